@@ -1,0 +1,169 @@
+#include "engine/core/director.h"
+
+#include <cmath>
+
+#include "engine/backend/null/null_backend.h"
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
+
+namespace hx {
+namespace {
+View::Factory& viewFactory() {
+  static View::Factory f;
+  return f;
+}
+NullBackend& defaultBackend() {
+  static NullBackend* b = new NullBackend();
+  return *b;
+}
+}  // namespace
+
+void View::setFactory(Factory f) { viewFactory() = std::move(f); }
+
+std::unique_ptr<View> View::createWithRect(const std::string& title, int w, int h, float zoom) {
+  if (viewFactory()) return viewFactory()(title, w, h, zoom);
+  return std::make_unique<PlainView>(title, Size(float(w), float(h)));
+}
+
+Director* Director::getInstance() {
+  // Never destroyed: nodes released during static destruction still find their services.
+  static Director* d = new Director();
+  return d;
+}
+
+Director::Director() = default;
+
+void Director::setView(std::unique_ptr<View> view) {
+  view_ = std::move(view);
+  setDesignResolutionSize(designSize_.width, designSize_.height, ResolutionPolicy::FixedWidth);
+}
+
+Size Director::getFrameSize() const { return view_ ? view_->getFrameSize() : designSize_; }
+
+void Director::setDesignResolutionSize(float w, float h, ResolutionPolicy policy) {
+  designSize_ = {w, h};
+  Size frame = getFrameSize();
+  if (policy == ResolutionPolicy::ExactFit || frame.width <= 0 || frame.height <= 0) {
+    winSize_ = designSize_;
+    scale_ = frame.width > 0 ? frame.width / w : 1.0f;
+    return;
+  }
+  scale_ = frame.width / w;
+  // Integer sizes are the common case; compute them exactly so 500 x 1000 gives 1440, not 1441.
+  double fw = frame.width, fh = frame.height;
+  double height;
+  if (fw == std::floor(fw) && fh == std::floor(fh) && w == std::floor(w)) {
+    long long num = (long long)fh * (long long)w, den = (long long)fw;
+    height = double((num + den - 1) / den);
+  } else {
+    height = std::ceil(fh / (fw / w));
+  }
+  winSize_ = {w, float(height)};
+}
+
+Vec2 Director::convertFrameToDesign(Vec2 px) const {
+  Size frame = getFrameSize();
+  return {px.x / scale_, (frame.height - px.y) / scale_};
+}
+
+Vec2 Director::convertDesignToFrame(Vec2 d) const {
+  Size frame = getFrameSize();
+  return {d.x * scale_, frame.height - d.y * scale_};
+}
+
+void Director::setBackend(Backend* b) { backend_ = b; }
+Backend* Director::getBackend() const { return backend_ ? backend_ : &defaultBackend(); }
+
+void Director::runWithScene(Scene* scene) {
+  if (running_) {
+    replaceScene(scene);
+    return;
+  }
+  next_ = scene;
+  setNextScene();
+}
+
+void Director::replaceScene(Scene* scene) {
+  if (!scene) return;
+  next_ = scene;
+}
+
+void Director::setNextScene() {
+  if (!next_) return;
+  Ref<Scene> old = running_;
+  running_ = next_;
+  next_.reset();
+  if (old) {
+    old->onExit();
+    old->cleanup();
+    graveyard_.push_back(Ref<Node>(old.get()));
+  }
+  running_->onEnter();
+}
+
+void Director::setNotificationNode(Node* node) {
+  if (notification_) {
+    notification_->onExit();
+    notification_->cleanup();
+    graveyard_.push_back(notification_);
+  }
+  notification_ = node;
+  if (notification_) notification_->onEnter();
+}
+
+void Director::releaseAtFrameEnd(Node* node) { graveyard_.push_back(Ref<Node>(node)); }
+
+void Director::mainLoop() {
+  if (!animating_) return;
+  drawScene(float(interval_));
+}
+
+void Director::drawScene(float dt) {
+  if (next_) setNextScene();
+  if (!paused_) {
+    actions_.update(dt);
+    scheduler_.update(dt);
+    totalTime_ += dt;
+  }
+  Renderer& r = getBackend()->renderer();
+  r.beginFrame(clear_);
+  if (running_) running_->visit(r, Affine::identity(), 1.0f);
+  if (notification_) notification_->visit(r, Affine::identity(), 1.0f);
+  r.endFrame();
+  ++frames_;
+  // Nodes removed during the frame die now; their destructors may remove more.
+  while (!graveyard_.empty()) {
+    std::vector<Ref<Node>> dying;
+    dying.swap(graveyard_);
+  }
+}
+
+void Director::reset() {
+  if (running_) {
+    running_->onExit();
+    running_->cleanup();
+  }
+  if (notification_) {
+    notification_->onExit();
+    notification_->cleanup();
+  }
+  running_.reset();
+  next_.reset();
+  notification_.reset();
+  while (!graveyard_.empty()) {
+    std::vector<Ref<Node>> dying;
+    dying.swap(graveyard_);
+  }
+  actions_.removeAllActions();
+  scheduler_.unscheduleAll();
+  events_.removeAllEventListeners();
+  for (auto& h : resetHooks_) h();
+  animating_ = true;
+  paused_ = false;
+  endRequested_ = false;
+  frames_ = 0;
+  totalTime_ = 0;
+  scheduler_.setTimeScale(1.0f);
+}
+
+}  // namespace hx

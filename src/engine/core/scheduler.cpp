@@ -1,0 +1,161 @@
+#include "engine/core/scheduler.h"
+
+#include <algorithm>
+
+namespace hx {
+namespace {
+// Frame steps are floats; a tiny slack keeps 300 steps of 1/60 s at exactly 5 s.
+constexpr double kSlack = 1e-6;
+}  // namespace
+
+Scheduler::Timer* Scheduler::findTimer(const std::string& key, void* target) {
+  for (auto* list : {&timers_, &pendingTimers_})
+    for (auto& t : *list)
+      if (!t.dead && t.target == target && t.key == key) return &t;
+  return nullptr;
+}
+
+const Scheduler::Timer* Scheduler::findTimer(const std::string& key, void* target) const {
+  return const_cast<Scheduler*>(this)->findTimer(key, target);
+}
+
+void Scheduler::schedule(Callback cb, void* target, float interval, unsigned repeat, float delay, bool paused,
+                         const std::string& key) {
+  if (Timer* t = findTimer(key, target)) {
+    t->interval = interval;
+    return;
+  }
+  Timer t;
+  t.target = target;
+  t.key = key;
+  t.cb = std::move(cb);
+  t.interval = double(std::max(0.0f, interval));
+  t.delay = double(std::max(0.0f, delay));
+  t.repeat = repeat;
+  t.useDelay = delay > 0;
+  t.paused = paused || isTargetPaused(target);
+  (updating_ ? pendingTimers_ : timers_).push_back(std::move(t));
+}
+
+void Scheduler::unschedule(const std::string& key, void* target) {
+  if (Timer* t = findTimer(key, target)) t->dead = true;
+  if (!updating_) compact();
+}
+
+bool Scheduler::isScheduled(const std::string& key, void* target) const { return findTimer(key, target) != nullptr; }
+
+void Scheduler::unscheduleAllForTarget(void* target) {
+  for (auto* list : {&timers_, &pendingTimers_})
+    for (auto& t : *list)
+      if (t.target == target) t.dead = true;
+  unscheduleUpdate(target);
+  if (!updating_) compact();
+}
+
+void Scheduler::unscheduleAll() {
+  for (auto* list : {&timers_, &pendingTimers_})
+    for (auto& t : *list) t.dead = true;
+  for (auto* list : {&updates_, &pendingUpdates_})
+    for (auto& u : *list) u.dead = true;
+  pausedTargets_.clear();
+  if (!updating_) compact();
+}
+
+void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback cb) {
+  for (auto* list : {&updates_, &pendingUpdates_})
+    for (auto& u : *list)
+      if (!u.dead && u.target == target) {
+        u.priority = priority;
+        return;
+      }
+  Update u{target, priority, std::move(cb), paused || isTargetPaused(target)};
+  (updating_ ? pendingUpdates_ : updates_).push_back(std::move(u));
+  if (!updating_)
+    std::stable_sort(updates_.begin(), updates_.end(), [](auto& a, auto& b) { return a.priority < b.priority; });
+}
+
+void Scheduler::unscheduleUpdate(void* target) {
+  for (auto* list : {&updates_, &pendingUpdates_})
+    for (auto& u : *list)
+      if (u.target == target) u.dead = true;
+  if (!updating_) compact();
+}
+
+void Scheduler::pauseTarget(void* target) {
+  if (!isTargetPaused(target)) pausedTargets_.push_back(target);
+  for (auto* list : {&timers_, &pendingTimers_})
+    for (auto& t : *list)
+      if (t.target == target) t.paused = true;
+  for (auto* list : {&updates_, &pendingUpdates_})
+    for (auto& u : *list)
+      if (u.target == target) u.paused = true;
+}
+
+void Scheduler::resumeTarget(void* target) {
+  pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target), pausedTargets_.end());
+  for (auto* list : {&timers_, &pendingTimers_})
+    for (auto& t : *list)
+      if (t.target == target) t.paused = false;
+  for (auto* list : {&updates_, &pendingUpdates_})
+    for (auto& u : *list)
+      if (u.target == target) u.paused = false;
+}
+
+bool Scheduler::isTargetPaused(void* target) const {
+  return std::find(pausedTargets_.begin(), pausedTargets_.end(), target) != pausedTargets_.end();
+}
+
+size_t Scheduler::timerCount() const {
+  size_t n = 0;
+  for (auto* list : {&timers_, &pendingTimers_})
+    for (auto& t : *list) n += !t.dead;
+  return n;
+}
+
+void Scheduler::compact() {
+  auto deadTimer = [](const Timer& t) { return t.dead; };
+  auto deadUpdate = [](const Update& u) { return u.dead; };
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), deadTimer), timers_.end());
+  updates_.erase(std::remove_if(updates_.begin(), updates_.end(), deadUpdate), updates_.end());
+  for (auto& t : pendingTimers_)
+    if (!t.dead) timers_.push_back(std::move(t));
+  pendingTimers_.clear();
+  bool added = !pendingUpdates_.empty();
+  for (auto& u : pendingUpdates_)
+    if (!u.dead) updates_.push_back(std::move(u));
+  pendingUpdates_.clear();
+  if (added)
+    std::stable_sort(updates_.begin(), updates_.end(), [](auto& a, auto& b) { return a.priority < b.priority; });
+}
+
+void Scheduler::update(float frameDt) {
+  double dt = double(frameDt) * timeScale_;
+  updating_ = true;
+  // Indices, not iterators: callbacks may append (to the pending lists) but never erase.
+  for (size_t i = 0; i < updates_.size(); ++i) {
+    if (updates_[i].dead || updates_[i].paused) continue;
+    Callback cb = updates_[i].cb;  // a copy survives the entry being unscheduled inside the call
+    cb(float(dt));
+  }
+  for (size_t i = 0; i < timers_.size(); ++i) {
+    Timer* t = &timers_[i];
+    if (t->dead || t->paused) continue;
+    t->elapsed += dt;
+    double due = t->useDelay ? t->delay : t->interval;
+    if (t->elapsed + kSlack < due) continue;
+    double fired = t->elapsed;
+    // Keep the remainder so that an every-n-seconds timer keeps its average rate.
+    t->elapsed = std::min(t->elapsed - due, t->interval);
+    if (t->elapsed < 0) t->elapsed = 0;
+    t->useDelay = false;
+    ++t->timesRun;
+    bool last = t->repeat != kRepeatForever && t->timesRun > t->repeat;
+    if (last) t->dead = true;
+    Callback cb = t->cb;
+    cb(float(fired));
+  }
+  updating_ = false;
+  compact();
+}
+
+}  // namespace hx

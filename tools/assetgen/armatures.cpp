@@ -1,0 +1,5 @@
+#include "assetgen.h"
+
+namespace assetgen {
+void writeArmatures(const Context&) {}
+}  // namespace assetgen

@@ -1,0 +1,5 @@
+#include "assetgen.h"
+
+namespace assetgen {
+void writeBubbles(const Context&) {}
+}  // namespace assetgen

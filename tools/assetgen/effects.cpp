@@ -1,0 +1,5 @@
+#include "assetgen.h"
+
+namespace assetgen {
+void writeEffects(const Context&) {}
+}  // namespace assetgen

@@ -1,0 +1,5 @@
+#include "assetgen.h"
+
+namespace assetgen {
+void writeFont(const Context&) {}
+}  // namespace assetgen

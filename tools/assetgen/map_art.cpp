@@ -1,0 +1,5 @@
+#include "assetgen.h"
+
+namespace assetgen {
+void writeMapArt(const Context&) {}
+}  // namespace assetgen

@@ -1,0 +1,5 @@
+#include "assetgen.h"
+
+namespace assetgen {
+void writeSounds(const Context&) {}
+}  // namespace assetgen

@@ -1,0 +1,5 @@
+#include "assetgen.h"
+
+namespace assetgen {
+void writeTexts(const Context&) {}
+}  // namespace assetgen

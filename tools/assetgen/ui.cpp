@@ -1,0 +1,5 @@
+#include "assetgen.h"
+
+namespace assetgen {
+void writeUi(const Context&) {}
+}  // namespace assetgen
