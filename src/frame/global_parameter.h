@@ -1,0 +1,114 @@
+#pragma once
+// The player's profile (persistent values under fixed keys), the values screens hand each other,
+// and the level catalogue. The only reader and writer of the profile store besides the sound
+// switches.
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "engine/io/value.h"
+#include "frame/tollgate_config.h"
+
+namespace hexpop {
+
+constexpr int kMaxLevel = 400;
+constexpr int kMaxLives = 5;
+constexpr int kToolKinds = 4;  // 0 long aiming line, 1 bomb, 2 colour bubble, 3 rocket
+
+// A local calendar time.
+struct ZDYTime {
+  int year, month, day, hour, minute, second;
+};
+
+class GlobalParameter {
+ public:
+  static GlobalParameter* getInstance();
+
+  // --- values passed between screens (not stored) ------------------------------------------------
+  virtual int getCurScore() const { return curScore_; }
+  virtual void setCurScore(int v) { curScore_ = v; }
+  virtual int getCurStar() const { return curStar_; }
+  virtual void setCurStar(int v) { curStar_ = v; }
+  virtual int getCurTollgate() const { return curTollgate_; }
+  virtual void setCurTollgate(int v) { curTollgate_ = v; }
+  virtual bool getFirstInter() const { return firstInter_; }
+  virtual void setFirstInter(bool v) { firstInter_ = v; }
+  virtual bool getOpenNewLevel() const { return openNewLevel_; }
+  virtual void setOpenNewLevel(bool v) { openNewLevel_ = v; }
+
+  // --- gold and lives ----------------------------------------------------------------------------
+  int getTotalGoldNum() const;
+  // Never below 0; "goldNumChanged" goes out every time, also for 0.
+  void addTotalGoldNum(int delta);
+  int getLifeNum() const;
+  // Kept in 0..5; the host hears the new count every time.
+  void addLifeNum(int delta);
+
+  // --- levels ------------------------------------------------------------------------------------
+  int getUnLockLevel() const;
+  void setUnlockLevel(int level);
+  int getBestScore(int level) const;
+  void setBestScore(int level, int score);
+  int getTollgateStar(int level) const;
+  void setTollgateStar(int level, int stars);
+
+  // --- tools -------------------------------------------------------------------------------------
+  int getToolNum(int kind) const;
+  void setToolNum(int kind, int count);
+  std::string getToolImgPath(int kind) const;
+  std::string getToolName(int kind) const;
+  std::string getToolDec(int kind) const;
+  std::vector<int> getRewardTools() const { return rewardTools_; }
+  void setRewardTools(const std::vector<int>& tools) { rewardTools_ = tools; }
+
+  // --- tutorial, countdown and wheel -------------------------------------------------------------
+  int getLeaderStep() const;
+  void setLeaderStep(int step);
+  bool getRewardBoxLeader() const;
+  void setRewardBoxLeader(bool v);
+  long getDaojishi() const;
+  void setDaojishi(long t);
+  void addDaojishi(int seconds);
+  int getSpinCount() const;
+  void setSpinCount(int n);
+  int getSpinTotal() const;
+  void setSpinTotal(int n);
+  long getDoSpinTime() const;
+  void setDoSpinInTime(long t);
+  // Ten spins again on a new local calendar day.
+  void initSpinUserData();
+
+  // --- time --------------------------------------------------------------------------------------
+  static long getTime();
+  static std::string getTimeStr(int secs);
+  static ZDYTime time2ZDYTime(long t);
+
+  // --- level catalogue ---------------------------------------------------------------------------
+  void fillTollgatePos();
+  void fillTollgateConfig(int level);
+  // A copy of level's entry; with loadBoard its level file is read first while its board is empty.
+  // A level outside the catalogue gives an empty entry (and a log line).
+  STollgateConfig getTollgateConfigByIev(int level, bool loadBoard);
+  size_t getTollgateCount() const { return tollgates_.size(); }
+  void initAllBubbleList();
+  const std::vector<hx::ValueMap>& getAllBubbleList() const { return bubbleParticles_; }
+
+  // Back to a fresh process (tests only): in-memory values, the catalogue and the particle list.
+  static void resetForTests();
+
+ protected:
+  GlobalParameter();
+  virtual ~GlobalParameter() = default;
+
+ private:
+  int curScore_ = 0;
+  int curStar_ = 0;
+  int curTollgate_ = 0;
+  bool firstInter_ = true;
+  bool openNewLevel_ = false;
+  std::vector<STollgateConfig> tollgates_;
+  std::vector<int> rewardTools_;
+  std::vector<hx::ValueMap> bubbleParticles_;
+};
+
+}  // namespace hexpop
