@@ -33,6 +33,7 @@ Ref<Node> Node::create() { return Ref<Node>(new Node()); }
 Node::Node() = default;
 
 Node::~Node() {
+  if (weakAnchor_) *weakAnchor_ = nullptr;
   for (Node* c : children_) {
     c->parent_ = nullptr;
     c->release();
@@ -306,6 +307,11 @@ bool Node::isScheduled(const std::string& key) const {
   return director()->getScheduler()->isScheduled(key, const_cast<Node*>(this));
 }
 void Node::unscheduleAllCallbacks() { director()->getScheduler()->unscheduleAllForTarget(this); }
+
+std::shared_ptr<Node*> Node::weakAnchor() {
+  if (!weakAnchor_) weakAnchor_ = std::make_shared<Node*>(this);
+  return weakAnchor_;
+}
 
 // --- drawing --------------------------------------------------------------------------------------
 

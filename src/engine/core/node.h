@@ -2,6 +2,7 @@
 // The scene-graph node: transform, tree, lifecycle, and the node's share of actions, schedules and
 // listeners. A parent owns its children; removing a node stops everything it started.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,9 @@ class Node : public RefCounted {
   virtual void draw(Renderer& renderer, const Affine& world, float opacity) {}
   void sortAllChildren() const;
 
+  // Shared with every WeakRef to this node; holds null once the node is destroyed.
+  std::shared_ptr<Node*> weakAnchor();
+
  protected:
   // Called on the node's own change of size; subclasses re-layout.
   virtual void onContentSizeChanged() {}
@@ -178,6 +182,7 @@ class Node : public RefCounted {
   int tag_ = kInvalidTag;
   std::string name_;
   void* userData_ = nullptr;
+  std::shared_ptr<Node*> weakAnchor_;
 };
 
 // Builds a node of kind T and runs its init(args...); null when init fails.
