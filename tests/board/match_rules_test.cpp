@@ -1,0 +1,72 @@
+#include "board/match_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace hexpop {
+namespace {
+
+// A board written as rows of characters: '.' empty, digits and letters are kinds (a = 10, b = 11 ...).
+class TextBoard {
+ public:
+  explicit TextBoard(std::vector<std::string> rows) : rows_(std::move(rows)) {}
+  int operator()(int r, int c) const {
+    if (r < 0 || r >= int(rows_.size()) || c < 0 || c >= int(rows_[r].size())) return board::kEmpty;
+    char ch = rows_[r][c];
+    if (ch == '.') return board::kEmpty;
+    return ch >= 'a' ? 10 + (ch - 'a') : ch - '0';
+  }
+  std::vector<RowCol> occupied() const {
+    std::vector<RowCol> out;
+    for (int r = 0; r < int(rows_.size()); ++r)
+      for (int c = 0; c < int(rows_[r].size()); ++c)
+        if ((*this)(r, c) != board::kEmpty) out.push_back({r, c, 0});
+    return out;
+  }
+
+ private:
+  std::vector<std::string> rows_;
+};
+
+TEST(SameGroup, ExactlyThreeAndTwo) {
+  TextBoard b({"33........", "3........."});
+  auto g = board::findSameGroup(b, {1, 0, 0}, 3);
+  ASSERT_EQ(g.size(), 3u);
+  EXPECT_EQ(g[0], (RowCol{1, 0, 0}));
+  TextBoard two({"3.........", "3........."});
+  EXPECT_EQ(board::findSameGroup(two, {1, 0, 0}, 3).size(), 2u);
+}
+
+TEST(SameGroup, AColourBubbleLinksTwoGroupsButNotItsOtherNeighbours) {
+  // Row 1 is odd: (1,1) touches (0,1), (0,2), (2,1), (2,2), (1,0), (1,2).
+  TextBoard b({"3344......",
+               "3b3.......",
+               "..3......."});
+  auto g = board::findSameGroup(b, {0, 0, 0}, 3);
+  std::set<std::pair<int, int>> cells;
+  for (auto& c : g) cells.insert({c.row, c.column});
+  EXPECT_TRUE(cells.count({1, 1}));   // the colour bubble
+  EXPECT_TRUE(cells.count({2, 2}));   // the red beyond it
+  EXPECT_FALSE(cells.count({0, 2}));  // a green next to the colour bubble stays
+  EXPECT_EQ(g.size(), 6u);
+  // Rings: the start is ring 0 and every later cell is one further than the cell that found it.
+  EXPECT_EQ(g.front().level, 0);
+  EXPECT_EQ(g.back().level, 3);
+}
+
+TEST(Falling, RowZeroHoldsTheBoardUp) {
+  TextBoard hanging({"1.........", "1.........", "1........."});
+  EXPECT_TRUE(board::findFalling(hanging, hanging.occupied()).empty());
+  TextBoard cut({"1.........", "..........", "2.2......."});
+  auto f = board::findFalling(cut, cut.occupied());
+  EXPECT_EQ(f, (std::vector<RowCol>{{2, 0, 0}, {2, 2, 0}}));
+  TextBoard noTop({"..........", "11........"});
+  EXPECT_EQ(board::findFalling(noTop, noTop.occupied()).size(), 2u);
+}
+
+TEST(Score, PointsGrowWithTheCombo) {
+  EXPECT_EQ(12 * board::pointsPerBall(1), 120);
+  EXPECT_EQ(3 * board::pointsPerBall(2), 36);
+}
+
+}  // namespace
+}  // namespace hexpop
