@@ -207,6 +207,20 @@ const ValueMap& Value::asValueMap() const {
   return kEmptyMap;
 }
 
+ValueVector Value::takeValueVector() && {
+  ValueVector out;
+  if (auto* b = std::get_if<Boxed<ValueVector>>(&data_)) out = std::move(*b->p);
+  data_ = std::monostate{};
+  return out;
+}
+
+ValueMap Value::takeValueMap() && {
+  ValueMap out;
+  if (auto* b = std::get_if<Boxed<ValueMap>>(&data_)) out = std::move(*b->p);
+  data_ = std::monostate{};
+  return out;
+}
+
 bool Value::operator==(const Value& o) const {
   if (getType() != o.getType()) return false;
   switch (getType()) {

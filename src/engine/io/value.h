@@ -53,6 +53,9 @@ class Value {
   // The held container, or a shared empty one when this value is something else.
   const ValueVector& asValueVector() const;
   const ValueMap& asValueMap() const;
+  // Moves the container out (leaving null); an empty one when this value is something else.
+  ValueVector takeValueVector() &&;
+  ValueMap takeValueMap() &&;
 
   // Deep equality; values of different types are never equal (1 is not 1.0).
   bool operator==(const Value& o) const;

@@ -1,0 +1,101 @@
+#pragma once
+// The persistent key-value store of the player's profile: 32-bit ints and booleans by name, in an
+// SQLite file.
+//
+// Durability: the file runs in WAL mode with synchronous=FULL, and every set or delete is one
+// committed transaction before the call returns, so a value that was set survives the process being
+// killed (or the power failing) right after. A read sees either the old or the new value, never a
+// half-written one.
+//
+// Where: <directory>/profile.db. The process-wide store uses the directory given to setDirectory,
+// or by default $XDG_DATA_HOME/hexpop/ (or $HOME/.local/share/hexpop/ when XDG_DATA_HOME is unset
+// or relative), created when missing.
+//
+// Bad files never stop the game and never destroy data:
+// - A file that is not a valid store (not SQLite, another schema, a failed integrity check, or
+//   corruption found later) is renamed aside as profile.db.damaged-YYYYMMDD-HHMMSS (local time),
+//   with its -wal / -shm companions, an error is logged and a fresh store is started.
+// - When no file can be used at all (folder not writable, file locked), the store logs an error and
+//   keeps values in memory for this run; the file on disk is left untouched.
+// - A stored value of the wrong SQLite type or outside the 32-bit range reads as the caller's
+//   default, with one warning per key.
+//
+// The file schema: table kv(key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID, booleans stored as
+// 0 / 1, PRAGMA application_id 0x48585031 ("HXP1") and user_version 1.
+//
+// Engine thread only in practice; calls are serialised by a lock all the same.
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace hx {
+
+class KeyValueStore {
+ public:
+  static constexpr const char* kFileName = "profile.db";
+
+  // The process-wide store; never null, the same object for the whole process. It opens its file
+  // on first use.
+  static KeyValueStore* getInstance();
+  // Where the process-wide store keeps its file; call before first use. Called later, it closes the
+  // open file and the next access opens the one in dir. "" goes back to the default.
+  static void setDirectory(const std::string& dir);
+  // The directory the process-wide store uses (the default when none was set).
+  static std::string getDirectory();
+  // $XDG_DATA_HOME/hexpop/ or $HOME/.local/share/hexpop/ (ending in '/'); "" when neither is known.
+  static std::string defaultDirectory();
+  // Closes the process-wide store and forgets its directory, as at process start (for tests).
+  static void resetInstance();
+
+  // A store on <directory>/profile.db, opened on first use; tests use their own temporary folder.
+  explicit KeyValueStore(std::string directory);
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // A missing key reads as defaultValue.
+  int getIntegerForKey(const std::string& key, int defaultValue = 0);
+  void setIntegerForKey(const std::string& key, int value);
+  // Any non-zero integer reads as true.
+  bool getBoolForKey(const std::string& key, bool defaultValue = false);
+  void setBoolForKey(const std::string& key, bool value);
+  void deleteValueForKey(const std::string& key);
+  // Nothing to do: every write is already on disk when it returns.
+  void flush() {}
+
+  // Closes the file; the next call opens it again.
+  void close();
+  // The file in use, or "" while the store has fallen back to memory or is not open yet.
+  std::string getFilePath() const;
+  // False while the values are kept in memory only (see above).
+  bool isPersistent() const;
+
+ private:
+  enum class OpenResult { Ok, Damaged, Failed };
+  struct Connection;
+
+  bool ensureOpenLocked();
+  OpenResult openFile(const std::string& path, std::string& why);
+  bool openMemory();
+  bool moveAside(const std::string& path, const std::string& why);
+  void closeLocked();
+  // Looks at the result of a statement; on corruption moves the file aside and returns true when the
+  // caller should retry on the fresh store.
+  bool recoverFrom(int rc, const std::string& what);
+  // The stored integer, or false when absent or unusable (then out stays untouched).
+  bool readLocked(const std::string& key, long long& out);
+  void writeLocked(const std::string& key, int value);
+
+  std::string directory_;
+  mutable std::mutex mutex_;
+  std::unique_ptr<Connection> conn_;
+  std::string path_;
+  bool persistent_ = false;
+  std::set<std::string> reportedKeys_;
+};
+
+}  // namespace hx

@@ -1,0 +1,327 @@
+#include "engine/io/kv_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+
+#include "engine/io/log.h"
+#include "io_temp_dir.h"
+
+namespace hx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+// Runs SQL on a file with a connection of its own, outside the store.
+void rawSql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+  EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "") << " in: " << sql;
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+std::string rawQuery(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::string out;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+std::vector<std::string> damagedFiles(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    if (name.rfind("profile.db.damaged-", 0) == 0) out.push_back(e.path().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(KeyValueStore, ValuesPersistAndMissingKeysReadDefaults) {
+  TempDir tmp;
+  const std::string dir = tmp / "created/on/demand";
+  {
+    KeyValueStore store(dir);
+    EXPECT_EQ(store.getIntegerForKey("goldNum"), 0);
+    EXPECT_FALSE(store.getBoolForKey("myMusic"));
+    EXPECT_EQ(store.getIntegerForKey("goldNum", 7), 7);
+    EXPECT_TRUE(store.getBoolForKey("myMusic", true));
+
+    store.setIntegerForKey("max", INT_MAX);
+    store.setIntegerForKey("min", INT_MIN);
+    store.setIntegerForKey("level_12_bestScore", 4100);
+    store.setIntegerForKey("level_12_bestScore", 5200);  // replaces
+    store.setBoolForKey("myMusic", false);
+    store.setBoolForKey("mySoundEffect", true);
+    store.setIntegerForKey("gone", 3);
+    store.deleteValueForKey("gone");
+    store.deleteValueForKey("never-there");
+    store.flush();
+    EXPECT_EQ(store.getFilePath(), dir + "/profile.db");
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_EQ(rawQuery(dir + "/profile.db", "PRAGMA journal_mode"), "wal");
+  }
+  LogCapture log;
+  KeyValueStore reopened(dir);
+  EXPECT_EQ(reopened.getIntegerForKey("max"), INT_MAX);
+  EXPECT_EQ(reopened.getIntegerForKey("min"), INT_MIN);
+  EXPECT_EQ(reopened.getIntegerForKey("level_12_bestScore"), 5200);
+  EXPECT_FALSE(reopened.getBoolForKey("myMusic", true));  // a stored false is not "missing"
+  EXPECT_TRUE(reopened.getBoolForKey("mySoundEffect"));
+  EXPECT_EQ(reopened.getIntegerForKey("mySoundEffect"), 1);
+  EXPECT_EQ(reopened.getIntegerForKey("gone", -1), -1);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(KeyValueStore, UnusableStoredValuesReadAsTheDefault) {
+  TempDir tmp;
+  const std::string file = tmp / "profile.db";
+  { KeyValueStore(tmp.path()).setIntegerForKey("ok", 1); }
+  rawSql(file,
+         "INSERT INTO kv VALUES ('big', 5000000000), ('neg', -2147483649), ('text', 'abc'),"
+         " ('real', 1.5), ('blob', x'00'), ('null', NULL)");
+
+  KeyValueStore store(tmp.path());
+  LogCapture log;
+  for (const char* key : {"big", "neg", "text", "real", "blob", "null"}) {
+    SCOPED_TRACE(key);
+    log.clear();
+    EXPECT_EQ(store.getIntegerForKey(key, 9), 9);
+    EXPECT_TRUE(store.getBoolForKey(key, true));
+    ASSERT_EQ(log.lines().size(), 1u);  // once per key, not once per read
+    EXPECT_NE(log.lines()[0].message.find(file + ": key '" + key + "'"), std::string::npos)
+        << log.lines()[0].message;
+    store.setIntegerForKey(key, 3);
+    EXPECT_EQ(store.getIntegerForKey(key, 9), 3);
+  }
+  EXPECT_EQ(store.getIntegerForKey("ok"), 1);
+}
+
+// A file that is not a store of ours is kept (renamed aside) and a fresh store takes its place.
+TEST(KeyValueStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& dir);
+  };
+  const Case cases[] = {
+      {"garbage bytes",
+       [](const std::string& dir) {
+         std::string junk;
+         for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 131 + 7) & 0xff);
+         test::writeWholeFile(dir + "/profile.db", junk);
+       }},
+      {"another program's database",
+       [](const std::string& dir) { rawSql(dir + "/profile.db", "CREATE TABLE users(id INTEGER, name TEXT)"); }},
+      {"our id with a wrong table",
+       [](const std::string& dir) {
+         rawSql(dir + "/profile.db",
+                "CREATE TABLE kv(k TEXT, v INTEGER); PRAGMA application_id=1213747249; PRAGMA user_version=1");
+       }},
+      {"a newer schema version",
+       [](const std::string& dir) {
+         { KeyValueStore(dir).setIntegerForKey("goldNum", 1); }
+         rawSql(dir + "/profile.db", "PRAGMA user_version=2");
+       }},
+      {"corrupted pages",
+       [](const std::string& dir) {
+         {
+           KeyValueStore store(dir);
+           for (int i = 0; i < 3000; ++i) store.setIntegerForKey("key_" + std::to_string(i), i);
+         }
+         // Scramble the page headers after the first page (which holds the schema).
+         std::string bytes = test::readWholeFile(dir + "/profile.db");
+         ASSERT_GT(bytes.size(), 8192u);
+         for (size_t page = 4096; page + 16 < bytes.size(); page += 4096)
+           for (size_t i = 0; i < 16; ++i) bytes[page + i] = static_cast<char>(0xA5);
+         test::writeWholeFile(dir + "/profile.db", bytes);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tmp;
+    c.make(tmp.path());
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const std::string original = test::readWholeFile(tmp / "profile.db");
+
+    LogCapture log;
+    KeyValueStore store(tmp.path());
+    EXPECT_EQ(store.getIntegerForKey("goldNum"), 0);
+    store.setIntegerForKey("goldNum", 250);
+    EXPECT_EQ(store.getIntegerForKey("goldNum"), 250);
+    EXPECT_TRUE(store.isPersistent());
+
+    std::vector<std::string> aside = damagedFiles(tmp.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(test::readWholeFile(aside[0]) == original) << "the damaged file was changed";
+    ASSERT_EQ(log.lines().size(), 1u);
+    const std::string& line = log.lines()[0].message;
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+    EXPECT_NE(line.find(tmp / "profile.db: "), std::string::npos) << line;
+    EXPECT_NE(line.find("moved aside to " + aside[0]), std::string::npos) << line;
+  }
+}
+
+TEST(KeyValueStore, RepeatedDamageKeepsEveryDamagedFile) {
+  TempDir tmp;
+  for (int round = 0; round < 3; ++round) {
+    tmp.write("profile.db", "round " + std::to_string(round) + " of garbage that is no database at all");
+    LogCapture log;
+    KeyValueStore store(tmp.path());
+    store.setIntegerForKey("x", round);
+  }
+  std::vector<std::string> aside = damagedFiles(tmp.path());
+  ASSERT_EQ(aside.size(), 3u);  // within one second the names get -2, -3 instead of overwriting
+  std::set<std::string> contents;
+  for (const auto& f : aside) contents.insert(test::readWholeFile(f));
+  EXPECT_EQ(contents.size(), 3u);
+}
+
+TEST(KeyValueStore, UnusableFolderFallsBackToMemory) {
+  TempDir tmp;
+  tmp.write("not-a-folder", "x");
+  LogCapture log;
+  KeyValueStore store(tmp / "not-a-folder/sub");
+  store.setIntegerForKey("goldNum", 5);
+  EXPECT_EQ(store.getIntegerForKey("goldNum"), 5);
+  EXPECT_FALSE(store.isPersistent());
+  EXPECT_EQ(store.getFilePath(), "");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].message.find("keeping values in memory"), std::string::npos);
+  EXPECT_EQ(test::readWholeFile(tmp / "not-a-folder"), "x");
+}
+
+// The child writes a burst of values, acknowledging each finished write through a pipe, and is
+// killed mid-burst. Every acknowledged write must be there afterwards and the file must be valid.
+TEST(KeyValueStore, KilledWriterLosesNoAcknowledgedWrite) {
+  TempDir tmp;
+  const std::string dir = tmp.path();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const int killAfter = 40 + 150 * round;
+    const std::string prefix = "r" + std::to_string(round) + "_";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      KeyValueStore store(dir);
+      for (int i = 1; i < 1000000; ++i) {
+        store.setIntegerForKey(prefix + std::to_string(i), i);
+        store.setIntegerForKey(prefix + "last", i);
+        if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(2);
+      }
+      _exit(0);
+    }
+    close(fds[1]);
+    int acked = 0, v = 0;
+    while (acked < killAfter && read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) acked = v;
+    kill(pid, SIGKILL);
+    while (read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) acked = v;  // sent before the kill
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with " << status;
+    ASSERT_GE(acked, killAfter);
+
+    LogCapture log;
+    KeyValueStore store(dir);
+    int last = store.getIntegerForKey(prefix + "last");
+    EXPECT_GE(last, acked);
+    EXPECT_LE(last, acked + 1);  // the write in progress may or may not have landed
+    for (int i = 1; i <= acked; ++i)
+      ASSERT_EQ(store.getIntegerForKey(prefix + std::to_string(i)), i) << "acknowledged write " << i << " lost";
+    EXPECT_EQ(store.getIntegerForKey(prefix + std::to_string(acked + 2)), 0);
+    EXPECT_TRUE(log.lines().empty());
+    store.close();
+    EXPECT_EQ(rawQuery(dir + "/profile.db", "PRAGMA integrity_check"), "ok");
+  }
+  EXPECT_TRUE(damagedFiles(dir).empty());
+}
+
+// Environment variables set for one test and put back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(KeyValueStore, DefaultDirectoryFollowsXdgRules) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"/data/xdg", "/home/p", "/data/xdg/hexpop/"},
+      {"/data/xdg/", "/home/p", "/data/xdg/hexpop/"},
+      {"relative/xdg", "/home/p", "/home/p/.local/share/hexpop/"},
+      {"", "/home/p/", "/home/p/.local/share/hexpop/"},
+      {nullptr, "/home/p", "/home/p/.local/share/hexpop/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(KeyValueStore::defaultDirectory(), c.want);
+  }
+}
+
+TEST(KeyValueStore, ProcessWideStoreFollowsItsDirectory) {
+  TempDir a, b;
+  KeyValueStore* s = KeyValueStore::getInstance();
+  KeyValueStore::setDirectory(a.path());
+  EXPECT_EQ(KeyValueStore::getDirectory(), a.path() + "/");
+  s->setIntegerForKey("goldNum", 10);
+  EXPECT_EQ(s->getFilePath(), a / "profile.db");
+
+  KeyValueStore::setDirectory(b.path());  // closes a's file; the same object opens b's
+  EXPECT_EQ(KeyValueStore::getInstance(), s);
+  EXPECT_EQ(s->getIntegerForKey("goldNum"), 0);
+  s->setIntegerForKey("goldNum", 20);
+
+  KeyValueStore::setDirectory(a.path());
+  EXPECT_EQ(s->getIntegerForKey("goldNum"), 10);
+
+  KeyValueStore::resetInstance();
+  EXPECT_EQ(s->getFilePath(), "");
+  EXPECT_EQ(KeyValueStore::getDirectory(), KeyValueStore::defaultDirectory());
+  EXPECT_EQ(KeyValueStore(b.path()).getIntegerForKey("goldNum"), 20);
+}
+
+}  // namespace
+}  // namespace hx
