@@ -54,14 +54,16 @@ class Osc {
 
  private:
   Phase ph_;
-  double tri_ = 0;  // leaky-integrated square for the triangle
 };
 
-float sine01(double phase01);                         // sin(2*pi*phase)
+// sin(2*pi*phase) for any phase, from a table with linear interpolation (error below -130 dB); the
+// synthesis calls this tens of millions of times, and libm's sin would be most of the run time.
+float sine01(double phase);
 float fmOp(double carrierPhase, double modPhase, double index);  // sin(2*pi*c + index*sin(2*pi*m))
 
 // ---- Envelopes ---------------------------------------------------------------------------------
-// All curves start and end at exactly zero with a zero slope on the way in, so nothing clicks.
+// Every curve starts at exactly zero with a smooth rise, so no note clicks on; the ADSR also ends at
+// exactly zero, while a percussive tail is closed by the short fade every rendered voice ends with.
 struct Adsr {
   double attack = 0.005, decay = 0.1, sustain = 0.7, release = 0.1;
   // Level at time t of a note whose key is held for `gate` seconds. Zero after gate + release.
@@ -87,19 +89,19 @@ class Svf {
 
  private:
   double ic1_ = 0, ic2_ = 0;
+  double hz_ = -1, q_ = -1, k_ = 0, a1_ = 0, a2_ = 0, a3_ = 0;  // coefficients of the last cutoff
 };
 
-// Fixed-coefficient biquad (RBJ cookbook forms), for measurement weighting and static tone shaping.
+// Fixed-coefficient biquad (RBJ cookbook forms), for loudness weighting and static tone shaping.
 class Biquad {
  public:
-  static Biquad lowpass(double hz, double q);
   static Biquad highpass(double hz, double q);
   static Biquad highShelf(double hz, double q, double gainDb);
-  static Biquad peak(double hz, double q, double gainDb);
   float process(float x);
   void apply(Signal& s);
 
  private:
+  static Biquad normalised(double b0, double b1, double b2, double a0, double a1, double a2);
   double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
   double z1_ = 0, z2_ = 0;
 };
