@@ -84,9 +84,15 @@ class EventListenerTouchOneByOne : public EventListener {
   // A swallowing listener that claims a touch hides it from every listener below.
   void setSwallowTouches(bool s) { swallow_ = s; }
   bool isSwallowTouches() const { return swallow_; }
+  // Heard before the listeners of the node's subtree instead of after its front children: a scroll
+  // view watches a drag over the buttons it holds and takes the touch over once it moves
+  // (EventDispatcher::takeOverTouch). Only for listeners bound to a node.
+  void setAheadOfChildren(bool a) { aheadOfChildren_ = a; }
+  bool isAheadOfChildren() const { return aheadOfChildren_; }
 
  private:
   bool swallow_ = false;
+  bool aheadOfChildren_ = false;
 };
 
 class EventListenerCustom : public EventListener {

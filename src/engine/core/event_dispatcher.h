@@ -18,7 +18,7 @@ class EventDispatcher {
   // is running, removed with the node.
   void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
   // Not bound to a node: ordered by priority (lower first; negative before every node listener,
-  // positive after), then by age.
+  // zero and positive after), then by age.
   void addEventListenerWithFixedPriority(EventListener* listener, int priority);
   EventListenerCustom* addCustomEventListener(const std::string& name,
                                               std::function<void(EventCustom*)> callback);
@@ -39,6 +39,9 @@ class EventDispatcher {
   void handleTouchMoved(int id, Vec2 location);
   void handleTouchEnded(int id, Vec2 location);
   void handleTouchCancelled(int id, Vec2 location);
+  // The listener becomes the only one following touch `id`: every other listener that claimed it
+  // hears onTouchCancelled now and nothing more of it. Nothing when the touch is not down.
+  void takeOverTouch(int id, EventListenerTouchOneByOne* listener);
 
   size_t listenerCount() const;
 
