@@ -1,0 +1,5 @@
+#include "assetgen.h"
+
+namespace assetgen {
+void writeLevels(const Context&) {}
+}  // namespace assetgen
