@@ -40,6 +40,7 @@ void fillWith(cairo_t* cr, cairo_pattern_t* p, bool preserve = false);
 // Paths (new sub-paths; nothing is filled).
 void circle(cairo_t* cr, double cx, double cy, double r);
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0);
+void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void star(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points, double rotation = 0);
 void roundStar(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points, double rotation = 0);
 // The seven ball symbols, each fitting a circle of radius s around (cx, cy).
