@@ -1,0 +1,80 @@
+#pragma once
+// The game's common look and its small shared effects: number texts, digit atlases, labels in the
+// two house styles, the popup dimmer, the message box, ready-made actions, the cloud curtain
+// between scenes and the flying coin and reward burst.
+//
+// Whatever needs a picture or the font returns null when it is missing (the engine logs it);
+// callers skip that element.
+#include <string>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/gfx/animation.h"
+#include "engine/gfx/label.h"
+#include "engine/gfx/label_atlas.h"
+#include "engine/ui/button.h"
+
+namespace hexpop {
+
+class GameCommonUtils {
+ public:
+  static constexpr const char* kFont = "founts/20THCENT.TTF";
+
+  // --- numbers and texts ------------------------------------------------------------------------
+  static std::string getNumToString(int n);
+  // The leading decimal integer of s (blanks and one sign allowed before it), 0 when there is
+  // none; values beyond the int range stop at INT_MAX / INT_MIN.
+  static int getStringToNum(const std::string& s);
+  // Cuts s at every character found in delimiters, dropping empty pieces.
+  static std::vector<std::string> split(const std::string& s, const std::string& delimiters);
+
+  // --- labels -----------------------------------------------------------------------------------
+  // Digits from "ui/ziti_shuzi.png": cells 22 x 26 holding "()*+,-./0123456789:".
+  static hx::Ref<hx::LabelAtlas> getNumTxetAtlax(const std::string& s);
+  // Digits from "ui/ziti_shuzi1.png": cells 42 x 53 holding "0123456789".
+  static hx::Ref<hx::LabelAtlas> getNumTxetAtlax1(const std::string& s);
+  // The game font at size, as big as its text, left/top aligned, no effects.
+  static hx::Ref<hx::Label> creatBaseGameLable(const std::string& s, float size);
+  // style true: yellow with a thick brown outline (titles on dark art); style false: brown with a
+  // thin light outline and a soft white shadow (text on light panels).
+  static hx::Ref<hx::Label> creatGameLable(const std::string& s, float size, bool style);
+
+  // --- popups -----------------------------------------------------------------------------------
+  // A half-dark button as big as the visible rectangle. Without a callback it still swallows every
+  // touch, which is how popups keep the screens below them still. The caller positions it.
+  static hx::Ref<hx::Button> getFullScreenButton(hx::Button::TouchCallback callback = nullptr);
+  // The standard message box: dimmer, panel, title, message, OK and (with showClose) a close
+  // button. The buttons only call the callbacks (every touch phase); the caller removes the box.
+  // Null when the panel or the OK button cannot be made, as a box that cannot be closed would
+  // freeze the screen below it.
+  static hx::Ref<hx::Layer> viewPubMessageBox(const std::string& title, const std::string& message,
+                                              hx::Button::TouchCallback onOk,
+                                              hx::Button::TouchCallback onClose, bool showClose);
+
+  // --- actions ----------------------------------------------------------------------------------
+  // Moves by (dx, dy) while scaling to scale over duration, waits delay (when > 0), then removes
+  // the node from its parent.
+  static void setMoveNode(hx::Node* node, int dx, int dy, double scale, double duration, double delay);
+  // Out by (dx, dy) and back, 0.25 s each way.
+  static void addShakeAction(hx::Node* node, double dx, double dy);
+  // Loads the sheet plist into the sprite-frame cache and animates the frames prefix + i + ".png"
+  // for i = from..to, delay seconds each, loops times. Missing frames are logged and left out;
+  // null when none is found.
+  static hx::Ref<hx::Animate> getAnimationByImage(const std::string& plist, const std::string& prefix, int from,
+                                                  int to, float delay, unsigned loops);
+
+  // --- scene effects ----------------------------------------------------------------------------
+  // The cloud curtain. The caller has added both nodes to its layer; they are filled with clouds,
+  // moved for 1 s (open false: over the screen; open true: off it) and then removed.
+  static void addYunCeng(hx::Node* leftNode, hx::Node* rightNode, bool open);
+  // A coin flies from p to the gold icon and adds amount gold when it arrives, 1.1 s plus delay
+  // after the call.
+  static void playGoldEffect(const hx::Vec2& p, int amount, float delay);
+  // A reward picture with "x<count>" bursts out at p over a turning glow, optionally with
+  // confetti; it swallows touches for the 2.3 s it lasts.
+  static void playRewardEffect(const std::string& image, const hx::Vec2& p, int count, bool confetti);
+};
+
+}  // namespace hexpop
