@@ -43,13 +43,22 @@ void ActionInstant::step(float) {
 // --- manager --------------------------------------------------------------------------------------
 
 ActionManager::Element* ActionManager::find(const Node* target) {
-  for (auto& e : elements_)
-    if (e.target == target) return &e;
-  return nullptr;
+  auto it = index_.find(target);
+  return it == index_.end() ? nullptr : &elements_[it->second];
 }
 
 const ActionManager::Element* ActionManager::find(const Node* target) const {
   return const_cast<ActionManager*>(this)->find(target);
+}
+
+Ref<Action> ActionManager::takeSlot(Slot& slot) {
+  dirty_ = true;
+  return std::move(slot.action);
+}
+
+void ActionManager::stopAll(std::vector<Ref<Action>>& dying) {
+  for (auto& a : dying)
+    if (a->getTarget()) a->stop();
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -57,68 +66,76 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   Ref<Action> keep(action);
   Element* e = find(target);
   if (!e) {
+    index_[target] = elements_.size();
     elements_.push_back({target, {}, paused});
     e = &elements_.back();
+  } else if (std::none_of(e->actions.begin(), e->actions.end(), [](const Slot& s) { return bool(s.action); })) {
+    // Only emptied slots are left (the target's actions ended, or it died and a new node took its
+    // address): the pause state of the old actions does not apply.
+    e->paused = paused;
   }
-  e->actions.push_back(keep);
+  e->actions.push_back({keep, pass_});
   action->startWithTarget(target);
 }
 
 void ActionManager::removeAction(Action* action) {
   if (!action) return;
-  for (auto& e : elements_)
-    for (auto& a : e.actions)
-      if (a.get() == action) {
-        Ref<Action> keep = a;  // the action may be running its own step right now
-        a.reset();
-        if (!updating_) compact();
-        return;
+  auto removeFrom = [&](Element& e) {
+    for (auto& s : e.actions)
+      if (s.action.get() == action) {
+        std::vector<Ref<Action>> dying;
+        dying.push_back(takeSlot(s));  // the action may be running its own step right now
+        stopAll(dying);
+        return true;
       }
+    return false;
+  };
+  // Actions are started on their target when added, so that is where to look first.
+  if (Element* e = find(action->getOriginalTarget()); e && removeFrom(*e)) return;
+  for (size_t i = 0; i < elements_.size(); ++i)
+    if (removeFrom(elements_[i])) return;
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
   Element* e = find(target);
   if (!e) return;
   std::vector<Ref<Action>> dying;
-  dying.swap(e->actions);
-  e->actions.resize(0);
-  if (!updating_) compact();
-  // `dying` is released here, after the element no longer refers to it.
+  for (auto& s : e->actions)
+    if (s.action) dying.push_back(takeSlot(s));
+  // Stopped and released only now, when no list refers to them: their destructors may remove more.
+  stopAll(dying);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
+  std::vector<Ref<Action>> dying;
   if (Element* e = find(target))
-    for (auto& a : e->actions)
-      if (a && a->getTag() == tag) {
-        Ref<Action> keep = a;
-        a.reset();
+    for (auto& s : e->actions)
+      if (s.action && s.action->getTag() == tag) {
+        dying.push_back(takeSlot(s));
         break;
       }
-  if (!updating_) compact();
+  stopAll(dying);
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
   std::vector<Ref<Action>> dying;
   if (Element* e = find(target))
-    for (auto& a : e->actions)
-      if (a && a->getTag() == tag) {
-        dying.push_back(a);
-        a.reset();
-      }
-  if (!updating_) compact();
+    for (auto& s : e->actions)
+      if (s.action && s.action->getTag() == tag) dying.push_back(takeSlot(s));
+  stopAll(dying);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
   if (const Element* e = find(target))
-    for (auto& a : e->actions)
-      if (a && a->getTag() == tag) return a.get();
+    for (auto& s : e->actions)
+      if (s.action && s.action->getTag() == tag) return s.action.get();
   return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
   size_t n = 0;
   if (const Element* e = find(target))
-    for (auto& a : e->actions) n += a != nullptr;
+    for (auto& s : e->actions) n += s.action != nullptr;
   return n;
 }
 
@@ -131,38 +148,59 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 void ActionManager::removeAllActions() {
-  std::vector<Element> dying;
-  dying.swap(elements_);
+  std::vector<Ref<Action>> dying;
+  for (auto& e : elements_)
+    for (auto& s : e.actions)
+      if (s.action) dying.push_back(takeSlot(s));
+  // While stepping, the elements stay (emptied) for the step loop; it compacts when it ends.
+  if (!updating_) compact();
+  stopAll(dying);
 }
 
 size_t ActionManager::totalActions() const {
   size_t n = 0;
   for (auto& e : elements_)
-    for (auto& a : e.actions) n += a != nullptr;
+    for (auto& s : e.actions) n += s.action != nullptr;
   return n;
 }
 
 void ActionManager::compact() {
-  for (auto& e : elements_)
-    e.actions.erase(std::remove(e.actions.begin(), e.actions.end(), nullptr), e.actions.end());
-  elements_.erase(std::remove_if(elements_.begin(), elements_.end(), [](auto& e) { return e.actions.empty(); }),
-                  elements_.end());
+  if (!dirty_) return;
+  dirty_ = false;
+  size_t kept = 0;
+  for (size_t i = 0; i < elements_.size(); ++i) {
+    Element& e = elements_[i];
+    e.actions.erase(std::remove_if(e.actions.begin(), e.actions.end(), [](const Slot& s) { return !s.action; }),
+                    e.actions.end());
+    if (e.actions.empty()) {
+      index_.erase(e.target);
+      continue;
+    }
+    if (kept != i) {
+      elements_[kept] = std::move(e);
+      index_[elements_[kept].target] = kept;
+    }
+    ++kept;
+  }
+  elements_.resize(kept);
 }
 
 void ActionManager::update(float dt) {
   updating_ = true;
-  // Indices throughout: steps may add actions (growing the vectors) or remove them (nulling slots).
+  const unsigned long long pass = ++pass_;
+  // Indices throughout: steps may add targets and actions (growing the vectors) or remove actions
+  // (emptying slots); nothing is erased before compact(), after the loop.
   for (size_t i = 0; i < elements_.size(); ++i) {
-    if (elements_[i].paused) continue;
-    for (size_t j = 0; j < elements_[i].actions.size(); ++j) {
-      Ref<Action> a = elements_[i].actions[j];
-      if (!a) continue;
+    for (size_t j = 0; j < elements_[i].actions.size() && !elements_[i].paused; ++j) {
+      Slot& slot = elements_[i].actions[j];
+      if (!slot.action || slot.pass == pass) continue;
+      Ref<Action> a = slot.action;
       a->step(dt);
-      if (elements_[i].actions.size() > j && elements_[i].actions[j] == a && a->isDone()) {
+      auto& actions = elements_[i].actions;
+      if (j < actions.size() && actions[j].action.get() == a.get() && a->isDone()) {
+        takeSlot(actions[j]);
         a->stop();
-        elements_[i].actions[j].reset();
       }
-      if (elements_[i].paused) break;
     }
   }
   updating_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Base classes of actions and the manager that steps them. Concrete actions live in actions_*.h.
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -75,7 +76,9 @@ class ActionInstant : public FiniteTimeAction {
   bool done_ = false;
 };
 
-// Steps every running action once per frame, in the order the targets first ran one.
+// Steps every running action once per frame, in the order the targets first ran one. An action
+// added while the actions are being stepped makes its first step in the next frame. A removed
+// action is stopped at once, even when it is the one being stepped.
 class ActionManager {
  public:
   void addAction(Action* action, Node* target, bool paused);
@@ -92,16 +95,28 @@ class ActionManager {
   size_t totalActions() const;
 
  private:
+  struct Slot {
+    Ref<Action> action;        // null once removed; the slot goes after the step loop
+    unsigned long long pass;   // the update() pass during which it was added
+  };
   struct Element {
     Node* target;
-    std::vector<Ref<Action>> actions;  // null slots are removed after the step loop
+    std::vector<Slot> actions;
     bool paused;
   };
   Element* find(const Node* target);
   const Element* find(const Node* target) const;
+  // Takes the slot's action out; emptied slots and elements go at the next compact().
+  Ref<Action> takeSlot(Slot& slot);
+  // Drops emptied slots and elements; runs after each update() and when all actions go, so that
+  // removing one node's actions (thousands at a scene change) costs no sweep of the whole list.
   void compact();
+  static void stopAll(std::vector<Ref<Action>>& dying);
   std::vector<Element> elements_;
+  std::unordered_map<const Node*, size_t> index_;  // target -> position in elements_
+  unsigned long long pass_ = 0;
   bool updating_ = false;
+  bool dirty_ = false;
 };
 
 }  // namespace hx

@@ -121,7 +121,8 @@ void Director::mainLoop() {
 void Director::drawScene(float dt) {
   if (next_) setNextScene();
   if (!paused_) {
-    actions_.update(dt);
+    // Actions keep pace with the schedules when the scheduler's time scale slows or speeds the game.
+    actions_.update(dt * scheduler_.getTimeScale());
     scheduler_.update(dt);
     totalTime_ += dt;
   }

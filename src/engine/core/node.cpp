@@ -186,8 +186,13 @@ Color3B Node::getDisplayedColor() const {
 // --- transforms -----------------------------------------------------------------------------------
 
 Affine Node::getNodeToParentTransform() const {
-  float rad = degToRad(rotation_);
-  float c = std::cos(rad), s = std::sin(rad);
+  // Most nodes are not turned; skip the trigonometry for them (it runs for every node every frame).
+  float c = 1, s = 0;
+  if (rotation_ != 0) {
+    float rad = degToRad(rotation_);
+    c = std::cos(rad);
+    s = std::sin(rad);
+  }
   float sx = scaleX_;
   if (rotationY_ != 0) sx *= std::cos(degToRad(rotationY_));
   float sy = scaleY_;
@@ -272,7 +277,10 @@ void Node::resume() {
 
 Action* Node::runAction(Action* action) {
   if (!action) return nullptr;
-  director()->getActionManager()->addAction(action, this, !running_);
+  // A node paused on stage holds new actions too, as it does new timers (the scheduler keeps the
+  // pause even when the node has no actions yet).
+  bool paused = !running_ || director()->getScheduler()->isTargetPaused(this);
+  director()->getActionManager()->addAction(action, this, paused);
   return action;
 }
 void Node::stopAllActions() { director()->getActionManager()->removeAllActionsFromTarget(this); }

@@ -6,6 +6,21 @@ namespace hx {
 namespace {
 // Frame steps are floats; a tiny slack keeps 300 steps of 1/60 s at exactly 5 s.
 constexpr double kSlack = 1e-6;
+
+// The paused list is a set kept in a vector (each target at most once): erasing swaps the last entry
+// in, so a scene's worth of nodes leaving, paused and cleaned up in the same order, stays cheap.
+void forgetPause(std::vector<void*>& paused, void* target) {
+  auto it = std::find(paused.begin(), paused.end(), target);
+  if (it == paused.end()) return;
+  *it = paused.back();
+  paused.pop_back();
+}
+
+template <class Updates>
+void sortByPriority(Updates& v) {
+  auto byPriority = [](auto& a, auto& b) { return a.priority < b.priority; };
+  if (!std::is_sorted(v.begin(), v.end(), byPriority)) std::stable_sort(v.begin(), v.end(), byPriority);
+}
 }  // namespace
 
 Scheduler::Timer* Scheduler::findTimer(const std::string& key, void* target) {
@@ -38,18 +53,28 @@ void Scheduler::schedule(Callback cb, void* target, float interval, unsigned rep
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
-  if (Timer* t = findTimer(key, target)) t->dead = true;
+  Timer* t = findTimer(key, target);
+  if (!t) return;
+  t->dead = true;
   if (!updating_) compact();
 }
 
 bool Scheduler::isScheduled(const std::string& key, void* target) const { return findTimer(key, target) != nullptr; }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
+  // Every node calls this when it is cleaned up and when it dies, mostly with nothing scheduled:
+  // compact only when something was actually ended.
+  bool ended = false;
   for (auto* list : {&timers_, &pendingTimers_})
     for (auto& t : *list)
-      if (t.target == target) t.dead = true;
-  unscheduleUpdate(target);
-  if (!updating_) compact();
+      if (t.target == target && !t.dead) t.dead = ended = true;
+  for (auto* list : {&updates_, &pendingUpdates_})
+    for (auto& u : *list)
+      if (u.target == target && !u.dead) u.dead = ended = true;
+  // Forget the pause too: dead nodes left in the list would make it grow with every removed node
+  // (and slow every pause check), or pause a newcomer at the same address.
+  forgetPause(pausedTargets_, target);
+  if (ended && !updating_) compact();
 }
 
 void Scheduler::unscheduleAll() {
@@ -65,20 +90,23 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback
   for (auto* list : {&updates_, &pendingUpdates_})
     for (auto& u : *list)
       if (!u.dead && u.target == target) {
-        u.priority = priority;
+        if (u.priority != priority) {
+          u.priority = priority;
+          if (!updating_) sortByPriority(updates_);
+        }
         return;
       }
   Update u{target, priority, std::move(cb), paused || isTargetPaused(target)};
   (updating_ ? pendingUpdates_ : updates_).push_back(std::move(u));
-  if (!updating_)
-    std::stable_sort(updates_.begin(), updates_.end(), [](auto& a, auto& b) { return a.priority < b.priority; });
+  if (!updating_) sortByPriority(updates_);
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
+  bool ended = false;
   for (auto* list : {&updates_, &pendingUpdates_})
     for (auto& u : *list)
-      if (u.target == target) u.dead = true;
-  if (!updating_) compact();
+      if (u.target == target && !u.dead) u.dead = ended = true;
+  if (ended && !updating_) compact();
 }
 
 void Scheduler::pauseTarget(void* target) {
@@ -92,7 +120,7 @@ void Scheduler::pauseTarget(void* target) {
 }
 
 void Scheduler::resumeTarget(void* target) {
-  pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target), pausedTargets_.end());
+  forgetPause(pausedTargets_, target);
   for (auto* list : {&timers_, &pendingTimers_})
     for (auto& t : *list)
       if (t.target == target) t.paused = false;
@@ -124,8 +152,7 @@ void Scheduler::compact() {
   for (auto& u : pendingUpdates_)
     if (!u.dead) updates_.push_back(std::move(u));
   pendingUpdates_.clear();
-  if (added)
-    std::stable_sort(updates_.begin(), updates_.end(), [](auto& a, auto& b) { return a.priority < b.priority; });
+  if (added) sortByPriority(updates_);
 }
 
 void Scheduler::update(float frameDt) {
@@ -156,6 +183,7 @@ void Scheduler::update(float frameDt) {
   }
   updating_ = false;
   compact();
+  sortByPriority(updates_);  // a priority changed from inside a call-back
 }
 
 }  // namespace hx

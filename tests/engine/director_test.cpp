@@ -1,0 +1,163 @@
+#include "engine/core/director.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/backend/backend.h"
+#include "engine/core/actions_interval.h"
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
+
+namespace hx {
+namespace {
+
+Director* director() { return Director::getInstance(); }
+
+// Counts its per-frame updates and draws; clears *alive when it dies.
+class Probe : public Node {
+ public:
+  explicit Probe(bool* alive = nullptr) : alive_(alive) {
+    if (alive_) *alive_ = true;
+  }
+  ~Probe() override {
+    if (alive_) *alive_ = false;
+  }
+  void update(float) override { ++updates; }
+  void draw(Renderer&, const Affine&, float) override { ++draws; }
+  int updates = 0, draws = 0;
+
+ private:
+  bool* alive_;
+};
+
+class DirectorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { director()->reset(); }
+  void TearDown() override {
+    director()->reset();
+    // Back to the plain 720 x 1280 surface the other tests expect.
+    director()->setView(nullptr);
+    director()->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
+  }
+};
+
+TEST_F(DirectorTest, FixedWidthShowsMoreHeightOnTallerScreens) {
+  struct Case {
+    Size frame, visible;
+  };
+  const Case cases[] = {
+      {{1080, 1920}, {720, 1280}},
+      {{1080, 2340}, {720, 1560}},
+      {{500, 1000}, {720, 1440}},
+      {{720, 1280}, {720, 1280}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frame.width << " x " << c.frame.height);
+    director()->setView(std::make_unique<PlainView>("test", c.frame));
+    director()->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
+    EXPECT_EQ(director()->getVisibleSize(), c.visible);
+    EXPECT_EQ(director()->getWinSize(), c.visible);
+    EXPECT_EQ(director()->getVisibleRect(), Rect(Vec2(0, 0), c.visible));
+    EXPECT_EQ(director()->getDesignResolutionSize(), Size(720, 1280));
+    EXPECT_FLOAT_EQ(director()->getScale(), c.frame.width / 720);
+    // The window's top-left pixel is the top of the visible rectangle; its bottom-right is (720, 0).
+    Vec2 topLeft = director()->convertFrameToDesign({0, 0});
+    Vec2 bottomRight = director()->convertFrameToDesign({c.frame.width, c.frame.height});
+    EXPECT_NEAR(topLeft.x, 0, 1e-3);
+    EXPECT_NEAR(topLeft.y, c.visible.height, 1e-2);
+    EXPECT_NEAR(bottomRight.x, 720, 1e-3);
+    EXPECT_NEAR(bottomRight.y, 0, 1e-3);
+    Vec2 back = director()->convertDesignToFrame(director()->convertFrameToDesign({123, 456}));
+    EXPECT_NEAR(back.x, 123, 1e-2);
+    EXPECT_NEAR(back.y, 456, 1e-2);
+    EXPECT_EQ(Scene::create()->getContentSize(), c.visible) << "a new scene fills the visible rectangle";
+  }
+}
+
+TEST_F(DirectorTest, StoppedLoopNeitherUpdatesNorDrawsAndResumesTheSameScene) {
+  auto scene = Scene::create();
+  director()->runWithScene(scene);
+  scene->addChild(LayerColor::create({10, 20, 30, 255}));
+  Ref<Probe> probe(new Probe());
+  scene->addChild(probe);
+  probe->scheduleUpdate();
+  probe->runAction(MoveBy::create(1, {60, 0}));
+  Renderer& renderer = director()->getBackend()->renderer();
+
+  for (int i = 0; i < 3; ++i) director()->mainLoop();
+  EXPECT_EQ(probe->updates, 3);
+  EXPECT_EQ(probe->draws, 3);
+  const int drawCalls = renderer.drawCallCount();
+  const auto frames = director()->getTotalFrames();
+
+  director()->stopAnimation();  // the application went to the background
+  for (int i = 0; i < 10; ++i) director()->mainLoop();
+  EXPECT_EQ(probe->updates, 3);
+  EXPECT_EQ(probe->draws, 3);
+  EXPECT_EQ(renderer.drawCallCount(), drawCalls);
+  EXPECT_EQ(director()->getTotalFrames(), frames);
+  EXPECT_NEAR(probe->getPositionX(), 3, 1e-3);
+
+  director()->startAnimation();  // and came back
+  director()->mainLoop();
+  EXPECT_EQ(director()->getRunningScene(), scene.get());
+  EXPECT_EQ(probe->updates, 4);
+  EXPECT_EQ(probe->draws, 4);
+  EXPECT_EQ(renderer.drawCallCount(), drawCalls + 1);
+  EXPECT_NEAR(probe->getPositionX(), 4, 1e-3);
+
+  // Paused (not stopped), the loop still draws but nothing moves.
+  director()->pause();
+  director()->mainLoop();
+  director()->resume();
+  EXPECT_EQ(probe->updates, 4);
+  EXPECT_EQ(probe->draws, 5);
+  EXPECT_NEAR(probe->getPositionX(), 4, 1e-3);
+}
+
+TEST_F(DirectorTest, TimeScaleSlowsActionsAndSchedulesAlike) {
+  auto scene = Scene::create();
+  director()->runWithScene(scene);
+  auto node = Node::create();
+  scene->addChild(node);
+  director()->getScheduler()->setTimeScale(0.5f);
+  int fired = 0;
+  node->scheduleOnce([&](float) { ++fired; }, 0.5f, "half");
+  node->runAction(MoveBy::create(0.5f, {10, 0}));
+  for (int i = 0; i < 59; ++i) director()->drawScene(1 / 60.f);
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+  director()->drawScene(1 / 60.f);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(node->getPositionX(), 10);
+}
+
+TEST_F(DirectorTest, ReplacedSceneLeavesNextFrameAndIsFreedAfterIt) {
+  bool alive = false;
+  Probe* probe = new Probe(&alive);
+  {
+    auto old = Scene::create();
+    director()->runWithScene(old);
+    old->addChild(probe);
+  }
+  probe->scheduleUpdate();
+  probe->runAction(MoveBy::create(1, {60, 0}));
+  director()->drawScene(1 / 60.f);
+  ASSERT_EQ(probe->updates, 1);
+
+  auto next = Scene::create();
+  director()->replaceScene(next);
+  EXPECT_NE(director()->getRunningScene(), next.get()) << "the switch waits for the next frame";
+  director()->drawScene(1 / 60.f);
+  EXPECT_EQ(director()->getRunningScene(), next.get());
+  EXPECT_FALSE(alive);
+
+  director()->reset();
+  EXPECT_EQ(director()->getRunningScene(), nullptr);
+  EXPECT_EQ(director()->getActionManager()->totalActions(), 0u);
+  EXPECT_EQ(director()->getScheduler()->timerCount(), 0u);
+}
+
+}  // namespace
+}  // namespace hx
