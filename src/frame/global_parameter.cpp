@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/armature/armature_display.h"
+#include "engine/armature/armature_factory.h"
 #include "engine/core/director.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/kv_store.h"
@@ -52,7 +54,9 @@ GlobalParameter* GlobalParameter::getInstance() {
   return g_profile;
 }
 
-GlobalParameter::GlobalParameter() = default;
+GlobalParameter::GlobalParameter() : factory_(std::make_unique<hx::ArmatureFactory>()) {}
+
+GlobalParameter::~GlobalParameter() = default;
 
 void GlobalParameter::resetForTests() {
   delete g_profile;
@@ -165,6 +169,22 @@ std::string GlobalParameter::getTimeStr(int secs) {
 ZDYTime GlobalParameter::time2ZDYTime(long t) {
   std::tm tm = hx::platform::localTime(time_t(t));
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+// --- skeletal animation -------------------------------------------------------------------------
+
+void GlobalParameter::loadDragonArmatureData(const std::string& file, const std::string& name) {
+  factory_->loadDragonBonesData(file, name, 1.0f);
+}
+
+void GlobalParameter::loadDragonTexture(const std::string& file, const std::string& name) {
+  factory_->loadTextureAtlasData(file, name, 1.0f);
+}
+
+hx::Ref<hx::ArmatureDisplay> GlobalParameter::buildDragonArmatureDisplay(const std::string& armature,
+                                                                         const std::string& dragonBonesName,
+                                                                         const std::string& skin) {
+  return factory_->buildArmatureDisplay(armature, dragonBonesName, skin);
 }
 
 // --- level catalogue ----------------------------------------------------------------------------

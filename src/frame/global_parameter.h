@@ -3,11 +3,18 @@
 // and the level catalogue. The only reader and writer of the profile store besides the sound
 // switches.
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "engine/io/value.h"
 #include "frame/tollgate_config.h"
+
+namespace hx {
+class ArmatureDisplay;
+class ArmatureFactory;
+}  // namespace hx
 
 namespace hexpop {
 
@@ -83,6 +90,17 @@ class GlobalParameter {
   static std::string getTimeStr(int secs);
   static ZDYTime time2ZDYTime(long t);
 
+  // --- skeletal animation ----------------------------------------------------------------------
+  // Loads a skeleton file (e.g. "play/bear2_ske.json") under name, scale 1.
+  void loadDragonArmatureData(const std::string& file, const std::string& name);
+  // Loads the matching texture-atlas file under the same name, scale 1.
+  void loadDragonTexture(const std::string& file, const std::string& name);
+  // A display of that armature from the data loaded under dragonBonesName; null when missing.
+  hx::Ref<hx::ArmatureDisplay> buildDragonArmatureDisplay(const std::string& armature,
+                                                          const std::string& dragonBonesName,
+                                                          const std::string& skin);
+  hx::ArmatureFactory& armatureFactory() { return *factory_; }
+
   // --- level catalogue ---------------------------------------------------------------------------
   void fillTollgatePos();
   void fillTollgateConfig(int level);
@@ -98,9 +116,10 @@ class GlobalParameter {
 
  protected:
   GlobalParameter();
-  virtual ~GlobalParameter() = default;
+  virtual ~GlobalParameter();
 
  private:
+  std::unique_ptr<hx::ArmatureFactory> factory_;  // advances every display each frame ("dragonBonesClock")
   int curScore_ = 0;
   int curStar_ = 0;
   int curTollgate_ = 0;

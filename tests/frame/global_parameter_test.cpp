@@ -1,5 +1,8 @@
 #include "frame/global_parameter.h"
 
+#include "engine/armature/armature_display.h"
+#include "engine/armature/armature_factory.h"
+
 #include <cstdlib>
 
 #include "engine/core/director.h"
@@ -146,6 +149,23 @@ TEST_F(ProfileTest, CountdownAndWheelTimesAreStored) {
   EXPECT_EQ(store().getIntegerForKey("spinGameTime"), 1'798'000'123);
   p.setRewardBoxLeader(true);
   EXPECT_TRUE(store().getBoolForKey("rewardLeaderBox"));
+}
+
+}  // namespace
+}  // namespace hexpop
+
+namespace hexpop {
+namespace {
+
+using SkeletalProfileTest = testing::ProfileTest;
+
+TEST_F(SkeletalProfileTest, SkeletalFactoryBuildsLoadedArmaturesAndRunsTheClock) {
+  auto& p = profile();
+  EXPECT_TRUE(hx::Director::getInstance()->getScheduler()->isScheduled("dragonBonesClock", &p.armatureFactory()));
+  p.loadDragonArmatureData("play/bear2_ske.json", "bear2");
+  p.loadDragonTexture("play/bear2_tex.json", "bear2");
+  EXPECT_TRUE(p.buildDragonArmatureDisplay("Armature", "bear2", ""));
+  EXPECT_FALSE(p.buildDragonArmatureDisplay("Armature", "notLoaded", ""));
 }
 
 }  // namespace
