@@ -1,0 +1,148 @@
+#include "host/game_helper.h"
+
+#include "engine/core/director.h"
+#include "engine/io/platform.h"
+#include "frame/game_common_utils.h"
+#include "frame/global_parameter.h"
+#include "frame/visible_rect.h"
+#include "host/host_bridge.h"
+
+namespace hexpop {
+namespace {
+
+static_assert(kToolKinds == 4, "the used-tools text has one entry per tool kind");
+
+GameHelper* g_helper = nullptr;
+
+// Banners would cover the first levels' guides; they start at this unlocked level.
+constexpr int kFirstBannerLevel = 6;
+
+void dispatch(const char* event, void* payload = nullptr) {
+  hx::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event, payload);
+}
+
+// Listeners tell the two continue rewards apart by the payload, which only lives while they run.
+void dispatchInt(const char* event, int value) { dispatch(event, &value); }
+
+// Five coins of 20 gold rain from around the screen's centre onto the gold counter; the gold is
+// credited as each one lands.
+void coinShower() {
+  hx::platform::srand(static_cast<unsigned>(hx::platform::time()));
+  const float delays[] = {0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
+  for (float delay : delays) {
+    hx::Vec2 p = VisibleRect::center();
+    // x is drawn before y, so the same seed always gives the same coins.
+    int dx = hx::platform::rand() % 100 - 50;
+    int dy = hx::platform::rand() % 50;
+    GameCommonUtils::playGoldEffect({p.x + dx, p.y + dy}, 20, delay);
+  }
+}
+
+}  // namespace
+
+GameHelper* GameHelper::getInstance() {
+  if (!g_helper) g_helper = new GameHelper();
+  return g_helper;
+}
+
+GameHelper* GameHelper::peekInstance() { return g_helper; }
+
+void GameHelper::resetForTests() {
+  delete g_helper;
+  g_helper = nullptr;
+}
+
+void GameHelper::startLevel(int level) { hostBridge().startLevel(hostLevelText(level)); }
+
+void GameHelper::finishLevel(int level, int shotsLeft, const std::string& usedTools, const std::string& progress) {
+  hostBridge().finishLevel(hostLevelText(level), shotsLeft, usedTools, progress);
+}
+
+void GameHelper::failLevel(int level, int quit, int shotsLeft, const std::string& usedTools, bool fired,
+                           const std::string& progress) {
+  hostBridge().failLevel(hostLevelText(level), quit, shotsLeft, usedTools, fired, progress);
+}
+
+void GameHelper::logEvent(const std::string& name, const std::string& detail) { hostBridge().logEvent(name, detail); }
+void GameHelper::changeScene(int code) { hostBridge().changeScene(code); }
+bool GameHelper::isEnableShowAD() { return hostBridge().isRewardVedioLoaded(); }
+bool GameHelper::isEnableShowChaPingAD() { return hostBridge().isInterstitialAdLoaded(); }
+void GameHelper::showShiPinGuangGao(int code) { hostBridge().showShiPinGuangGao(code); }
+void GameHelper::showChaPingGuangGao(int where) { hostBridge().showChaPingGuangGao(where); }
+
+void GameHelper::showBannerGuangGao() {
+  int unlocked = GlobalParameter::getInstance()->getUnLockLevel();
+  if (unlocked < kFirstBannerLevel) return;
+  hostBridge().showBannerGuangGao(unlocked);
+}
+
+void GameHelper::showRateDialog(int n) { hostBridge().showRateDialog(n); }
+bool GameHelper::getIsRated() { return hostBridge().getIsRated(); }
+void GameHelper::setLifeCount(int lives) { hostBridge().setLifeCount(lives); }
+
+std::string hostLevelText(int level) { return std::to_string(level + 1000); }
+
+std::string usedToolsText(const std::array<int, 4>& toolUses, int extraShots) {
+  std::string out;
+  auto add = [&out](const std::string& entry) {
+    if (!out.empty()) out += ';';
+    out += entry;
+  };
+  for (size_t kind = 0; kind < toolUses.size(); ++kind)
+    if (toolUses[kind] > 0) add("item" + std::to_string(kind + 1) + "=" + std::to_string(toolUses[kind]));
+  if (extraShots > 0) add("moves=" + std::to_string(extraShots));
+  return out;
+}
+
+std::string progressText(int reached, int required) {
+  return std::to_string(reached) + "/" + std::to_string(required);
+}
+
+namespace native {
+
+void setPackageName(const std::string& name) { GameHelper::getInstance()->setPackageName(name); }
+
+void getReward(int code) {
+  GameHelper::getInstance();
+  switch (code) {
+    case 11: dispatch("openBox"); break;
+    case 12: dispatch("lifeReFill"); break;
+    case 13: dispatchInt("gameContinue", 2); break;
+    case 14: dispatch("goldRewardVideo"); break;
+    case 15: dispatchInt("gameContinue", 4); break;
+    case 16: case 17: case 18: case 19: case 20: case 21:
+      coinShower();
+      // The coins are still in the air: listeners start their cooldowns, they add no gold.
+      dispatch("VideoGoldSuccess");
+      break;
+    case 22: dispatch("RewardDoubleVideo"); break;
+    case 23: dispatch("DaliyDoubleVideo"); break;
+    case 24: dispatch("LuckyVideo"); break;
+    case 25: dispatch("MambaVideo"); break;
+    case 26: dispatch("SpinVideo"); break;
+    default: break;  // not a code the game hands out
+  }
+}
+
+void initShiPinSuccess() {
+  GameHelper::getInstance();
+  dispatch("VideoInitSuccess");
+}
+
+void chapingComplete(int) { GameHelper::getInstance(); }
+
+// Needs nothing of the helper, so it does not create it.
+void userRated() { dispatch("userRated"); }
+
+void appResume() {
+  GameHelper::getInstance();
+  dispatch("appResume");
+}
+
+void sureExitGame() {
+  GameHelper::getInstance();
+  dispatch("exitSure");
+}
+
+}  // namespace native
+}  // namespace hexpop

@@ -1,0 +1,91 @@
+#include "host/game_helper.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/director.h"
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/texture.h"
+#include "engine/io/platform.h"
+#include "frame/visible_rect.h"
+#include "support/profile_fixture.h"
+
+namespace hexpop {
+namespace {
+
+using HelperTest = testing::ProfileTest;
+
+TEST(HostTexts, UsedToolsListOnlyWhatWasUsedInKindOrder) {
+  struct Case {
+    std::array<int, 4> uses;
+    int extraShots;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0}, 0, ""},
+      {{2, 0, 0, 0}, 5, "item1=2;moves=5"},
+      {{0, 0, 0, 0}, 5, "moves=5"},
+      {{0, 3, 0, 1}, 0, "item2=3;item4=1"},
+      {{1, 1, 1, 1}, 10, "item1=1;item2=1;item3=1;item4=1;moves=10"},
+      {{-1, 0, 2, 0}, -3, "item3=2"},  // nothing negative is ever written
+  };
+  for (const Case& c : cases) EXPECT_EQ(usedToolsText(c.uses, c.extraShots), c.text) << c.text;
+  EXPECT_EQ(progressText(2, 5), "2/5");
+  EXPECT_EQ(hostLevelText(1), "1001");
+  EXPECT_EQ(hostLevelText(400), "1400");
+}
+
+TEST_F(HelperTest, BannerOnlyFromUnlockedLevelSix) {
+  auto* helper = GameHelper::getInstance();
+  helper->showBannerGuangGao();  // a new player: level 1
+  profile().setUnlockLevel(5);
+  helper->showBannerGuangGao();
+  EXPECT_TRUE(host_.calls().empty());
+  profile().setUnlockLevel(6);
+  helper->showBannerGuangGao();
+  EXPECT_EQ(host_.calls(), (std::vector<HostCall>{{"showBannerGuangGao", {"6"}}}));
+}
+
+TEST_F(HelperTest, FreeGoldVideoShowersFiveCoinsThatCreditOnArrival) {
+  hx::Director::getInstance()->setView(std::make_unique<hx::PlainView>("t", hx::Size(1080, 1920)));
+  hx::Director::getInstance()->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
+  int goldWhenAnnounced = -1;
+  hx::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      "VideoGoldSuccess", [&](hx::EventCustom*) { goldWhenAnnounced = profile().getTotalGoldNum(); });
+
+  native::getReward(18);
+
+  // The announcement comes at once, while the coins are still on their way.
+  EXPECT_EQ(goldWhenAnnounced, 0);
+  // Seeded with the clock, x drawn before y for each coin.
+  hx::platform::srand(static_cast<unsigned>(hx::platform::time()));
+  std::vector<hx::Vec2> expected;
+  for (int i = 0; i < 5; ++i) {
+    hx::Vec2 c = VisibleRect::center();
+    float x = c.x + float(hx::platform::rand() % 100 - 50);
+    float y = c.y + float(hx::platform::rand() % 50);
+    expected.push_back({x, y});
+  }
+  std::vector<hx::Vec2> coins;
+  for (hx::Node* n : hx::Director::getInstance()->getRunningScene()->getChildren()) {
+    auto* s = dynamic_cast<hx::Sprite*>(n);
+    if (s && s->getTexture() && s->getTexture()->getPath().ends_with("ui/jiemian_jinbi.png"))
+      coins.push_back(s->getPosition());
+  }
+  ASSERT_EQ(coins.size(), expected.size());
+  for (size_t i = 0; i < coins.size(); ++i) {
+    EXPECT_FLOAT_EQ(coins[i].x, expected[i].x) << "coin " << i;
+    EXPECT_FLOAT_EQ(coins[i].y, expected[i].y) << "coin " << i;
+  }
+
+  // The first coin lands 1.1 s after its 0.5 s delay, the last 0.4 s later.
+  frames(95);  // 1.58 s
+  EXPECT_EQ(profile().getTotalGoldNum(), 0);
+  frames(3);
+  EXPECT_EQ(profile().getTotalGoldNum(), 20);
+  frames(30);  // 2.13 s
+  EXPECT_EQ(profile().getTotalGoldNum(), 100);
+}
+
+}  // namespace
+}  // namespace hexpop
