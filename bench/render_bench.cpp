@@ -1,0 +1,195 @@
+// The software-rendered frame: a 720 x 1280 offscreen frame of a busy play screen (a background,
+// 500 sprites with some turned and faded, 80 aiming dots, 30 outlined labels, one particle
+// effect), drawn the way the offscreen backend draws every frame. Reports milliseconds per frame
+// and the share of the 16.7 ms frame budget; a second case adds a full-screen inverted clip (the
+// tutorial's dimmer with a hole), the costliest thing the backend composes on the CPU.
+//
+// Pictures come from the generated asset root (HEXPOP_RES_DIR) when it is there; otherwise plain
+// stand-ins are drawn into a temporary folder so the benchmark runs on a bare checkout too.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
+#include "engine/gfx/clipping_node.h"
+#include "engine/gfx/label.h"
+#include "engine/gfx/particle_system.h"
+#include "engine/gfx/sprite.h"
+#include "engine/io/file_utils.h"
+#include "engine/io/platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kBudgetMs = 1000.0 / 60.0;
+
+// A stand-in picture: a shaded disc of the given colour.
+std::string standIn(const std::string& dir, const std::string& name, int size, SDL_Color c) {
+  std::string path = dir + "/" + name;
+  if (fs::exists(path)) return path;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < size; ++y) {
+    auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < size; ++x) {
+      float dx = (x + 0.5f) / size - 0.5f, dy = (y + 0.5f) / size - 0.5f;
+      float d = dx * dx + dy * dy;
+      uint8_t* p = row + x * 4;
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      p[3] = d < 0.24f ? 255 : 0;
+    }
+  }
+  IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  return path;
+}
+
+struct Pictures {
+  std::string background, dot, font, particles;
+  std::vector<std::string> balls;
+};
+
+Pictures findPictures(const std::string& scratch) {
+  Pictures p;
+  const std::string res = HEXPOP_RES_DIR;
+  auto have = [&](const std::string& name) { return fs::exists(res + "/" + name) ? res + "/" + name : std::string(); };
+  p.background = have("ui/IngameBG.png");
+  if (p.background.empty()) p.background = standIn(scratch, "bg.png", 720, {40, 60, 110, 255});
+  for (int i = 0; i < 7; ++i) {
+    std::string b = have("bubble/bubble_" + std::to_string(i) + ".png");
+    p.balls.push_back(!b.empty() ? b
+                                 : standIn(scratch, "ball" + std::to_string(i) + ".png", 58,
+                                           {Uint8(60 + 30 * i), Uint8(200 - 25 * i), 120, 255}));
+  }
+  p.dot = have("ui/dot.png");
+  if (p.dot.empty()) p.dot = standIn(scratch, "dot.png", 20, {255, 255, 255, 255});
+  p.font = have("founts/20THCENT.TTF");
+  if (p.font.empty()) p.font = HEXPOP_TEST_FONT;
+  p.particles = have("bubble/baozha_0.plist");
+  return p;
+}
+
+hx::Ref<hx::ParticleSystemQuad> makeParticles(const Pictures& pics, const std::string& scratch) {
+  if (!pics.particles.empty()) return hx::ParticleSystemQuad::create(pics.particles);
+  hx::ValueMap d;
+  d["maxParticles"] = 200;
+  d["duration"] = -1;
+  d["particleLifespan"] = 1.5;
+  d["speed"] = 150;
+  d["speedVariance"] = 60;
+  d["angle"] = 90;
+  d["angleVariance"] = 180;
+  d["startParticleSize"] = 24;
+  d["finishParticleSize"] = 6;
+  d["startColorAlpha"] = 1;
+  d["startColorRed"] = 1;
+  d["startColorGreen"] = 0.8;
+  d["blendFuncSource"] = 770;
+  d["blendFuncDestination"] = 1;
+  d["textureFileName"] = standIn(scratch, "spark.png", 16, {255, 255, 200, 255});
+  return hx::ParticleSystemQuad::create(d);
+}
+
+// The busy screen. Deterministic: the same layout on every run.
+hx::Ref<hx::Scene> buildScene(const Pictures& pics, const std::string& scratch, bool withClip) {
+  hx::platform::seedRandomEngine(7);
+  hx::Ref<hx::Scene> scene = hx::Scene::create();
+  hx::Ref<hx::Sprite> bg = hx::Sprite::create(pics.background);
+  bg->setPosition(360, 640);
+  scene->addChild(bg);
+  // 499 balls: a packed board at the top, more scattered, one in ten turned or fading.
+  for (int i = 0; i < 499; ++i) {
+    hx::Ref<hx::Sprite> s = hx::Sprite::create(pics.balls[size_t(i) % pics.balls.size()]);
+    float x = float(hx::platform::randomInt(30, 690)), y = float(hx::platform::randomInt(200, 1250));
+    s->setPosition(x, y);
+    if (i % 10 == 0) s->setRotation(float(hx::platform::randomInt(0, 359)));
+    if (i % 10 == 5) s->setOpacity(160);
+    scene->addChild(s);
+  }
+  for (int i = 0; i < 80; ++i) {
+    hx::Ref<hx::Sprite> d = hx::Sprite::create(pics.dot);
+    d->setPosition(360 + float(i % 20) * 8 - 80, 200 + float(i) * 12);
+    d->setScale(0.6f);
+    scene->addChild(d, 5);
+  }
+  for (int i = 0; i < 30; ++i) {
+    hx::Ref<hx::Label> l = hx::Label::createWithTTF("Score " + std::to_string(1000 * i), pics.font, 28);
+    l->enableOutline({40, 20, 0, 255}, 2);
+    l->setPosition(120 + float(i % 3) * 240, 80 + float(i / 3) * 110);
+    scene->addChild(l, 6);
+  }
+  hx::Ref<hx::ParticleSystemQuad> p = makeParticles(pics, scratch);
+  if (p) {
+    p->setPosition(360, 700);
+    scene->addChild(p, 7);
+  }
+  if (withClip) {
+    hx::Ref<hx::Sprite> hole = hx::Sprite::create(pics.balls[0]);
+    hole->setPosition(360, 640);
+    hole->setScale(4);
+    hx::Ref<hx::ClippingNode> clip = hx::ClippingNode::create(hole);
+    clip->setInverted(true);
+    clip->setAlphaThreshold(0.5f);
+    clip->addChild(hx::LayerColor::create({0, 0, 0, 170}));
+    scene->addChild(clip, 10);
+  }
+  return scene;
+}
+
+void frame(benchmark::State& state, bool withClip) {
+  std::string scratch = (fs::temp_directory_path() / "hexpop-bench-XXXXXX").string();
+  if (!mkdtemp(scratch.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  std::string error;
+  auto backend = hx::SdlBackend::createOffscreen(720, 1280, &error);
+  if (!backend) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  hx::Director* d = hx::Director::getInstance();
+  d->reset();
+  d->setView(backend->makeView());
+  d->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
+  d->setBackend(backend.get());
+  Pictures pics = findPictures(scratch);
+  d->runWithScene(buildScene(pics, scratch, withClip));
+  for (int i = 0; i < 90; ++i) d->drawScene(1.0f / 60);  // particles up to speed, labels drawn once
+
+  double totalMs = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    d->drawScene(1.0f / 60);
+    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+  double ms = state.iterations() ? totalMs / double(state.iterations()) : 0;
+  state.counters["ms_per_frame"] = ms;
+  state.counters["budget_pct"] = 100.0 * ms / kBudgetMs;
+
+  d->reset();
+  d->setBackend(nullptr);
+  d->setView(nullptr);
+  backend.reset();
+  std::error_code ec;
+  fs::remove_all(scratch, ec);
+}
+
+void BM_SoftwareFrame(benchmark::State& state) { frame(state, false); }
+void BM_SoftwareFrameWithInvertedClip(benchmark::State& state) { frame(state, true); }
+
+BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrameWithInvertedClip)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

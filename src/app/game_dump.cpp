@@ -1,0 +1,100 @@
+#include "app/game_dump.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/dump_registry.h"
+#include "board/bubble.h"
+#include "board/cannon.h"
+#include "frame/global_parameter.h"
+#include "play/game_manager.h"
+
+namespace hexpop {
+namespace {
+
+// Float positions, three decimals, so dumps stay stable.
+double tidy(double v) {
+  double r = std::round(v * 1000.0) / 1000.0;
+  return r == 0 ? 0.0 : r;
+}
+
+hx::Value point(hx::Vec2 p) { return hx::ValueVector{hx::Value(tidy(p.x)), hx::Value(tidy(p.y))}; }
+
+hx::Value cellsOf(const GameManager& gm) {
+  hx::ValueMap cells;
+  for (const auto& [row, columns] : gm.bubbleMap) {
+    for (const auto& [column, ball] : columns) {
+      if (!ball) continue;
+      hx::ValueMap c;
+      c["kind"] = int(ball->getBubbleColor());
+      c["pet"] = ball->getBChongwu();
+      c["changer"] = ball->getBChange();
+      c["pirate"] = ball->getBHaiDao();
+      c["addShots"] = ball->getBAdd();
+      cells[std::to_string(row) + "," + std::to_string(column)] = std::move(c);
+    }
+  }
+  return cells;
+}
+
+void addCannon(const GameManager& gm, hx::ValueMap& out) {
+  out["readyKind"] = hx::Value();
+  out["waitingKind"] = hx::Value();
+  hx::ValueVector dots, path;
+  if (const Cannon* cannon = gm.cannon) {
+    if (cannon->readyBubble) out["readyKind"] = int(cannon->getReadyBubbleColor());
+    if (cannon->waitBubble) out["waitingKind"] = int(cannon->waitBubble->getBubbleColor());
+    if (cannon->aimNode && cannon->aimNode->isVisible()) {
+      for (const hx::Ref<hx::Sprite>& dot : cannon->aimPts)
+        if (dot && dot->isVisible()) dots.push_back(point(cannon->aimNode->convertToWorldSpace(dot->getPosition())));
+      for (hx::Vec2 corner : cannon->aimPath) path.push_back(point(cannon->aimNode->convertToWorldSpace(corner)));
+    }
+  }
+  out["aimDots"] = std::move(dots);
+  out["aimPath"] = std::move(path);
+}
+
+hx::Value gameSection() {
+  const GameManager* gm = GameManager::getInstance();
+  if (!gm) return hx::Value();
+  hx::ValueMap out;
+  out["gameState"] = gm->gameState;
+  out["level"] = gm->tollgateConfig.level;
+  out["scrollRow"] = gm->scrollRow;
+  out["shotsLeft"] = gm->bubbleNum;
+  out["score"] = gm->score;
+  out["combo"] = gm->combo;
+  out["petsFreed"] = gm->saveChongWuNum;
+  out["petsRequired"] = gm->tollgateConfig.iCount;
+  hx::ValueVector colours;
+  for (int c : gm->colorList) colours.push_back(c);
+  out["colorList"] = std::move(colours);
+  out["cells"] = cellsOf(*gm);
+  addCannon(*gm, out);
+
+  // The flying ball is only looked at while one flies: after the landing it may already be gone.
+  out["flying"] = hx::Value();
+  if (gm->gameState == GameManager::kStateFlying && gm->flyBubble && gm->bubbleBackground) {
+    hx::ValueMap f;
+    const hx::Vec2 at = gm->bubbleBackground->convertToWorldSpace(gm->flyBubble->getPosition());
+    f["x"] = tidy(at.x);
+    f["y"] = tidy(at.y);
+    f["dx"] = tidy(gm->flyDir.x);
+    f["dy"] = tidy(gm->flyDir.y);
+    out["flying"] = std::move(f);
+  }
+
+  const GlobalParameter* profile = GlobalParameter::getInstance();
+  hx::ValueMap p;
+  p["gold"] = profile->getTotalGoldNum();
+  p["stars"] = profile->getTollgateStar(gm->tollgateConfig.level);
+  p["unlockedLevel"] = profile->getUnLockLevel();
+  out["profile"] = std::move(p);
+  return out;
+}
+
+}  // namespace
+
+void registerGameDump() { DumpRegistry::add("game", gameSection); }
+
+}  // namespace hexpop

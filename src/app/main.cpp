@@ -1,0 +1,304 @@
+// hexpop: the desktop program. Opens the game window (or an offscreen frame), starts the game through
+// its application object and runs the frame loop, a scenario script or the asset gallery.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/dump_registry.h"
+#include "app/gallery_scene.h"
+#include "app/game_dump.h"
+#include "app/level_start.h"
+#include "app/options.h"
+#include "app/scenario.h"
+#include "app/scene_dump.h"
+#include "engine/backend/sdl/sdl_audio.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
+#include "engine/io/audio.h"
+#include "engine/io/file_utils.h"
+#include "engine/io/kv_store.h"
+#include "engine/io/log.h"
+#include "engine/io/platform.h"
+#include "frame/game_application.h"
+#include "host/desktop/desktop_host.h"
+#include "host/host_bridge.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hexpop::Options;
+
+// Scenarios start on this virtual date (2024-01-01 00:00:00 UTC) unless they set the clock.
+constexpr time_t kScenarioEpoch = 1704067200;
+constexpr int kUsageError = 2;
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "hexpop: %s\n", message.c_str());
+  return kUsageError;
+}
+
+bool hasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+std::string absolute(const std::string& p) {
+  std::error_code ec;
+  fs::path a = fs::absolute(p, ec);
+  return (ec ? fs::path(p) : a.lexically_normal()).string();
+}
+
+bool readText(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return !in.bad();
+}
+
+// Draws the scene graph as it stands (no time passes) and writes it as a PNG.
+bool shoot(hx::SdlBackend& backend, const std::string& path) {
+  bool was = backend.isDrawingEnabled();
+  backend.setDrawingEnabled(true);
+  hx::Director* d = hx::Director::getInstance();
+  backend.beginFrame({0, 0, 0, 255});
+  if (hx::Scene* s = d->getRunningScene()) s->visit(backend, hx::Affine::identity(), 1.0f);
+  if (hx::Node* n = d->getNotificationNode()) n->visit(backend, hx::Affine::identity(), 1.0f);
+  backend.endFrame();
+  bool ok = backend.saveScreenshot(path);
+  backend.present();
+  backend.setDrawingEnabled(was);
+  return ok;
+}
+
+class Program {
+ public:
+  explicit Program(Options o) : o_(std::move(o)) {}
+  int run();
+
+ private:
+  int prepare();
+  void start();
+  int runScenario();
+  void startHost(bool scenario);
+  // One scenario "host ..." command; "" when it worked, else what went wrong.
+  std::string hostCommand(const std::vector<std::string>& args);
+  void shutdown();
+
+  Options o_;
+  hexpop::ScenarioScript script_;
+  std::string outDir_;
+  std::vector<std::string> galleryRoots_;
+  std::unique_ptr<hx::SdlBackend> backend_;
+  std::unique_ptr<hx::SdlAudio> audio_;
+  std::unique_ptr<hexpop::GameApplication> app_;
+  std::unique_ptr<hexpop::DesktopHost> host_;
+};
+
+int Program::prepare() {
+  const bool scenario = !o_.scenario.empty();
+  if (scenario) {
+    std::string text, error;
+    if (!readText(o_.scenario, text)) return fail("cannot read the scenario " + o_.scenario);
+    if (!hexpop::parseScenario(text, o_.scenario, script_, error)) return fail(error);
+  }
+  if (!o_.outDir.empty()) {
+    outDir_ = absolute(o_.outDir);
+    std::error_code ec;
+    fs::create_directories(outDir_, ec);
+    if (!fs::is_directory(outDir_, ec)) return fail("cannot create the output folder " + outDir_);
+  }
+  if (scenario) {
+    // The same script gives the same run: virtual clock, fixed seeds, UTC calendar.
+    setenv("TZ", "UTC", 1);
+    tzset();
+    hx::platform::setVirtualTime(kScenarioEpoch);
+    if (!o_.seed) o_.seed = 1;
+  }
+  if (o_.seed) {
+    hx::platform::srand(*o_.seed);
+    hx::platform::seedRandomEngine(*o_.seed);
+  }
+
+  std::string dataDir = o_.dataDir;
+  if (dataDir.empty() && scenario) {
+    // A scenario starts from an empty profile of its own unless told otherwise.
+    dataDir = outDir_ + "/profile";
+    std::error_code ec;
+    for (const char* f : {"profile.db", "profile.db-wal", "profile.db-shm"}) fs::remove(dataDir + "/" + f, ec);
+  }
+  if (!dataDir.empty()) hx::KeyValueStore::setDirectory(absolute(dataDir));
+
+  if (!o_.assetsDir.empty()) {
+    std::error_code ec;
+    if (!fs::is_directory(o_.assetsDir, ec)) return fail("--assets " + o_.assetsDir + ": not a folder");
+    std::string dir = absolute(o_.assetsDir);
+    hx::FileUtils::getInstance()->addSearchPath(dir, true);
+    galleryRoots_.push_back(dir);
+  }
+  galleryRoots_.push_back(hx::FileUtils::getInstance()->getDefaultRoot() + "res");
+
+  std::string error;
+  if (o_.offscreen) {
+    backend_ = hx::SdlBackend::createOffscreen(o_.width, o_.height, &error);
+    if (!backend_) return fail(error);
+  } else {
+    if (!hasDisplay())
+      return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set); use --offscreen to run without one");
+    backend_ = hx::SdlBackend::createWindow("Hexpop", o_.width, o_.height, &error);
+    if (!backend_) return fail(error + "; use --offscreen to run without a display");
+    // Scenarios keep the recording audio in a window too, so their dumps match the offscreen ones.
+    if (!scenario) {
+      audio_ = hx::SdlAudio::create(&error);
+      if (audio_) hx::setAudioEngine(audio_.get());
+      else hx::logWarn("main", "no sound: " + error);
+    }
+  }
+  hx::Director* d = hx::Director::getInstance();
+  d->setView(backend_->makeView());
+  d->setBackend(backend_.get());
+  hx::SdlBackend* b = backend_.get();
+  // The surface exists before the game starts; a request for one gets it.
+  hx::View::setFactory([b](const std::string&, int, int, float) { return b->makeView(); });
+  hexpop::registerBuiltInDumpParts();
+  hexpop::registerGameDump();
+  startHost(scenario);
+  return 0;
+}
+
+void Program::startHost(bool scenario) {
+  hexpop::DesktopHost::Settings s;
+  s.videoReady = !o_.noVideo;
+  s.dataDir = hx::KeyValueStore::getDirectory();
+  // Nobody is there to answer a dialog box offscreen: such runs say no, and log it.
+  s.dialogs = (o_.offscreen || scenario) ? hexpop::DesktopHost::DialogAnswer::No : hexpop::DesktopHost::DialogAnswer::Ask;
+  host_ = std::make_unique<hexpop::DesktopHost>(s);
+  hexpop::setHostBridge(host_.get());
+  hexpop::DesktopHost* host = host_.get();
+  backend_->setEscapeHandler([host] { host->askExit(); });
+  hexpop::DumpRegistry::add("hostCalls", [host] { return host->callsValue(); });
+  hexpop::DumpRegistry::add("host", [host] { return host->stateValue(); });
+}
+
+std::string Program::hostCommand(const std::vector<std::string>& a) {
+  hexpop::DesktopHost& host = *host_;
+  const std::string& what = a.at(0);
+  if (what == "video") {
+    host.setVideoReady(a.at(1) == "on");
+  } else if (what == "reward") {
+    host.giveReward(std::stoi(a.at(1)));
+  } else if (what == "showvideo") {
+    if (!host.playVideo(std::stoi(a.at(1))))
+      return host.isVideoReady() ? "a video is already showing" : "no video is ready (host video on)";
+  } else if (what == "answer") {
+    host.setDialogAnswer(a.at(1) == "yes" ? hexpop::DesktopHost::DialogAnswer::Yes
+                                          : hexpop::DesktopHost::DialogAnswer::No);
+  }
+  return "";
+}
+
+void Program::start() {
+  std::vector<std::string> roots = galleryRoots_;
+  auto gallery = [roots] { return hx::Ref<hx::Scene>(hexpop::GalleryScene::create(roots)); };
+  if (o_.gallery) hexpop::GameApplication::setFirstSceneFactory(gallery);
+  if (o_.level && !o_.gallery) {
+    const int level = *o_.level;
+    hexpop::GameApplication::setFirstSceneFactory([level, gallery] {
+      std::string why;
+      hx::Ref<hx::Scene> scene = hexpop::makeLevelScene(level, why);
+      if (scene) return scene;
+      hx::logError("main", "--level " + std::to_string(level) + ": " + why);
+      return gallery();
+    });
+  }
+  app_ = std::make_unique<hexpop::GameApplication>();
+  app_->initGLContextAttrs();
+  if (!app_->applicationDidFinishLaunching()) hx::logError("main", "the game did not finish launching");
+  hx::Director* d = hx::Director::getInstance();
+  if (!d->getRunningScene()) {
+    // Until the game has a start scene of its own, the gallery is the first scene.
+    hx::logInfo("main", "no start scene yet: showing the asset gallery");
+    d->runWithScene(gallery());
+  }
+}
+
+int Program::runScenario() {
+  hx::SdlBackend* b = backend_.get();
+  // Offscreen, frames skip the pixels: only what a shot shows is drawn.
+  b->setDrawingEnabled(!b->isOffscreen());
+  hexpop::ScenarioRunner::Hooks hooks;
+  hooks.start = [this] { start(); };
+  hooks.frame = [b] {
+    b->pumpEvents();
+    hx::Director::getInstance()->mainLoop();
+    b->present();
+  };
+  hooks.shot = [b](const std::string& path) { return shoot(*b, path); };
+  hooks.host = [this](const std::vector<std::string>& args) { return hostCommand(args); };
+  hooks.level = [](int level) { return hexpop::enterLevel(level); };
+  hexpop::ScenarioRunner runner(script_, outDir_, hooks);
+  return runner.run();
+}
+
+void Program::shutdown() {
+  hx::Director* d = hx::Director::getInstance();
+  d->reset();  // frees scenes and caches while the backend still owns their textures
+  hx::setAudioEngine(nullptr);
+  audio_.reset();
+  d->setBackend(nullptr);
+  hx::View::setFactory(nullptr);
+  hexpop::setHostBridge(nullptr);
+  host_.reset();
+  app_.reset();
+  backend_.reset();
+}
+
+int Program::run() {
+  if (int rc = prepare()) {
+    shutdown();
+    return rc;
+  }
+  int rc = 0;
+  if (!o_.scenario.empty()) {
+    rc = runScenario();
+  } else if (o_.offscreen) {
+    // Without a script: start, draw one frame (written to OUT/frame.png with --out) and stop.
+    start();
+    hx::Director::getInstance()->mainLoop();
+    if (!outDir_.empty() && !backend_->saveScreenshot(outDir_ + "/frame.png")) rc = kUsageError;
+  } else {
+    start();
+    backend_->runLoop();
+  }
+  shutdown();
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  std::string error;
+  if (!hexpop::parseOptions(argc, argv, o, error)) {
+    std::fprintf(stderr, "hexpop: %s\n%s", error.c_str(), hexpop::usageText());
+    return kUsageError;
+  }
+  if (o.help) {
+    std::fputs(hexpop::usageText(), stdout);
+    return 0;
+  }
+  int rc = Program(std::move(o)).run();
+  SDL_Quit();
+  return rc;
+}

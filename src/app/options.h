@@ -1,0 +1,26 @@
+#pragma once
+// The desktop program's command line.
+#include <optional>
+#include <string>
+
+namespace hexpop {
+
+struct Options {
+  int width = 500, height = 1000;  // window (or offscreen frame) pixels
+  bool sizeGiven = false;
+  std::string dataDir;             // profile store folder; "" = the store's default
+  bool offscreen = false;
+  std::string scenario, outDir;
+  std::optional<unsigned> seed;
+  std::string assetsDir;           // searched before the built-in asset root
+  std::optional<int> level;        // straight into this level
+  bool noVideo = false;            // the desktop host has no rewarded video ready
+  bool gallery = false;
+  bool help = false;
+};
+
+// False with a message naming the bad option in error.
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+const char* usageText();
+
+}  // namespace hexpop

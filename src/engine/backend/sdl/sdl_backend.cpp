@@ -1,0 +1,316 @@
+#include "engine/backend/sdl/sdl_backend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/backend/sdl/sdl_internal.h"
+#include "engine/core/application.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/io/log.h"
+
+namespace hx {
+namespace {
+
+const char* kTag = "sdl";
+
+void setError(std::string* error, const std::string& what) {
+  if (error) *error = what;
+}
+
+// A surface in the frame's own format, so blits onto the frame take SDL's fast paths.
+SDL_Surface* toFrameFormat(SDL_Surface* s) {
+  if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  return c;
+}
+
+// Pictures without a single see-through pixel (backgrounds) can be copied instead of blended.
+bool isOpaque(SDL_Surface* s) {
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 255) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() : alive_(std::make_shared<int>(0)) {}
+
+std::unique_ptr<SdlBackend> SdlBackend::createWindow(const std::string& title, int width, int height,
+                                                     std::string* error) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    setError(error, "window size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable");
+    return nullptr;
+  }
+  std::unique_ptr<SdlBackend> b(new SdlBackend());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    setError(error, std::string("SDL video init failed: ") + SDL_GetError());
+    return nullptr;
+  }
+  b->videoInit_ = true;
+  // Linear filtering for scaled pictures on the renderers that offer it.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  b->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_SHOWN);
+  if (!b->window_) {
+    setError(error, std::string("cannot open a window: ") + SDL_GetError());
+    return nullptr;
+  }
+  b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!b->renderer_) {
+    logInfo(kTag, std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!b->renderer_) {
+    setError(error, std::string("cannot create a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  b->width_ = width;
+  b->height_ = height;
+  b->software_ = b->rendererName() == "software";
+  logInfo(kTag, "window " + std::to_string(width) + "x" + std::to_string(height) + ", renderer " + b->rendererName());
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(b->renderer_, &ow, &oh) == 0 && (ow != width || oh != height)) {
+    logWarn(kTag, "renderer output is " + std::to_string(ow) + "x" + std::to_string(oh) + ", window " +
+                      std::to_string(width) + "x" + std::to_string(height));
+  }
+  return b;
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::createOffscreen(int width, int height, std::string* error) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    setError(error, "frame size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable");
+    return nullptr;
+  }
+  std::unique_ptr<SdlBackend> b(new SdlBackend());
+  b->offscreen_ = true;
+  b->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!b->surface_) {
+    setError(error, std::string("cannot create the offscreen surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  b->renderer_ = SDL_CreateSoftwareRenderer(b->surface_);
+  if (!b->renderer_) {
+    setError(error, std::string("cannot create the software renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  b->width_ = width;
+  b->height_ = height;
+  b->software_ = true;
+  return b;
+}
+
+SdlBackend::~SdlBackend() {
+  // Textures still held by engine objects must not touch the renderer any more.
+  alive_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);  // frees every texture made with it
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string SdlBackend::rendererName() const {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) return info.name;
+  return "";
+}
+
+std::unique_ptr<View> SdlBackend::makeView() const {
+  const char* title = window_ ? SDL_GetWindowTitle(window_) : "Hexpop";
+  return std::make_unique<PlainView>(title ? title : "Hexpop", Size(float(width_), float(height_)));
+}
+
+// --- Pictures -----------------------------------------------------------------------------------
+
+bool SdlBackend::loadImage(const std::string& fullPath, int& width, int& height,
+                           std::unique_ptr<GpuTexture>& out) {
+  out.reset();
+  SDL_Surface* s = IMG_Load(fullPath.c_str());
+  if (!s) return false;
+  s = toFrameFormat(s);
+  if (!s) return false;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  width = s->w;
+  height = s->h;
+  PictureInfo info;
+  info.opaque = isOpaque(s);
+  if (offscreen_ && t) info.pixels = s;  // kept for direct blits onto the frame
+  else SDL_FreeSurface(s);
+  if (!t) {
+    logWarn(kTag, fullPath + ": cannot make a texture: " + SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  out = std::make_unique<SdlTexture>(t, this, alive_, width, height, info);
+  return true;
+}
+
+std::unique_ptr<GpuTexture> SdlBackend::createTexture(int width, int height, const uint8_t* rgba) {
+  if (width <= 0 || height <= 0 || !rgba) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!t) {
+    logWarn(kTag, "createTexture " + std::to_string(width) + "x" + std::to_string(height) + ": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!argb) {
+    SDL_DestroyTexture(t);
+    logWarn(kTag, "createTexture " + std::to_string(width) + "x" + std::to_string(height) + ": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, SDL_PIXELFORMAT_ARGB8888, argb->pixels,
+                    argb->pitch);
+  SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  PictureInfo info;
+  info.opaque = isOpaque(argb);
+  if (offscreen_) info.pixels = argb;  // kept for direct blits onto the frame
+  else SDL_FreeSurface(argb);
+  return std::make_unique<SdlTexture>(t, this, alive_, width, height, info);
+}
+
+// --- The frame ----------------------------------------------------------------------------------
+
+std::vector<uint8_t> SdlBackend::readFrame() const {
+  std::vector<uint8_t> px(size_t(width_) * size_t(height_) * 4);
+  SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+  if (was) SDL_SetRenderTarget(renderer_, nullptr);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), width_ * 4) != 0) {
+    logWarn(kTag, std::string("reading the frame failed: ") + SDL_GetError());
+    std::fill(px.begin(), px.end(), 0);
+  }
+  if (was) SDL_SetRenderTarget(renderer_, was);
+  return px;
+}
+
+Color4B SdlBackend::readPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  uint8_t p[4] = {0, 0, 0, 0};
+  SDL_Rect r{x, y, 1, 1};
+  SDL_Texture* was = SDL_GetRenderTarget(renderer_);
+  if (was) SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, p, 4);
+  if (was) SDL_SetRenderTarget(renderer_, was);
+  return {p[0], p[1], p[2], p[3]};
+}
+
+bool SdlBackend::saveScreenshot(const std::string& path) const {
+  std::vector<uint8_t> px = readFrame();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), width_, height_, 32, width_ * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    logError(kTag, path + ": cannot wrap the frame: " + SDL_GetError());
+    return false;
+  }
+  int rc = IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    logError(kTag, path + ": cannot write the screenshot: " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SdlBackend::present() {
+  if (window_) SDL_RenderPresent(renderer_);
+}
+
+Vec2 SdlBackend::designToPixel(float x, float y) const { return {x * scale_, float(height_) - y * scale_}; }
+
+// --- Input and the loop -------------------------------------------------------------------------
+
+bool SdlBackend::pumpEvents() {
+  if (!videoInit_) return !quit_;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handleEvent(e);
+  return !quit_;
+}
+
+void SdlBackend::handleEvent(const SDL_Event& e) {
+  Director* d = Director::getInstance();
+  EventDispatcher* events = d->getEventDispatcher();
+  auto design = [d](int x, int y) { return d->convertFrameToDesign(Vec2(float(x), float(y))); };
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+        if (escape_) escape_();
+        else d->end();
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+        mouseDown_ = true;
+        events->handleTouchBegan(0, design(e.button.x, e.button.y));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (mouseDown_) events->handleTouchMoved(0, design(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+        mouseDown_ = false;
+        events->handleTouchEnded(0, design(e.button.x, e.button.y));
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !backgrounded_) {
+        backgrounded_ = true;
+        if (mouseDown_) {
+          mouseDown_ = false;
+          int x = 0, y = 0;
+          SDL_GetMouseState(&x, &y);
+          events->handleTouchCancelled(0, design(x, y));
+        }
+        if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+      } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                 backgrounded_) {
+        backgrounded_ = false;
+        if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::runLoop() {
+  Director* d = Director::getInstance();
+  const double freq = double(SDL_GetPerformanceFrequency());
+  auto now = [freq] { return double(SDL_GetPerformanceCounter()) / freq; };
+  double next = now();
+  while (pumpEvents() && !d->isEndRequested()) {
+    double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60.0;
+    double t = now();
+    if (t < next) {
+      double wait = next - t;
+      // Sleep most of the gap and spin the last millisecond: SDL_Delay is coarse.
+      if (wait > 0.002) SDL_Delay(Uint32((wait - 0.001) * 1000.0));
+      continue;
+    }
+    if (d->isAnimating()) {
+      d->mainLoop();
+      present();
+    }
+    next += interval;
+    // After a stall (a debugger, a dragged window) start again from now instead of racing.
+    if (t - next > 0.25) next = t + interval;
+  }
+}
+
+}  // namespace hx

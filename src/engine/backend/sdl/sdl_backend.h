@@ -1,0 +1,164 @@
+#pragma once
+// The SDL2 machine behind the engine: a window (or an offscreen software surface), SDL_Renderer
+// drawing the triangle lists, SDL2_image pictures, mouse as touch and the fixed-step frame loop.
+//
+// Pixels: design units map onto the frame with the director's fixed-width scale, design y up,
+// frame y down. Pictures are straight alpha; vertex colour multiplies the texel.
+//
+// Drawing: on a GPU renderer every triangle list goes to SDL_RenderGeometry as it is. SDL's
+// software renderer rasterises triangles slowly (and its own rectangle shortcut mis-draws turned
+// pictures), so there the lists are taken apart: upright rectangles become rectangle copies and
+// fills, turned unsheared pictures rotated copies, and only the rest triangles; offscreen, an
+// unscaled untinted picture onto the frame is blended by our own SIMD loop (sdl_blit.cpp).
+//
+// Clipping: SDL_Renderer has no stencil, so a clipping node's mask and content are drawn into
+// target textures of the frame size and composed on the CPU over the region they touched (see
+// sdl_render.cpp). Scissors map onto SDL_RenderSetClipRect, nested by intersection.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/backend.h"
+#include "engine/backend/renderer.h"
+#include "engine/core/geometry.h"
+
+struct SDL_Color;
+struct SDL_FRect;
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+struct SDL_Window;
+union SDL_Event;
+
+namespace hx {
+
+class View;
+struct PictureInfo;
+
+class SdlBackend : public Backend, public Renderer {
+ public:
+  // A window of width x height pixels. Null, with the reason in error, when SDL has no display
+  // (no X11 / Wayland, or the video driver fails).
+  static std::unique_ptr<SdlBackend> createWindow(const std::string& title, int width, int height,
+                                                  std::string* error = nullptr);
+  // A software surface of width x height pixels; needs no display.
+  static std::unique_ptr<SdlBackend> createOffscreen(int width, int height, std::string* error = nullptr);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // --- Backend --------------------------------------------------------------------------------
+  const char* name() const override { return offscreen_ ? "sdl-offscreen" : "sdl"; }
+  Renderer& renderer() override { return *this; }
+  bool rendersPixels() const override { return true; }
+  bool loadImage(const std::string& fullPath, int& width, int& height,
+                 std::unique_ptr<GpuTexture>& out) override;
+  std::unique_ptr<GpuTexture> createTexture(int width, int height, const uint8_t* rgba) override;
+
+  // --- Renderer -------------------------------------------------------------------------------
+  void beginFrame(Color4B clear) override;
+  void endFrame() override;
+  void drawTriangles(const GpuTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                     int indexCount, BlendMode blend) override;
+  void beginStencil() override;
+  void beginClippedContent(bool inverted, float alphaThreshold) override;
+  void endClipping() override;
+  void pushScissor(const Rect& designRect) override;
+  void popScissor() override;
+
+  // --- The frame ------------------------------------------------------------------------------
+  bool isOffscreen() const { return offscreen_; }
+  int frameWidth() const { return width_; }
+  int frameHeight() const { return height_; }
+  // A view of the frame's size for Director::setView.
+  std::unique_ptr<View> makeView() const;
+  // The frame as drawn so far, straight RGBA8, rows top to bottom. Call before present().
+  std::vector<uint8_t> readFrame() const;
+  // One frame pixel (origin top-left); transparent black outside the frame.
+  Color4B readPixel(int x, int y) const;
+  // Writes the frame as a PNG, creating no folders. Logs and returns false on failure.
+  bool saveScreenshot(const std::string& path) const;
+  // Shows the drawn frame in the window (nothing offscreen).
+  void present();
+  // With drawing off, frames run without touching pixels (scenario waits draw only what is shot).
+  void setDrawingEnabled(bool on) { drawing_ = on; }
+  bool isDrawingEnabled() const { return drawing_; }
+  // Which SDL render driver draws ("software", "opengl", ...).
+  std::string rendererName() const;
+
+  // --- The window loop ------------------------------------------------------------------------
+  // What Escape does; by default it ends the program. The host replaces it with its exit dialog.
+  void setEscapeHandler(std::function<void()> handler) { escape_ = std::move(handler); }
+  // Handles waiting window events: the mouse as touch 0, close, Escape, minimise / restore.
+  // False once the window was closed.
+  bool pumpEvents();
+  // Runs Director::mainLoop every frame interval (1/60 s) until the window closes or the director
+  // is asked to end.
+  void runLoop();
+
+  // Design units to frame pixels (y down) with the current director scale.
+  Vec2 designToPixel(float x, float y) const;
+
+ private:
+  SdlBackend();
+  struct Clip;
+  struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    void add(const PixelBox& o);
+    PixelBox intersect(const PixelBox& o) const;
+  };
+  struct RecordedDraw;
+
+  void handleEvent(const SDL_Event& e);
+  // The texture current draws go to: the innermost clip's content layer, or null for the frame.
+  SDL_Texture* currentTarget() const;
+  void setTarget(SDL_Texture* target);
+  void applyScissor();
+  // Draws converted vertices; records the touched pixels in the innermost content layer.
+  void submit(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+              BlendMode blend, bool solidWhite);
+  // sdlBlendMode: an SDL_BlendMode.
+  void submitSoftware(SDL_Texture* texture, const int* indices, int indexCount, int sdlBlendMode);
+  bool isRectangle(const int* quadIndices) const;
+  bool drawRectangle(SDL_Texture* texture, int texW, int texH, const int* quadIndices, int sdlBlendMode);
+  bool blitDirect(const PictureInfo* info, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& color,
+                  int sdlBlendMode);
+  bool isTurnedPicture(const int* quadIndices) const;
+  bool drawTurnedPicture(SDL_Texture* texture, int texW, int texH, const int* quadIndices, int sdlBlendMode);
+  SDL_Texture* layerTexture(std::vector<SDL_Texture*>& pool, size_t depth);
+  SDL_Texture* scratchTexture();
+  void clearBox(SDL_Texture* target, const PixelBox& box);
+  void composeClip(Clip& clip, const PixelBox& region);
+  PixelBox frameBox() const { return {0, 0, width_, height_}; }
+
+  bool offscreen_ = false;
+  bool software_ = false;           // SDL's software renderer (offscreen, or a window without GPU)
+  int width_ = 0, height_ = 0;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // offscreen frame
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* target_ = nullptr;    // where draws go now (null: the frame)
+  bool backgrounded_ = false;
+  std::shared_ptr<int> alive_;      // textures check it before destroying their SDL texture
+  bool videoInit_ = false;
+  bool drawing_ = true;
+  bool quit_ = false;
+  bool mouseDown_ = false;
+  std::function<void()> escape_;
+
+  float scale_ = 1.0f;  // pixels per design unit for this frame
+  std::vector<SDL_Vertex> verts_;   // scratch: the current draw in pixels
+  std::vector<SDL_Vertex> rest_;    // scratch: its triangles that are not rectangles
+  std::vector<PixelBox> scissors_;  // pixel rects, each already intersected with the one below
+  std::vector<std::unique_ptr<Clip>> clips_;
+  int ignoredClips_ = 0;            // clipping nodes drawn inside a mask (their mask is drawn flat)
+  std::vector<SDL_Texture*> maskPool_, contentPool_;
+  SDL_Texture* scratch_ = nullptr;  // streaming, frame size: composed pixels go back through it
+  std::vector<uint32_t> bufMask_, bufContent_, bufParent_;
+};
+
+}  // namespace hx

@@ -1,0 +1,86 @@
+// The direct blit of the offscreen frame: straight-alpha ARGB pictures over the frame, with SSE2
+// four pixels at a time where the machine has it (every x86-64 does).
+#include <cstdint>
+
+#include "engine/backend/sdl/sdl_internal.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace hx {
+namespace {
+
+inline uint32_t div255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+// One pixel; the same arithmetic as the vector loop.
+inline uint32_t overPixel(uint32_t s, uint32_t d, unsigned mod, bool additive) {
+  const uint32_t a = div255((s >> 24) * mod);
+  uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+    uint32_t v = additive ? dc + div255(sc * a) : div255(sc * a + dc * (255 - a));
+    out |= (v > 255 ? 255 : v) << shift;
+  }
+  const uint32_t da = d >> 24;
+  const uint32_t oa = additive ? da : a + div255(da * (255 - a));
+  return out | (oa << 24);
+}
+
+#if defined(__SSE2__)
+inline __m128i div255x8(__m128i x) {
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels widened to 16-bit lanes (b, g, r, a, b, g, r, a).
+inline __m128i blendPair(__m128i s, __m128i d, __m128i mod, bool additive) {
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  a = div255x8(_mm_mullo_epi16(a, mod));
+  if (additive) {
+    // rgb + s·a, alpha kept (the add below saturates).
+    return div255x8(_mm_mullo_epi16(_mm_andnot_si128(alphaLanes, s), a));
+  }
+  // The alpha lane takes 255 so that it comes out as a + d.alpha·(1 − a).
+  s = _mm_or_si128(_mm_andnot_si128(alphaLanes, s), _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+  const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  return div255x8(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)));
+}
+#endif
+
+}  // namespace
+
+void blitOver(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w, int h, unsigned mod,
+              bool additive) {
+  if (mod > 255) mod = 255;
+  for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), mod16 = _mm_set1_epi16(short(mod));
+    const __m128i alphaBytes = _mm_set1_epi32(int(0xff000000u));
+    for (; x + 4 <= w; x += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+      const __m128i alpha = _mm_and_si128(s, alphaBytes);
+      // Clear pixels change nothing; opaque ones at full strength simply replace.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+      if (!additive && mod == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBytes)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), s);
+        continue;
+      }
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+      const __m128i lo = blendPair(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod16, additive);
+      const __m128i hi = blendPair(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod16, additive);
+      const __m128i out = additive ? _mm_adds_epu8(d, _mm_packus_epi16(lo, hi)) : _mm_packus_epi16(lo, hi);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), out);
+    }
+#endif
+    for (; x < w; ++x)
+      if (src[x] >> 24) dst[x] = overPixel(src[x], dst[x], mod, additive);
+  }
+}
+
+}  // namespace hx

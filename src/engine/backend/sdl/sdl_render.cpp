@@ -1,0 +1,674 @@
+// Drawing: triangle lists through SDL_RenderGeometry, scissors, and stencil clipping composed from
+// target textures.
+//
+// Layers hold premultiplied colour: drawing straight-alpha pixels with the usual blend onto a
+// transparent layer gives rgb = c·a, alpha = a, and later draws keep that form. So a layer goes
+// onto what lies below it as "layer + below·(1 − layer alpha)", the same formula whether below is
+// the frame or an outer layer, and additive light drawn in a layer (alpha 0, rgb > 0) survives.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/backend/sdl/sdl_internal.h"
+#include "engine/core/director.h"
+#include "engine/io/log.h"
+
+namespace hx {
+namespace {
+
+const char* kTag = "sdl";
+// Beyond this many pixels from the frame a vertex is garbage (a runaway scale); SDL's rasteriser
+// works in fixed point and must not see it.
+constexpr float kMaxCoord = 1.0e6f;
+// Clipping nodes inside clipping nodes: deeper ones are drawn unclipped (layers cost memory).
+constexpr size_t kMaxClipDepth = 8;
+
+void warnOnceSdl(bool& flag, const std::string& message) {
+  if (flag) return;
+  flag = true;
+  logWarn(kTag, message);
+}
+
+SDL_Texture* sdlTextureOf(const GpuTexture* t, const SdlBackend* self) {
+  auto* st = dynamic_cast<const SdlTexture*>(t);
+  if (!st || st->owner() != self || !st->isAlive()) return nullptr;
+  return st->get();
+}
+
+// x / 255 rounded, for the two 16-bit lanes of x at once (each lane below 65536).
+inline uint32_t div255Lanes(uint32_t x) {
+  x += 0x00800080u;
+  return ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+
+}  // namespace
+
+void SdlBackend::PixelBox::add(const PixelBox& o) {
+  if (o.empty()) return;
+  if (empty()) {
+    *this = o;
+    return;
+  }
+  x0 = std::min(x0, o.x0);
+  y0 = std::min(y0, o.y0);
+  x1 = std::max(x1, o.x1);
+  y1 = std::max(y1, o.y1);
+}
+
+SdlBackend::PixelBox SdlBackend::PixelBox::intersect(const PixelBox& o) const {
+  PixelBox r{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  if (r.empty()) return {};
+  return r;
+}
+
+// --- Frame --------------------------------------------------------------------------------------
+
+void SdlBackend::beginFrame(Color4B clear) {
+  if (!drawing_) return;
+  static bool warned = false;
+  if (!clips_.empty() || !scissors_.empty()) warnOnceSdl(warned, "a frame began with clips still open; dropped");
+  clips_.clear();
+  scissors_.clear();
+  ignoredClips_ = 0;
+  scale_ = Director::getInstance()->getScale();
+  if (!(scale_ > 0) || !std::isfinite(scale_)) scale_ = 1.0f;
+  setTarget(nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlBackend::endFrame() {
+  if (!drawing_) return;
+  static bool warned = false;
+  if (!clips_.empty() || ignoredClips_ > 0) {
+    warnOnceSdl(warned, "a frame ended inside a clipping node; closing it");
+    ignoredClips_ = 0;
+    while (!clips_.empty()) endClipping();
+  }
+  scissors_.clear();
+  setTarget(nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderFlush(renderer_);
+}
+
+void SdlBackend::setTarget(SDL_Texture* t) {
+  if (t == target_) return;
+  SDL_SetRenderTarget(renderer_, t);
+  target_ = t;
+}
+
+SDL_Texture* SdlBackend::currentTarget() const {
+  for (auto it = clips_.rbegin(); it != clips_.rend(); ++it)
+    if ((*it)->phase == Clip::Phase::Content && (*it)->contentLayer) return (*it)->contentLayer;
+  return nullptr;
+}
+
+// --- Triangles ----------------------------------------------------------------------------------
+
+void SdlBackend::drawTriangles(const GpuTexture* texture, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount, BlendMode blend) {
+  ++drawCalls_;
+  if (!drawing_ || !vertices || !indices || vertexCount <= 0) return;
+  indexCount -= indexCount % 3;
+  if (indexCount <= 0) return;
+  SDL_Texture* tex = nullptr;
+  if (texture) {
+    tex = sdlTextureOf(texture, this);
+    if (!tex) {
+      static bool warned = false;
+      warnOnceSdl(warned, "drawTriangles: a texture of another backend (or of a closed one) was skipped");
+      return;
+    }
+  }
+  if (!clips_.empty() && clips_.back()->phase == Clip::Phase::Mask) {
+    RecordedDraw d;
+    d.texture = tex;
+    d.vertices.assign(vertices, vertices + vertexCount);
+    d.indices.assign(indices, indices + indexCount);
+    clips_.back()->mask.push_back(std::move(d));
+    return;
+  }
+  if (!scissors_.empty() && scissors_.back().empty()) return;
+  submit(tex, vertices, vertexCount, indices, indexCount, blend, false);
+}
+
+void SdlBackend::submit(SDL_Texture* tex, const Vertex* v, int n, const int* idx, int ni, BlendMode blend,
+                        bool solidWhite) {
+  for (int i = 0; i < ni; ++i) {
+    if (idx[i] < 0 || idx[i] >= n) {
+      static bool warned = false;
+      warnOnceSdl(warned, "drawTriangles: index " + std::to_string(idx[i]) + " outside the " + std::to_string(n) +
+                              " vertices; the draw was skipped");
+      return;
+    }
+  }
+  verts_.resize(size_t(n));
+  float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  const float h = float(height_);
+  for (int i = 0; i < n; ++i) {
+    float px = v[i].x * scale_, py = h - v[i].y * scale_;
+    if (!(std::fabs(px) < kMaxCoord) || !(std::fabs(py) < kMaxCoord)) {
+      static bool warned = false;
+      warnOnceSdl(warned, "drawTriangles: a vertex lies outside any frame (" + std::to_string(v[i].x) + ", " +
+                              std::to_string(v[i].y) + "); the draw was skipped");
+      return;
+    }
+    SDL_Vertex& o = verts_[size_t(i)];
+    o.position = {px, py};
+    o.color = solidWhite ? SDL_Color{255, 255, 255, 255} : SDL_Color{v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a};
+    o.tex_coord = {v[i].u, v[i].v};
+    minX = std::min(minX, px);
+    maxX = std::max(maxX, px);
+    minY = std::min(minY, py);
+    maxY = std::max(maxY, py);
+  }
+  SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  if (software_) {
+    submitSoftware(tex, idx, ni, mode);
+  } else {
+    if (tex) SDL_SetTextureBlendMode(tex, mode);
+    else SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (SDL_RenderGeometry(renderer_, tex, verts_.data(), n, idx, ni) != 0) {
+      static bool warned = false;
+      warnOnceSdl(warned, std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
+      return;
+    }
+  }
+  // Record what the draw may have touched in the open layer (one pixel of slack for rounding).
+  if (clips_.empty()) return;
+  PixelBox box{int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, int(std::ceil(maxX)) + 1,
+               int(std::ceil(maxY)) + 1};
+  box = box.intersect(frameBox());
+  Clip& c = *clips_.back();
+  if (target_ == c.maskLayer && c.maskLayer) {
+    c.maskBox.add(box);
+  } else {
+    if (!scissors_.empty()) box = box.intersect(scissors_.back());
+    for (auto it = clips_.rbegin(); it != clips_.rend(); ++it) {
+      if ((*it)->phase == Clip::Phase::Content && (*it)->contentLayer == target_) {
+        (*it)->contentBox.add(box);
+        break;
+      }
+    }
+  }
+}
+
+// SDL's software renderer rasterises triangles pixel by pixel, some twenty times slower than its
+// rectangle blits. Most of what a 2D game draws is upright rectangles (sprites, labels, particles
+// without spin), so those go out as rectangle copies and fills here, and only the rest as
+// triangles, in the order they came.
+//
+// SDL has a rectangle shortcut of its own inside SDL_RenderGeometry, but it takes the texture
+// rectangle from two opposite corners only (a picture turned a quarter comes out mirrored), misses
+// rectangles wound the other way, and crashes on some windings. Every triangle sent on is therefore
+// nudged off exact upright edges by a hair so the shortcut never fires.
+void SdlBackend::submitSoftware(SDL_Texture* tex, const int* idx, int ni, int sdlBlendMode) {
+  const SDL_BlendMode mode = SDL_BlendMode(sdlBlendMode);
+  int texW = 0, texH = 0;
+  if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+  rest_.clear();
+  auto flush = [&] {
+    if (rest_.empty()) return;
+    if (tex) SDL_SetTextureBlendMode(tex, mode);
+    else SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (SDL_RenderGeometry(renderer_, tex, rest_.data(), int(rest_.size()), nullptr, 0) != 0) {
+      static bool warned = false;
+      warnOnceSdl(warned, std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
+    }
+    rest_.clear();
+  };
+  for (int i = 0; i + 2 < ni;) {
+    if (i + 5 < ni && (drawRectangle(tex, texW, texH, idx + i, mode) || drawTurnedPicture(tex, texW, texH, idx + i, mode))) {
+      i += 6;
+      continue;
+    }
+    // The rectangle drawn above must not overtake triangles that came before it.
+    for (int k = 0; k < 3; ++k) rest_.push_back(verts_[size_t(idx[i + k])]);
+    SDL_Vertex* t = &rest_[rest_.size() - 3];
+    for (int a = 0; a < 3; ++a) {
+      const SDL_FPoint& p = t[a].position;
+      const SDL_FPoint& q = t[(a + 1) % 3].position;
+      if (p.x == q.x || p.y == q.y) {
+        t[a].position.x += 1.0f / 64.0f;
+        t[a].position.y += 1.0f / 64.0f;
+        break;
+      }
+    }
+    i += 3;
+    if (i + 5 < ni) {
+      // Peek: keep order by flushing before the next triangle pair turns out to be a rectangle.
+      const int* nx = idx + i;
+      if (isRectangle(nx) || (tex && isTurnedPicture(nx))) flush();
+    }
+  }
+  flush();
+}
+
+// Triangles (a, b, c), (a, c, d) that make an upright rectangle of one colour, with the texture
+// running along its edges (u with x, v with y, either way round).
+bool SdlBackend::isRectangle(const int* q) const {
+  if (q[3] != q[0] || q[4] != q[2]) return false;
+  const SDL_Vertex &a = verts_[size_t(q[0])], &b = verts_[size_t(q[1])], &c = verts_[size_t(q[2])],
+                   &d = verts_[size_t(q[5])];
+  auto same = [](const SDL_Color& x, const SDL_Color& y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+  };
+  if (!same(a.color, b.color) || !same(a.color, c.color) || !same(a.color, d.color)) return false;
+  const bool abVertical = a.position.x == b.position.x && b.position.y == c.position.y &&
+                          c.position.x == d.position.x && d.position.y == a.position.y;
+  const bool abHorizontal = a.position.y == b.position.y && b.position.x == c.position.x &&
+                            c.position.y == d.position.y && d.position.x == a.position.x;
+  if (!abVertical && !abHorizontal) return false;
+  if (a.position.x == c.position.x || a.position.y == c.position.y) return false;  // no area
+  // Along a vertical edge u stays, along a horizontal one v stays.
+  auto edgeOk = [](const SDL_Vertex& p, const SDL_Vertex& r, bool vertical) {
+    return vertical ? p.tex_coord.x == r.tex_coord.x : p.tex_coord.y == r.tex_coord.y;
+  };
+  bool v0 = abVertical;
+  if (!edgeOk(a, b, v0) || !edgeOk(b, c, !v0) || !edgeOk(c, d, v0) || !edgeOk(d, a, !v0)) return false;
+  for (const SDL_Vertex* p : {&a, &c})
+    if (p->tex_coord.x < 0 || p->tex_coord.x > 1 || p->tex_coord.y < 0 || p->tex_coord.y > 1) return false;
+  return true;
+}
+
+bool SdlBackend::drawRectangle(SDL_Texture* tex, int texW, int texH, const int* q, int sdlBlendMode) {
+  const SDL_BlendMode mode = SDL_BlendMode(sdlBlendMode);
+  if (!isRectangle(q)) return false;
+  const SDL_Vertex &a = verts_[size_t(q[0])], &c = verts_[size_t(q[2])];
+  const float x0 = std::min(a.position.x, c.position.x), x1 = std::max(a.position.x, c.position.x);
+  const float y0 = std::min(a.position.y, c.position.y), y1 = std::max(a.position.y, c.position.y);
+  const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  // Whole pixels, each edge rounded on its own: rectangles that touch (map tiles, scale-9 parts)
+  // still touch after scaling, where SDL would cut each size down separately.
+  const int px0 = int(std::lround(x0)), py0 = int(std::lround(y0));
+  const SDL_Rect cell{px0, py0, int(std::lround(x1)) - px0, int(std::lround(y1)) - py0};
+  if (cell.w <= 0 || cell.h <= 0) return true;  // smaller than a pixel: nothing to show
+  const SDL_Color col = a.color;
+  if (!tex) {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    SDL_RenderFillRect(renderer_, &cell);
+    return true;
+  }
+  // Texture coordinates at the rectangle's left / right and top / bottom edges.
+  const bool aLeft = a.position.x == x0, aTop = a.position.y == y0;
+  const float uL = aLeft ? a.tex_coord.x : c.tex_coord.x, uR = aLeft ? c.tex_coord.x : a.tex_coord.x;
+  const float vT = aTop ? a.tex_coord.y : c.tex_coord.y, vB = aTop ? c.tex_coord.y : a.tex_coord.y;
+  const int sx0 = int(std::lround(std::min(uL, uR) * float(texW))), sx1 = int(std::lround(std::max(uL, uR) * float(texW)));
+  const int sy0 = int(std::lround(std::min(vT, vB) * float(texH))), sy1 = int(std::lround(std::max(vT, vB) * float(texH)));
+  if (sx1 <= sx0 || sy1 <= sy0) return false;
+  const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+  int flip = SDL_FLIP_NONE;
+  if (uL > uR) flip |= SDL_FLIP_HORIZONTAL;
+  if (vT > vB) flip |= SDL_FLIP_VERTICAL;
+  const PictureInfo* info = pictureInfo(tex);
+  if (flip == SDL_FLIP_NONE && blitDirect(info, src, dst, col, mode)) return true;
+  // An opaque picture drawn opaque covers what lies below: a plain copy, no blending.
+  const bool cover = mode == SDL_BLENDMODE_BLEND && col.a == 255 && info && info->opaque;
+  SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : mode);
+  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(tex, col.a);
+  if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer_, tex, &src, &cell);
+  else SDL_RenderCopyEx(renderer_, tex, &src, &cell, 0.0, nullptr, SDL_RendererFlip(flip));
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  return true;
+}
+
+// Offscreen, an unscaled, untinted picture onto the frame itself is blended here, four pixels a
+// step, instead of by SDL's blitter (several times slower, more so with an alpha multiplier).
+bool SdlBackend::blitDirect(const PictureInfo* info, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& col,
+                            int sdlBlendMode) {
+  if (!info || !info->pixels || target_ || !surface_ || col.r != 255 || col.g != 255 || col.b != 255) return false;
+  if (sdlBlendMode != SDL_BLENDMODE_BLEND && sdlBlendMode != SDL_BLENDMODE_ADD) return false;
+  if (std::fabs(dst.w - float(src.w)) > 0.01f || std::fabs(dst.h - float(src.h)) > 0.01f) return false;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > info->pixels->w || src.y + src.h > info->pixels->h) return false;
+  const int x0 = int(std::lround(dst.x)), y0 = int(std::lround(dst.y));
+  PixelBox box{x0, y0, x0 + src.w, y0 + src.h};
+  box = box.intersect(frameBox());
+  if (!scissors_.empty()) box = box.intersect(scissors_.back());
+  if (box.empty()) return true;
+  SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
+  const SDL_Surface* p = info->pixels;
+  const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(p->pixels) +
+                                                       (src.y + box.y0 - y0) * p->pitch) + (src.x + box.x0 - x0);
+  auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) + box.y0 * surface_->pitch) + box.x0;
+  const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+  if (sdlBlendMode == SDL_BLENDMODE_BLEND && col.a == 255 && info->opaque) {
+    for (int y = 0; y < h; ++y) std::memcpy(to + y * (surface_->pitch / 4), from + y * (p->pitch / 4), size_t(w) * 4);
+    return true;
+  }
+  blitOver(from, p->pitch / 4, to, surface_->pitch / 4, w, h, col.a, sdlBlendMode == SDL_BLENDMODE_ADD);
+  return true;
+}
+
+// Triangles (a, b, c), (a, c, d) of one colour that make a turned rectangle (no shear) showing an
+// upright part of a picture: a rotated sprite. SDL copies those with a rotated blit, several times
+// faster than its triangles.
+bool SdlBackend::isTurnedPicture(const int* q) const {
+  if (q[3] != q[0] || q[4] != q[2]) return false;
+  const SDL_Vertex* k[4] = {&verts_[size_t(q[0])], &verts_[size_t(q[1])], &verts_[size_t(q[2])], &verts_[size_t(q[5])]};
+  for (int i = 1; i < 4; ++i) {
+    const SDL_Color &x = k[0]->color, &y = k[i]->color;
+    if (x.r != y.r || x.g != y.g || x.b != y.b || x.a != y.a) return false;
+  }
+  const float e1x = k[1]->position.x - k[0]->position.x, e1y = k[1]->position.y - k[0]->position.y;
+  const float e2x = k[3]->position.x - k[0]->position.x, e2y = k[3]->position.y - k[0]->position.y;
+  const float l1 = std::hypot(e1x, e1y), l2 = std::hypot(e2x, e2y);
+  if (l1 < 0.5f || l2 < 0.5f) return false;
+  if (std::fabs(e1x * e2x + e1y * e2y) > 1e-3f * l1 * l2) return false;  // sheared
+  if (std::fabs(k[0]->position.x + e1x + e2x - k[2]->position.x) > 0.01f ||
+      std::fabs(k[0]->position.y + e1y + e2y - k[2]->position.y) > 0.01f)
+    return false;
+  // u changes along one edge only and v along the other.
+  const float du1 = k[1]->tex_coord.x - k[0]->tex_coord.x, dv1 = k[1]->tex_coord.y - k[0]->tex_coord.y;
+  const float du2 = k[3]->tex_coord.x - k[0]->tex_coord.x, dv2 = k[3]->tex_coord.y - k[0]->tex_coord.y;
+  bool along = (du1 != 0 && dv1 == 0 && du2 == 0 && dv2 != 0) || (du1 == 0 && dv1 != 0 && du2 != 0 && dv2 == 0);
+  if (!along || k[2]->tex_coord.x != k[0]->tex_coord.x + du1 + du2 || k[2]->tex_coord.y != k[0]->tex_coord.y + dv1 + dv2)
+    return false;
+  for (const SDL_Vertex* p : k)
+    if (p->tex_coord.x < 0 || p->tex_coord.x > 1 || p->tex_coord.y < 0 || p->tex_coord.y > 1) return false;
+  return true;
+}
+
+bool SdlBackend::drawTurnedPicture(SDL_Texture* tex, int texW, int texH, const int* q, int sdlBlendMode) {
+  if (!tex || !isTurnedPicture(q)) return false;
+  const SDL_Vertex* k[4] = {&verts_[size_t(q[0])], &verts_[size_t(q[1])], &verts_[size_t(q[2])], &verts_[size_t(q[5])]};
+  float uMin = 1, uMax = 0, vMin = 1, vMax = 0;
+  for (const SDL_Vertex* p : k) {
+    uMin = std::min(uMin, p->tex_coord.x);
+    uMax = std::max(uMax, p->tex_coord.x);
+    vMin = std::min(vMin, p->tex_coord.y);
+    vMax = std::max(vMax, p->tex_coord.y);
+  }
+  // The corners showing the picture's top-left, top-right and bottom-left.
+  const SDL_Vertex *tl = nullptr, *tr = nullptr, *bl = nullptr;
+  for (const SDL_Vertex* p : k) {
+    if (p->tex_coord.x == uMin && p->tex_coord.y == vMin) tl = p;
+    if (p->tex_coord.x == uMax && p->tex_coord.y == vMin) tr = p;
+    if (p->tex_coord.x == uMin && p->tex_coord.y == vMax) bl = p;
+  }
+  if (!tl || !tr || !bl) return false;
+  const int sx0 = int(std::lround(uMin * float(texW))), sx1 = int(std::lround(uMax * float(texW)));
+  const int sy0 = int(std::lround(vMin * float(texH))), sy1 = int(std::lround(vMax * float(texH)));
+  if (sx1 <= sx0 || sy1 <= sy0) return false;
+  const float xx = tr->position.x - tl->position.x, xy = tr->position.y - tl->position.y;
+  const float yx = bl->position.x - tl->position.x, yy = bl->position.y - tl->position.y;
+  const float w = std::hypot(xx, xy), h = std::hypot(yx, yy);
+  const double angle = std::atan2(double(xy), double(xx));
+  // Turning the picture's down direction (0, 1) by the angle must give its left edge's direction;
+  // the opposite one means the picture is mirrored top to bottom as well.
+  const bool mirrored = (-std::sin(angle) * yx + std::cos(angle) * yy) < 0;
+  // The centre is the middle of the diagonal from top-left to bottom-right (tr + bl - tl).
+  const float mx = (tr->position.x + bl->position.x) / 2, my = (tr->position.y + bl->position.y) / 2;
+  const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+  const SDL_FRect dst{mx - w / 2, my - h / 2, w, h};
+  const SDL_Color col = k[0]->color;
+  SDL_SetTextureBlendMode(tex, SDL_BlendMode(sdlBlendMode));
+  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(tex, col.a);
+  SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle * 180.0 / 3.14159265358979323846, nullptr,
+                    mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  return true;
+}
+
+// --- Scissors -----------------------------------------------------------------------------------
+
+void SdlBackend::pushScissor(const Rect& r) {
+  if (!drawing_) return;
+  auto px = [this](float v) { return int(std::lround(std::clamp(v * scale_, -kMaxCoord, kMaxCoord))); };
+  // Design y grows upwards; the frame's grows downwards. A rectangle of garbage clips everything.
+  PixelBox box;
+  if (std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+      std::isfinite(r.size.height)) {
+    box = {px(r.getMinX()), height_ - px(r.getMaxY()), px(r.getMaxX()), height_ - px(r.getMinY())};
+    box = box.intersect(frameBox());
+  }
+  if (!scissors_.empty()) box = box.intersect(scissors_.back());
+  scissors_.push_back(box);
+  applyScissor();
+}
+
+void SdlBackend::popScissor() {
+  if (!drawing_) return;
+  if (scissors_.empty()) {
+    static bool warned = false;
+    warnOnceSdl(warned, "popScissor without pushScissor");
+    return;
+  }
+  scissors_.pop_back();
+  applyScissor();
+}
+
+void SdlBackend::applyScissor() {
+  if (scissors_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const PixelBox& b = scissors_.back();
+  if (b.empty()) return;  // draws are skipped while the scissor is empty
+  SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+// --- Stencil clipping ---------------------------------------------------------------------------
+
+SDL_Texture* SdlBackend::layerTexture(std::vector<SDL_Texture*>& pool, size_t depth) {
+  while (pool.size() <= depth) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (!t) {
+      static bool warned = false;
+      warnOnceSdl(warned, std::string("cannot create a clipping layer: ") + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_Texture* was = target_;
+    setTarget(t);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    setTarget(was);
+    pool.push_back(t);
+  }
+  return pool[depth];
+}
+
+SDL_Texture* SdlBackend::scratchTexture() {
+  if (!scratch_) {
+    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    if (scratch_) SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+  }
+  return scratch_;
+}
+
+void SdlBackend::clearBox(SDL_Texture* target, const PixelBox& box) {
+  if (!target || box.empty()) return;
+  setTarget(target);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+  SDL_RenderFillRect(renderer_, &r);
+}
+
+void SdlBackend::beginStencil() {
+  if (!drawing_) return;
+  if (!clips_.empty() && clips_.back()->phase == Clip::Phase::Mask) {
+    // A clipping node inside a mask: its stencil and content simply add to the outer mask.
+    ++ignoredClips_;
+    return;
+  }
+  if (clips_.size() >= kMaxClipDepth) {
+    // Each level holds two frame-sized layers; past this its content is drawn unclipped.
+    static bool warned = false;
+    warnOnceSdl(warned, "clipping nodes nested deeper than " + std::to_string(kMaxClipDepth) + "; the inner ones do not clip");
+    clips_.push_back(std::make_unique<Clip>());
+    clips_.back()->unclipped = true;
+    return;
+  }
+  clips_.push_back(std::make_unique<Clip>());
+}
+
+void SdlBackend::beginClippedContent(bool inverted, float alphaThreshold) {
+  if (!drawing_ || ignoredClips_ > 0) return;
+  if (clips_.empty() || clips_.back()->phase != Clip::Phase::Mask) {
+    static bool warned = false;
+    warnOnceSdl(warned, "beginClippedContent without beginStencil");
+    return;
+  }
+  Clip& c = *clips_.back();
+  size_t depth = clips_.size() - 1;
+  c.phase = Clip::Phase::Content;
+  c.inverted = inverted;
+  c.threshold = std::isfinite(alphaThreshold) ? alphaThreshold : 1.0f;
+  if (!c.unclipped) {
+    c.maskLayer = layerTexture(maskPool_, depth);
+    c.contentLayer = layerTexture(contentPool_, depth);
+  }
+  if (!c.maskLayer || !c.contentLayer) {
+    // No layers: the content draws unclipped rather than not at all.
+    c.maskLayer = c.contentLayer = nullptr;
+    c.mask.clear();
+    setTarget(currentTarget());
+    applyScissor();
+    return;
+  }
+  // At 1 the mask is the stencil's geometry whatever its pixels: drawn solid.
+  bool solid = c.threshold >= 1.0f;
+  setTarget(c.maskLayer);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  for (const RecordedDraw& d : c.mask)
+    submit(solid ? nullptr : d.texture, d.vertices.data(), int(d.vertices.size()), d.indices.data(),
+           int(d.indices.size()), BlendMode::Alpha, solid);
+  c.mask.clear();
+  c.mask.shrink_to_fit();
+  setTarget(c.contentLayer);
+  applyScissor();
+}
+
+void SdlBackend::endClipping() {
+  if (!drawing_) return;
+  if (ignoredClips_ > 0) {
+    --ignoredClips_;
+    return;
+  }
+  if (clips_.empty()) {
+    static bool warned = false;
+    warnOnceSdl(warned, "endClipping without beginStencil");
+    return;
+  }
+  std::unique_ptr<Clip> c = std::move(clips_.back());
+  clips_.pop_back();
+  if (c->phase == Clip::Phase::Content && c->contentLayer) {
+    PixelBox region = c->contentBox;
+    if (!c->inverted) region = region.intersect(c->maskBox);
+    composeClip(*c, region);
+    clearBox(c->maskLayer, c->maskBox);
+    clearBox(c->contentLayer, c->contentBox);
+    // What was composed now lies in the layer below.
+    for (auto it = clips_.rbegin(); it != clips_.rend(); ++it) {
+      if ((*it)->phase == Clip::Phase::Content && (*it)->contentLayer) {
+        (*it)->contentBox.add(region);
+        break;
+      }
+    }
+  }
+  setTarget(currentTarget());
+  applyScissor();
+}
+
+// Content over what lies below, where the mask lets it through. One row of pixels, written so
+// the compiler can vectorise it: no branches, no table lookups.
+static void composeRow(const uint32_t* mask, const uint32_t* content, uint32_t* below, int n, uint32_t threshold,
+                       uint32_t inverted) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels a step; red/blue and alpha/green each in 16-bit lanes, as in the loop below.
+  const __m128i thr = _mm_set1_epi32(int(threshold)), inv = _mm_set1_epi32(inverted ? -1 : 0);
+  const __m128i lanes = _mm_set1_epi32(0x00ff00ff), c255 = _mm_set1_epi32(255), half = _mm_set1_epi16(128),
+                max8 = _mm_set1_epi16(255);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+    const __m128i through = _mm_xor_si128(_mm_cmpgt_epi32(_mm_srli_epi32(m, 24), thr), inv);
+    const __m128i sv = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(content + i)), through);
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + i));
+    const __m128i k32 = _mm_sub_epi32(c255, _mm_srli_epi32(sv, 24));
+    const __m128i k = _mm_or_si128(k32, _mm_slli_epi32(k32, 16));
+    auto div255 = [&](__m128i x) {
+      x = _mm_add_epi16(x, half);
+      return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    __m128i rb = _mm_add_epi16(_mm_and_si128(sv, lanes), div255(_mm_mullo_epi16(_mm_and_si128(dv, lanes), k)));
+    __m128i ag = _mm_add_epi16(_mm_and_si128(_mm_srli_epi32(sv, 8), lanes),
+                               div255(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(dv, 8), lanes), k)));
+    rb = _mm_min_epi16(rb, max8);
+    ag = _mm_min_epi16(ag, max8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(below + i), _mm_or_si128(rb, _mm_slli_epi32(ag, 8)));
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t through = uint32_t((mask[i] >> 24) > threshold) ^ inverted;
+    const uint32_t s = content[i] & (0u - through);  // nothing where the mask holds it back
+    const uint32_t d = below[i], k = 255 - (s >> 24);
+    uint32_t rb = (s & 0x00ff00ffu) + div255Lanes((d & 0x00ff00ffu) * k);
+    uint32_t ag = ((s >> 8) & 0x00ff00ffu) + div255Lanes(((d >> 8) & 0x00ff00ffu) * k);
+    rb |= ((rb & 0x01000100u) >> 8) * 0xffu;
+    ag |= ((ag & 0x01000100u) >> 8) * 0xffu;
+    below[i] = (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
+  }
+}
+
+void SdlBackend::composeClip(Clip& c, const PixelBox& region) {
+  if (region.empty()) return;
+  const int w = region.x1 - region.x0, h = region.y1 - region.y0;
+  const SDL_Rect r{region.x0, region.y0, w, h};
+  const size_t n = size_t(w) * size_t(h);
+  bufMask_.resize(n);
+  bufContent_.resize(n);
+  SDL_Texture* parent = currentTarget();
+  setTarget(c.maskLayer);
+  SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, bufMask_.data(), w * 4);
+  setTarget(c.contentLayer);
+  SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, bufContent_.data(), w * 4);
+  setTarget(parent);
+
+  // Mask alphas above this let the content in (at 1: anything the stencil covered).
+  const uint32_t threshold = c.threshold >= 1.0f ? 0u : uint32_t(std::clamp(std::floor(c.threshold * 255.0f), 0.0f, 255.0f));
+  const uint32_t inverted = c.inverted ? 1u : 0u;
+
+  if (!parent && surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // Offscreen, the frame is our own surface: compose straight into it once SDL has drawn.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) + (region.y0 + y) * surface_->pitch) +
+                  region.x0;
+      composeRow(&bufMask_[size_t(y) * size_t(w)], &bufContent_[size_t(y) * size_t(w)], row, w, threshold, inverted);
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    return;
+  }
+  SDL_Texture* scratch = scratchTexture();
+  if (!scratch) {
+    static bool warned = false;
+    warnOnceSdl(warned, std::string("cannot create the compose texture: ") + SDL_GetError());
+    return;
+  }
+  bufParent_.resize(n);
+  SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, bufParent_.data(), w * 4);
+  composeRow(bufMask_.data(), bufContent_.data(), bufParent_.data(), int(n), threshold, inverted);
+  SDL_UpdateTexture(scratch, &r, bufParent_.data(), w * 4);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, scratch, &r, &r);
+}
+
+}  // namespace hx
