@@ -59,4 +59,25 @@ std::vector<RowCol> findFalling(const KindAt& kindAt, const std::vector<RowCol>&
 // Points of each cleared or fallen ball.
 constexpr int pointsPerBall(int combo) { return combo * 2 + 8; }
 
+// --- Assembling a landing's clear list ----------------------------------------------------------
+
+// Whether list names (row, column), whatever the level.
+inline bool namesCell(const std::vector<RowCol>& list, int row, int column) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](const RowCol& e) { return e.row == row && e.column == column; });
+}
+
+// A same-colour group clears only from three balls, the shot included; a smaller one clears nothing.
+inline std::vector<RowCol> clearedGroup(std::vector<RowCol> group) {
+  if (group.size() < 3) group.clear();
+  return group;
+}
+
+// Appends the entries of area whose cell list does not name yet, checked as list grows, so an area
+// that names a cell twice adds it once. The area's own order and levels are kept.
+inline void appendNewCells(std::vector<RowCol>& list, const std::vector<RowCol>& area) {
+  for (const RowCol& e : area)
+    if (!namesCell(list, e.row, e.column)) list.push_back(e);
+}
+
 }  // namespace hexpop::board

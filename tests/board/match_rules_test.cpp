@@ -63,6 +63,19 @@ TEST(Falling, RowZeroHoldsTheBoardUp) {
   EXPECT_EQ(board::findFalling(noTop, noTop.occupied()).size(), 2u);
 }
 
+TEST(ClearList, GroupsFromThreeAndAreasAddOnlyNewCells) {
+  TextBoard b({"33........", "3........."});
+  EXPECT_EQ(board::clearedGroup(board::findSameGroup(b, {1, 0, 0}, 3)).size(), 3u);
+  TextBoard two({"3.........", "3........."});
+  EXPECT_TRUE(board::clearedGroup(board::findSameGroup(two, {1, 0, 0}, 3)).empty());
+
+  // A touching special's area joins the shot's list: cells already listed (at any level) and
+  // cells the area names twice are added once, in the area's order and with its levels.
+  std::vector<RowCol> list{{1, 1, 0}, {1, 2, 1}};
+  board::appendNewCells(list, {{1, 2, 0}, {0, 0, 0}, {0, 0, 1}, {2, 2, 3}});
+  EXPECT_EQ(list, (std::vector<RowCol>{{1, 1, 0}, {1, 2, 1}, {0, 0, 0}, {2, 2, 3}}));
+}
+
 TEST(Score, PointsGrowWithTheCombo) {
   EXPECT_EQ(12 * board::pointsPerBall(1), 120);
   EXPECT_EQ(3 * board::pointsPerBall(2), 36);

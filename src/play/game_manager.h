@@ -1,0 +1,250 @@
+#pragma once
+// The play layer of one level: its configuration, the board, the heads-up display, the tool bar and
+// the play state. Every rule reaches it through GameManager::getInstance() while the level runs.
+//
+// The methods are spread over several files by topic:
+//   game_manager.cpp          set-up, HUD, tool bar, listeners, continue handler, opening, cannon entry
+//   game_manager_board.cpp    look-ups, the hit test, the probe, the snap and the scroll
+//   game_manager_aim.cpp      touches, the aiming line and firing
+//   game_manager_play.cpp     the flight step, the landing, the after-shot check, the won level
+//   game_manager_clear.cpp    matching, clearing, falling, score, praise, coins, BubbleFixed
+//   game_manager_colors.cpp   the colours in play and the colour of new cannon balls
+//   game_manager_specials.cpp the special kinds and the pets (filled in by their own change)
+//   game_manager_tools.cpp    the boosters' buttons and counters
+//   game_manager_tutorial.cpp the guides and the reward notice that play opens (filled in later)
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "board/grid.h"
+#include "engine/core/event.h"
+#include "engine/core/geometry.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/core/weak_ref.h"
+#include "engine/gfx/label.h"
+#include "engine/gfx/sprite.h"
+#include "engine/ui/button.h"
+#include "frame/tollgate_config.h"
+
+namespace hexpop {
+
+class Bubble;
+class Cannon;
+
+// True when the level's shots were raised by 5 (levels above 19); set by each level's set-up.
+extern bool bBonusShots;
+
+// The board: row → column → ball. Both keys ascend; a row's inner map stays once made, possibly
+// empty. The balls are owned by bubbleBackground (the scene graph), not by the map.
+using BubbleMap = std::map<int, std::map<int, Bubble*>>;
+
+class GameManager : public hx::Layer {
+ public:
+  // Play states.
+  static constexpr int kStateSetUp = 0;
+  static constexpr int kStateFlying = 1;
+  static constexpr int kStateWaiting = 2;
+  static constexpr int kStateWon = 3;
+  static constexpr int kStateLost = 4;
+
+  // Builds the play layer of the current level; null when set-up fails.
+  static hx::Ref<GameManager> create();
+  // The live play layer, or null outside a level.
+  static GameManager* getInstance() { return _instance; }
+
+  GameManager();
+  ~GameManager() override;
+  const char* kindName() const override { return "GameManager"; }
+
+  // --- set-up (game_manager.cpp) ----------------------------------------------------------------
+  bool init();
+  // The touch listener and the "goldNumChanged", "gameContinue", "leaderClose", "toolNumChanged"
+  // listeners, all bound to this layer.
+  void initEventListeners();
+  // The "ready"/"go" opening; at its end the cannon comes in and play starts.
+  void addReadyGo();
+  // Creates the cannon, hands out the granted boosters after 0.8 s, publishes the stage.
+  void addCannonAndPlay();
+  // "gameContinue": code 1..4 says where the extra shots came from.
+  void onGameContinue(int code);
+  // Fills the board from the level's cell map (markers, cages, colours in play).
+  void fillBoard();
+  // The HUD and the tool bar.
+  void initHud();
+  void initToolBar();
+  // Run when the opening ends: the level's start tutorial, which ends by setting gameState to 2.
+  void runStartTutorial();
+  // The rescue tip of level 1 once one colour is left; radius is its hole (150 after a scroll).
+  void openRescueLeader(int radius);
+
+  int getGameState() const { return gameState; }
+  bool getBLong() const { return bLong; }
+  virtual bool getAddBubble() const { return addBubble; }
+  virtual void setAddBubble(bool b) { addBubble = b; }
+  virtual int getClearBubbleMaxIndex() const { return clearBubbleMaxIndex; }
+  virtual void setClearBubbleMaxIndex(int i) { clearBubbleMaxIndex = i; }
+
+  // --- the board (game_manager_board.cpp) --------------------------------------------------------
+  // The ball in (row, column), or null.
+  Bubble* getBubbleByIndex(int row, int column) const;
+  // Forgets the cell's ball (the row's map stays); the ball itself is untouched.
+  void delBubbleByIndex(int row, int column);
+  // A screen point in bubbleBackground's space.
+  hx::Vec2 convertToBubbleBackground(hx::Vec2 p) const;
+  // Every occupied cell, rows then columns ascending, level 0.
+  std::vector<RowCol> getCurBubbleRowCol() const;
+  static bool isCollisionWithBorder(hx::Vec2 p) { return board::isCollisionWithBorder(p); }
+  static bool isCollisionWithBubble(hx::Vec2 p1, double r1, hx::Vec2 p2, double r2) {
+    return board::isCollisionWithBubble(p1, r1, p2, r2);
+  }
+  // The hit test at board point p: the ceiling or the first ball within the radius (last row first).
+  // While a shot flies, pass-through and gold balls on the way are destroyed (unless skipPassThrough).
+  bool isCollision(hx::Vec2 p, Bubble*& hit, bool skipPassThrough, bool inFlight);
+  // The ball that a shot aimed from (343, 261) at the screen point target would hit first, or null.
+  Bubble* getTouchBubble(hx::Vec2 target);
+  // Snaps flyBubble into its cell and stores it in the board.
+  void adjustBubblePosition();
+  // Scrolls the board so its lowest row stays in view, then settles (opening, resume, rescue tip).
+  void resetBubbleBackgroundPos();
+  // The settle step after the scroll; tipRadius is the rescue tip's hole (150 moved, 135 not).
+  void settleBoard(int tipRadius);
+  // The board's lowest occupied row; 0 for an empty board.
+  int lowestBubbleRow() const;
+
+  // --- aiming and firing (game_manager_aim.cpp) -------------------------------------------------
+  bool onTouchBegan(hx::Touch* touch, hx::Event* event);
+  void onTouchMoved(hx::Touch* touch, hx::Event* event);
+  void onTouchEnded(hx::Touch* touch, hx::Event* event);
+  void onTouchCancelled(hx::Touch* touch, hx::Event* event);
+  // Aims at the screen point p and shows the line; false when the aim is outside ±75°.
+  bool viewAllAimPts(hx::Vec2 p);
+  // Hides the cannon's aiming line.
+  void clearAllAimPts();
+  // Fires the ready ball along flyDir from the fire point (screen space).
+  void fireBubble(hx::Vec2 firePoint);
+
+  // --- the play loop (game_manager_play.cpp) -----------------------------------------------------
+  // One flight step per frame while a ball flies: 30 units along flyDir, walls, hit test, landing.
+  void update(float dt) override;
+  // The landing of flyBubble, in the fixed order of rule calls.
+  void landBubble();
+  // The after-shot check, 0.3 s after each BubbleFixed: won, out of shots, or the next ball.
+  void BGameSuccess(float dt);
+  // The level-won bookkeeping: score, stars, unlock, level-complete screen, tutorial step.
+  void addSuccessLayer(bool afterReward);
+  // "reached/required" pets.
+  std::string getLevelProgress() const;
+  // The background shooting star and sparkles, every 5 s.
+  void playStarEffect(float dt);
+  // The tutorial guide that the first shot of level 1 opens (a later change fills it).
+  void checkChangeBubbleLeader();
+  // The reward notice of a won tutorial level; false when none is shown (a later change fills it).
+  bool openRewardNotice(int toolKind, int count);
+
+  // --- matching, clearing, falling (game_manager_clear.cpp) ---------------------------------------
+  bool execClearBubble(Bubble* shot);
+  std::vector<RowCol> findClearBubble(Bubble* ball);
+  std::vector<RowCol> findSameBubble(Bubble* ball, int kind);
+  void clearBubble(int row, int column, int& pirateCount, bool withIce);
+  std::vector<RowCol> checkFallBubble();
+  bool FallBubble(const std::vector<RowCol>& list);
+  void clearFinish();
+  void BubbleFixed();
+  void addGetScoreEffect(int cleared, int fallen);
+  void addComboEffect();
+  void addBubbleShake();
+  void getGold(hx::Vec2 p, int amount);
+  void callbackGetGold(int amount);
+
+  // --- colour supply (game_manager_colors.cpp) ---------------------------------------------------
+  void addColor(int kind);
+  void refreshAllColor();
+  int getRandomInAllColor();
+  void getCurColorInAllColor(int& kind);
+  int getRandomInNearColor(bool first);
+
+  // --- special kinds and pets (game_manager_specials.cpp) ----------------------------------------
+  bool findCollideClearBubble(Bubble* ball, std::vector<RowCol>& list);
+  void GetBomClearBubble(int row, int column, int level, std::vector<RowCol>& list);
+  void GetSkasaClearBubble(int row, int column, int level, std::vector<RowCol>& list);
+  void GetLightingClearBubble(int row, int column, int level, std::vector<RowCol>& list);
+  std::vector<RowCol> findMoreColorBubble(Bubble* ball);
+  void rocketCollision(hx::Vec2 p);
+  bool bTouchColor(int kind);
+  bool bTouchColorRange(int low, int high, Bubble*& found);
+  void OnTouchOver();
+  // The pet cage within 0.1 units of the board point p; with remove, also taken off chongWuSprites.
+  hx::Sprite* getChongWuByPos(hx::Vec2 p, bool remove);
+  void chongWuFree(hx::Sprite* cage);
+  void addSaveChongWu();
+
+  // --- boosters (game_manager_tools.cpp) ---------------------------------------------------------
+  void toolBtnCallback(hx::Node* sender, hx::Button::TouchEventType phase);
+  void addOrShowRewardTool(int kind);
+  void rewardToolBtnCallback(hx::Node* sender, hx::Button::TouchEventType phase);
+  // Stock label k := the stock; the buy mark shows when it is 0 or less.
+  void updateToolNum(int kind);
+  // "item1=2;moves=5" of this level's uses and extra shots.
+  std::string getUsedTools() const;
+  void menuSetCallback(hx::Node* sender, hx::Button::TouchEventType phase);
+
+  // --- state ------------------------------------------------------------------------------------
+  // Public so that the rules, the dump and the tests read the level as it stands.
+  int gameState = kStateSetUp;
+  STollgateConfig tollgateConfig;
+  int bubbleNum = 0;          // shots left
+  int lastBubbleNum = 0;      // shots left as last reported to the host
+  int score = 0;
+  int saveChongWuNum = 0;     // pets freed
+  int continueNum = 0;        // continues taken
+  std::array<int, 4> toolUseNum{};  // uses of each tool kind
+  int addedBubbleNum = 0;     // extra shots from continues
+  bool bFired = false;        // at least one shot fired
+  bool bLong = false;         // the long aiming line is on
+  bool bGoalReached = false;  // the goal bonus has been given
+  bool addBubble = false;     // a landing is fixed and the cannon has not reloaded yet
+  int clearBubbleMaxIndex = -1;
+  int combo = 0;
+
+  BubbleMap bubbleMap;
+  std::vector<int> colorList;  // plain colours on the board, in order of first appearance
+  hx::Sprite* bubbleBackground = nullptr;  // carries every board ball; moving it scrolls the board
+  int boardTop = 0;            // ceiling reference in bubbleBackground's space
+  int scrollRow = 0;           // rows the board is scrolled up
+  bool bNeedCheckFall = false; // a gold ball was destroyed in flight: the landing checks falls
+
+  Cannon* cannon = nullptr;
+  Bubble* flyBubble = nullptr;  // the ball in flight, a child of bubbleBackground
+  hx::Vec2 flyDir;              // unit aim and flight direction, screen axes; (0, 0) when none
+  hx::Vec2 aimDir;              // unit direction from the cannon's first ready position to the aim
+  hx::Vec2 lastTouchPos;        // the last touch point that moved the aim
+
+  int rocketStopRow = -1;
+  int rocketRow = -1;
+  int rocketBurnNum = 0;
+
+  hx::Label* goalLabel = nullptr;
+  hx::Label* scoreLabel = nullptr;
+  hx::Label* goldLabel = nullptr;
+  hx::Sprite* saveIcon = nullptr;
+  hx::Sprite* goldIcon = nullptr;
+  hx::Button* setBtn = nullptr;
+  hx::Button* rewardToolBtn = nullptr;
+  std::array<hx::Ref<hx::Label>, 4> toolNumLabels;
+  std::array<hx::Ref<hx::Sprite>, 4> toolShopMarks;
+  std::vector<hx::Ref<hx::Sprite>> chongWuSprites;  // the pets' cages on the board
+  std::vector<hx::Ref<Bubble>> changeBubbles;       // the colour changers of the board fill
+  hx::WeakRef<hx::Node> leaderLayer;  // the tutorial guide now shown (a GameLeaderLayer), if any
+  hx::WeakRef<hx::Node> rewardLayer;  // the reward notice (a GameRewardLayer), if shown
+  hx::WeakRef<hx::Node> hand;  // the pointing hand (a ChangeHand), if shown
+  hx::Sprite* liuxing = nullptr;
+  hx::Sprite* starEff1 = nullptr;
+  hx::Sprite* starEff2 = nullptr;
+
+ private:
+  static GameManager* _instance;
+};
+
+}  // namespace hexpop

@@ -1,0 +1,112 @@
+#include "play/game_scene.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/director.h"
+#include "engine/gfx/sprite.h"
+#include "engine/io/log.h"
+#include "frame/game_common_utils.h"
+#include "frame/global_parameter.h"
+#include "frame/my_sound_manager.h"
+#include "frame/visible_rect.h"
+#include "host/game_helper.h"
+#include "play/game_manager.h"
+
+namespace hexpop {
+
+namespace {
+constexpr const char* kTag = "play";
+}
+
+hx::Ref<hx::Scene> GameScene::createScene() {
+  hx::Ref<hx::Scene> scene = hx::Scene::create();
+  if (hx::Ref<GameScene> layer = create()) scene->addChild(layer);
+  return scene;
+}
+
+hx::Ref<GameScene> GameScene::create() { return hx::createNode<GameScene>(); }
+
+GameScene::GameScene() = default;
+GameScene::~GameScene() = default;
+
+bool GameScene::init() {
+  // The curtain that covered the change from the map opens over the level.
+  hx::Ref<hx::Node> front = hx::Node::create(), back = hx::Node::create();
+  addChild(front, 100);
+  addChild(back, 100);
+  GameCommonUtils::addYunCeng(front, back, true);
+
+  MySoundManager::playBGMuisc("sound/game_scene_bg.mp3", true);
+
+  const hx::Rect visible = VisibleRect::getVisibleRect();
+  const float s = std::max(visible.size.width / 960.0f, visible.size.height / 1280.0f);
+  if (hx::Ref<hx::Sprite> bg = hx::Sprite::create("ui/IngameBG.png")) {
+    bg->setScale(s);
+    bg->setPosition(VisibleRect::center());
+    addChild(bg, 0);
+  }
+  const int level = GlobalParameter::getInstance()->getCurTollgate();
+  const std::string picture = "ui/bg" + std::to_string(((level % 3) + 3) % 3) + ".png";
+  hx::Ref<hx::Sprite> ground = hx::Sprite::create(picture);
+  if (!ground) {
+    hx::logError(kTag, "GameScene: level " + std::to_string(level) + " has no background " + picture);
+    return false;
+  }
+  ground->setScale(s);
+  ground->setAnchorPoint({0.5f, 0.0f});
+  ground->setPosition(VisibleRect::bottom());
+  addChild(ground, 0);
+
+  GlobalParameter::getInstance()->initAllBubbleList();
+
+  // The play layer reaches its scene through its parent, so it is added before its set-up runs
+  // anything that opens a popup; set-up itself only builds.
+  hx::Ref<GameManager> play = GameManager::create();
+  if (play) {
+    gameManager = play.get();
+    addChild(play, 0);
+  }
+  GameHelper::getInstance()->startLevel(level);
+  return true;
+}
+
+void GameScene::viewSuccessLayer(int oldStar, int newStar) {
+  GlobalParameter::getInstance()->addLifeNum(1);
+  // The level-complete screen arrives with its own change; it will show oldStar → newStar here.
+  (void)oldStar;
+  (void)newStar;
+  if (GameManager* gm = gameManager) {
+    GameHelper::getInstance()->finishLevel(gm->tollgateConfig.level, gm->lastBubbleNum, gm->getUsedTools(),
+                                           gm->getLevelProgress());
+  }
+}
+
+void GameScene::viewContinueLayer() {
+  // The continue offer arrives with its own change.
+}
+
+void GameScene::viewFailLayer() {
+  MySoundManager::playSoundEffect("sound/shibai.wav");
+  // The level-failed screen arrives with its own change.
+  if (GameManager* gm = gameManager) {
+    GameHelper::getInstance()->failLevel(gm->tollgateConfig.level, 0, gm->lastBubbleNum, gm->getUsedTools(),
+                                         gm->bFired, gm->getLevelProgress());
+  }
+}
+
+void GameScene::viewShopLayer(int from) {
+  // The tool shop arrives with its own change.
+  (void)from;
+}
+
+void GameScene::showAddGoldWin(int from) {
+  // The free-gold window arrives with its own change.
+  (void)from;
+}
+
+void GameScene::showBuyBubbleWin() {
+  // The buy-shots window arrives with its own change.
+}
+
+}  // namespace hexpop

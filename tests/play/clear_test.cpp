@@ -1,0 +1,282 @@
+// Landings on a real level: what a shot clears, what falls, the score and combo, ice, pirates,
+// add-shots balls, colour changers and coins, with the play layer, its balls and its cannon.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/bubble.h"
+#include "board/cannon.h"
+#include "board/grid.h"
+#include "engine/gfx/label.h"
+#include "engine/gfx/label_atlas.h"
+#include "engine/gfx/texture.h"
+#include "play/game_manager.h"
+#include "play/play_fixture.h"
+
+namespace hexpop {
+namespace {
+
+constexpr int kLevel = 7;  // no tutorial, no bonus shots
+
+// Level 7 laid out from rows of kinds ('.' empty, '0'..'9', 'a' = 10, 'b' = 11 ...), with `codes`
+// giving marked cells their full value (kind + 100 × marker). Played up to the first shot.
+class LevelTest : public testing::PlayTest {
+ protected:
+  GameManager* playBoard(const std::vector<std::string>& rows, std::map<std::pair<int, int>, int> codes = {},
+                         int shots = 20) {
+    std::vector<testing::Cell> cells;
+    int pets = 0;
+    for (int r = 0; r < int(rows.size()); ++r)
+      for (int c = 0; c < int(rows[r].size()); ++c) {
+        char ch = rows[r][c];
+        if (ch == '.') continue;
+        int code = ch >= 'a' ? 10 + (ch - 'a') : ch - '0';
+        if (auto it = codes.find({r, c}); it != codes.end()) code = it->second;
+        pets += code / 100 == 1;
+        cells.push_back({r, c, code});
+      }
+    GlobalParameter::resetForTests();  // the catalogue keeps a board once read
+    writeLevel(kLevel, cells, shots, std::max(pets, 1));
+    gm_ = play(kLevel);
+    audio_.clearCalls();
+    return gm_;
+  }
+
+  // A shot of kind arriving at the centre of (row, column), landed as the flight step lands it.
+  Bubble* landAt(int kind, int row, int column) {
+    hx::Ref<Bubble> shot = Bubble::createBubble(kind);
+    shot->setPosition(board::cellPosition(row, column, gm_->boardTop));
+    gm_->bubbleBackground->addChild(shot);
+    gm_->flyBubble = shot.get();
+    gm_->gameState = GameManager::kStateFlying;
+    gm_->landBubble();
+    return shot.get();
+  }
+
+  int kindAt(int row, int column) {
+    Bubble* b = gm_->getBubbleByIndex(row, column);
+    return b ? int(b->getBubbleColor()) : -1;
+  }
+  // Sprites directly under parent that show the picture (path ending).
+  static std::vector<hx::Sprite*> showing(hx::Node* parent, const std::string& picture) {
+    std::vector<hx::Sprite*> out;
+    for (hx::Node* n : parent->getChildren()) {
+      auto* s = dynamic_cast<hx::Sprite*>(n);
+      if (!s || !s->getTexture()) continue;
+      const std::string& path = s->getTexture()->getPath();
+      if (path.size() >= picture.size() && path.compare(path.size() - picture.size(), picture.size(), picture) == 0)
+        out.push_back(s);
+    }
+    return out;
+  }
+
+  GameManager* gm_ = nullptr;
+};
+
+TEST_F(LevelTest, AGroupOfThreeClearsAndAGroupOfTwoStays) {
+  // The shot lands at (1, 0), touching (0, 0) and (0, 1). A pet at (0, 9) keeps the level going.
+  struct Case {
+    std::string row0;
+    bool clears;
+  } cases[] = {{"33.......1", true}, {"3........1", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row0);
+    GameManager* gm = playBoard({c.row0}, {{{0, 9}, 101}});
+    ASSERT_TRUE(gm);
+    gm->combo = 1;
+    landAt(3, 1, 0);
+    if (c.clears) {
+      EXPECT_EQ(gm->combo, 2);
+      EXPECT_EQ(gm->score, 3 * 12);
+      EXPECT_EQ(kindAt(0, 0), -1);
+      EXPECT_EQ(kindAt(0, 1), -1);
+      EXPECT_EQ(kindAt(1, 0), -1);
+      EXPECT_GE(gm->clearBubbleMaxIndex, 1);  // the waves are bursting
+      frames(60);
+      EXPECT_EQ(gm->clearBubbleMaxIndex, -1);  // the last wave closed the shot
+      EXPECT_TRUE(played("sound/xiaochu.ogg"));
+    } else {
+      EXPECT_EQ(gm->combo, 0);
+      EXPECT_EQ(gm->score, 0);
+      EXPECT_EQ(kindAt(0, 0), 3);
+      EXPECT_EQ(kindAt(1, 0), 3);  // the shot stays
+      EXPECT_TRUE(played("sound/tan.ogg"));
+      EXPECT_TRUE(gm->getAddBubble());  // closed at once: nothing is bursting
+    }
+    EXPECT_EQ(kindAt(0, 9), 1);
+  }
+}
+
+TEST_F(LevelTest, AColourBubbleJoinsTwoRedGroupsButNotItsOtherNeighbours) {
+  // Shot red at (1, 0): reds at (0, 0) and (2, 0), the colour bubble at (0, 1) and beyond it the red
+  // (0, 2). The greens (1, 1), (1, 2), (0, 3) touch the colour bubble or the reds and stay.
+  GameManager* gm = playBoard({"3b34.....1", ".44", "3"}, {{{0, 9}, 101}});
+  ASSERT_TRUE(gm);
+  landAt(3, 1, 0);
+  EXPECT_EQ(gm->score, 5 * 10);
+  for (auto [r, c] : {std::pair{1, 0}, {0, 0}, {2, 0}, {0, 1}, {0, 2}}) EXPECT_EQ(kindAt(r, c), -1) << r << "," << c;
+  EXPECT_EQ(kindAt(1, 1), 4);
+  EXPECT_EQ(kindAt(1, 2), 4);
+  EXPECT_EQ(kindAt(0, 3), 4);
+  frames(60);
+  EXPECT_EQ(kindAt(1, 1), 4);  // still hangs through (1, 2) and (0, 3)
+  EXPECT_EQ(gm->colorList, (std::vector<int>{4, 1}));
+}
+
+TEST_F(LevelTest, ComboScoresTwelveThenThree) {
+  // Eleven reds and a red shot at (1, 5), then a cyan shot at (1, 6) with the cyans (0, 6), (0, 7).
+  GameManager* gm = playBoard({"3333331144", "33333"}, {{{0, 9}, 104}});
+  ASSERT_TRUE(gm);
+  landAt(3, 1, 5);
+  EXPECT_EQ(gm->combo, 1);
+  EXPECT_EQ(gm->score, 120);
+  EXPECT_TRUE(played("sound/good.ogg"));
+  EXPECT_EQ(showing(gm, "ui/good.png").size(), 1u);
+  EXPECT_TRUE(showing(gm, "ui/combo.png").empty());  // no badge for a first clear
+  frames(90);
+
+  landAt(1, 1, 6);
+  EXPECT_EQ(gm->combo, 2);
+  EXPECT_EQ(gm->score, 120 + 36);
+  auto badges = showing(gm, "ui/combo.png");
+  ASSERT_EQ(badges.size(), 1u);
+  ASSERT_EQ(badges[0]->getChildrenCount(), 1u);
+  auto* number = dynamic_cast<hx::LabelAtlas*>(badges[0]->getChildren()[0]);
+  ASSERT_TRUE(number);
+  EXPECT_EQ(number->getString(), "2");
+}
+
+TEST_F(LevelTest, BallsWithoutALinkToRowZeroFallAndScore) {
+  // The pet at (2, 1) hangs from row 0 only through the red (1, 0) that the shot clears with (0, 0);
+  // the lone green at (3, 0) goes down with it. The yellow (0, 5) stays.
+  GameManager* gm = playBoard({"3....0....", "3", "14", "4"}, {{{2, 1}, 104}, {{0, 5}, 100}});
+  ASSERT_TRUE(gm);
+  landAt(3, 0, 1);
+  EXPECT_EQ(gm->score, 3 * 10);
+  frames(40);  // the last wave ends the clear and the fall check runs
+  EXPECT_EQ(kindAt(2, 0), -1);
+  EXPECT_EQ(kindAt(2, 1), -1);
+  EXPECT_EQ(kindAt(3, 0), -1);
+  EXPECT_EQ(kindAt(0, 5), 0);
+  EXPECT_EQ(gm->score, 3 * 10 + 3 * 10);
+  EXPECT_EQ(gm->saveChongWuNum, 1);  // the falling pet is freed
+  EXPECT_TRUE(played("sound/diaoluo.ogg"));
+  EXPECT_EQ(gm->colorList, (std::vector<int>{0}));
+}
+
+TEST_F(LevelTest, WithRowZeroEmptyEverythingFallsAtDoublePointsOnceWon) {
+  GameManager* gm = playBoard({"..........", "12", "3..4", "5"}, {{{1, 0}, 101}});
+  ASSERT_TRUE(gm);
+  std::vector<RowCol> all = gm->getCurBubbleRowCol();
+  ASSERT_EQ(all.size(), 5u);
+  EXPECT_EQ(gm->checkFallBubble(), all);
+  gm->gameState = GameManager::kStateWon;
+  gm->combo = 1;
+  EXPECT_TRUE(gm->FallBubble(all));
+  EXPECT_EQ(gm->score, 5 * 20);
+  EXPECT_TRUE(gm->getCurBubbleRowCol().empty());
+  EXPECT_FALSE(gm->FallBubble({}));
+}
+
+TEST_F(LevelTest, APlainClearThawsTheIceAroundEachClearedBall) {
+  // (0, 2) is ice next to the cleared red (0, 1); (1, 3) is ice next to nothing cleared.
+  GameManager* gm = playBoard({"33f.2...1.", "...f"}, {{{0, 8}, 101}});
+  ASSERT_TRUE(gm);
+  landAt(3, 1, 0);
+  EXPECT_EQ(kindAt(0, 2), 3);  // thawed into the cleared ball's colour, still on the board
+  EXPECT_EQ(kindAt(1, 3), 15);
+  EXPECT_TRUE(played("sound/posui.ogg"));
+  // A ball destroyed without the ice rule (a pass-through hit, a rocket burn) thaws nothing.
+  int counter = 0;
+  gm->clearBubble(0, 4, counter, false);
+  EXPECT_EQ(kindAt(0, 4), -1);
+  EXPECT_EQ(kindAt(1, 3), 15);
+}
+
+TEST_F(LevelTest, PiratesTakeThreeShotsButNeverBelowZeroAndAddShotsRefillAnEmptyCannon) {
+  struct Case {
+    int marker;  // 300 pirate, 400 add-shots
+    int shotsBefore;
+    int shotsAfter;
+  } cases[] = {{300, 10, 7}, {300, 2, 0}, {400, 5, 8}, {400, 0, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.marker) + " with " + std::to_string(c.shotsBefore));
+    GameManager* gm = playBoard({"23.......1"}, {{{0, 0}, c.marker + 2}, {{0, 9}, 101}});
+    ASSERT_TRUE(gm);
+    gm->bubbleNum = c.shotsBefore;
+    gm->cannon->setbubbleNum(c.shotsBefore);
+    if (c.shotsBefore == 0) gm->cannon->HideReadyBubble();  // the last shot has been fired
+    int counter = 0;
+    gm->clearBubble(0, 0, counter, true);
+    EXPECT_EQ(gm->bubbleNum, c.shotsAfter);
+    EXPECT_EQ(gm->lastBubbleNum, c.shotsAfter);
+    EXPECT_EQ(gm->cannon->getBubbleCount(), c.shotsAfter);
+    EXPECT_EQ(counter, c.marker == 300 ? 1 : 0);  // the next pirate of the clear waits its turn
+    if (c.shotsBefore == 0) {
+      EXPECT_TRUE(gm->cannon->readyBubble->isVisible());  // reloaded
+    }
+  }
+}
+
+TEST_F(LevelTest, TheLandingShakesItsNeighboursAndAPetsCageWithItsBall) {
+  // The shot lands at (1, 0) next to the green pet (0, 1): up and right of it, so pushed by (10, 10).
+  GameManager* gm = playBoard({"34........"}, {{{0, 1}, 104}});
+  ASSERT_TRUE(gm);
+  ASSERT_EQ(gm->chongWuSprites.size(), 1u);
+  hx::Sprite* cage = gm->chongWuSprites[0].get();
+  Bubble* pet = gm->getBubbleByIndex(0, 1);
+  const hx::Vec2 cageAt = cage->getPosition(), petAt = pet->getPosition();
+  Bubble* shot = landAt(5, 1, 0);
+  const hx::Vec2 shotAt = shot->getPosition();
+  frames(15);  // the way out takes 0.25 s
+  EXPECT_NEAR(pet->getPosition().x - petAt.x, 10, 0.5);
+  EXPECT_NEAR(pet->getPosition().y - petAt.y, 10, 0.5);
+  EXPECT_NEAR(cage->getPosition().x - cageAt.x, 10, 0.5);
+  EXPECT_NEAR(cage->getPosition().y - cageAt.y, 10, 0.5);
+  EXPECT_NEAR(shot->getPosition().x - shotAt.x, -10, 0.5);
+  frames(16);
+  EXPECT_NEAR(cage->getPosition().distance(cageAt), 0, 0.5);
+  EXPECT_NEAR(pet->getPosition().distance(petAt), 0, 0.5);
+}
+
+TEST_F(LevelTest, ColourChangersTakeColoursInPlayAfterEveryShot) {
+  // Two colour changers on a board of cyan and purple.
+  GameManager* gm = playBoard({"1122.....3", "3"}, {{{0, 9}, 203}, {{1, 0}, 203}, {{0, 4}, 101}});
+  ASSERT_TRUE(gm);
+  ASSERT_EQ(gm->changeBubbles.size(), 2u);
+  for (int shot = 0; shot < 5; ++shot) {
+    gm->colorList = {1, 2};
+    gm->BubbleFixed();
+    for (const auto& b : gm->changeBubbles) {
+      int kind = int(b->getBubbleColor());
+      EXPECT_TRUE(kind == 1 || kind == 2) << kind;
+    }
+  }
+  gm->colorList.clear();
+  gm->BubbleFixed();
+  for (const auto& b : gm->changeBubbles) EXPECT_EQ(int(b->getBubbleColor()), 0);
+}
+
+TEST_F(LevelTest, ACoinPaysWhenItReachesTheCounter) {
+  GameManager* gm = playBoard({"1........2"}, {{{0, 9}, 102}});
+  ASSERT_TRUE(gm);
+  const int gold = profile().getTotalGoldNum();
+  gm->getGold({360, 900}, 5);
+  EXPECT_EQ(profile().getTotalGoldNum(), gold);
+  frames(80);  // 1.1 s of flight
+  EXPECT_EQ(profile().getTotalGoldNum(), gold + 5);
+  EXPECT_EQ(gm->goldLabel->getString(), std::to_string(gold + 5));
+  // A coin still in the air when the level goes away is paid all the same.
+  gm->getGold({360, 900}, 5);
+  frames(10);
+  hx::Director::getInstance()->replaceScene(hx::Scene::create());
+  frames(2);
+  EXPECT_EQ(profile().getTotalGoldNum(), gold + 10);
+}
+
+}  // namespace
+}  // namespace hexpop

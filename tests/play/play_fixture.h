@@ -1,0 +1,86 @@
+#pragma once
+// A level of the test's own, played through the real in-game scene on the null backend.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/bubble.h"
+#include "board/cannon.h"
+#include "engine/core/director.h"
+#include "frame/global_parameter.h"
+#include "frame/visible_rect.h"
+#include "play/game_manager.h"
+#include "play/game_scene.h"
+#include "support/profile_fixture.h"
+
+namespace hexpop::testing {
+
+// A cell of a test level: board row and column (0-based) and its colour code.
+struct Cell {
+  int row, column, code;
+};
+
+class PlayTest : public ProfileTest {
+ protected:
+  void SetUp() override {
+    ProfileTest::SetUp();
+    hx::Director::getInstance()->setView(std::make_unique<hx::PlainView>("t", hx::Size(720, 1280)));
+    hx::Director::getInstance()->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
+    std::string positions = "{\"tollgatePos\": [";
+    for (int i = 1; i <= 30; ++i) positions += (i > 1 ? "," : "") + std::string("{\"level\": ") + std::to_string(i) + "}";
+    writeAsset("config/allTollgatePosition.json", positions + "]}");
+  }
+  void TearDown() override {
+    hx::Director::getInstance()->setView(nullptr);
+    ProfileTest::TearDown();
+  }
+
+  // Writes config/levelN.json with the cells (file rows and columns count from 1).
+  void writeLevel(int level, const std::vector<Cell>& cells, int shots = 20, int pets = 1) {
+    std::string json = "{\"iCount\": " + std::to_string(pets) + ", \"fireBubble\": " + std::to_string(shots) +
+                       ", \"targetBubble\": [";
+    for (size_t i = 0; i < cells.size(); ++i)
+      json += (i ? "," : "") + std::string("{\"row\": ") + std::to_string(cells[i].row + 1) +
+              ", \"cololumn\": " + std::to_string(cells[i].column + 1) + ", \"color\": " + std::to_string(cells[i].code) + "}";
+    writeAsset("config/level" + std::to_string(level) + ".json", json + "]}");
+  }
+
+  // Opens the level's scene as the level entry popup would and lets the scene change happen.
+  GameManager* open(int level) {
+    profile().fillTollgatePos();
+    profile().setCurTollgate(level);
+    hx::Director::getInstance()->replaceScene(GameScene::createScene());
+    frames(1);
+    return GameManager::getInstance();
+  }
+  // Opens the level and runs the opening until play starts.
+  GameManager* play(int level) {
+    GameManager* gm = open(level);
+    if (!gm) return nullptr;
+    for (int i = 0; i < 300 && gm->getGameState() != GameManager::kStateWaiting; ++i) frames(1);
+    EXPECT_EQ(gm->getGameState(), GameManager::kStateWaiting) << "the opening did not end";
+    return gm;
+  }
+  GameScene* scene() {
+    GameManager* gm = GameManager::getInstance();
+    return gm ? dynamic_cast<GameScene*>(gm->getParent()) : nullptr;
+  }
+  // Frames until the ball in flight has landed (or a second has passed).
+  void land(GameManager* gm) {
+    for (int i = 0; i < 120 && gm->getGameState() == GameManager::kStateFlying && gm->flyDir != hx::Vec2(0, 0); ++i)
+      frames(1);
+  }
+  bool played(const std::string& sound) const {
+    for (const auto& c : audio_.calls())
+      if (c.op == "playEffect" && c.path == sound) return true;
+    return false;
+  }
+  hx::EventDispatcher* events() { return hx::Director::getInstance()->getEventDispatcher(); }
+  // A touch on the screen, in design units.
+  void down(hx::Vec2 p) { events()->handleTouchBegan(0, p); }
+  void move(hx::Vec2 p) { events()->handleTouchMoved(0, p); }
+  void up(hx::Vec2 p) { events()->handleTouchEnded(0, p); }
+};
+
+}  // namespace hexpop::testing
