@@ -28,7 +28,7 @@ int timesNamed(const std::vector<RowCol>& list, int row, int column) {
                            [&](const RowCol& e) { return e.row == row && e.column == column; }));
 }
 
-// Nine full rows of kind 1; `special` overrides single cells.
+// Full rows of kind 1 (nine unless told); `special` overrides single cells.
 TextBoard fullBoard(std::vector<std::pair<std::pair<int, int>, char>> special, int rows = 9) {
   std::vector<std::string> text;
   for (int r = 0; r < rows; ++r) text.push_back(std::string(board::columnsInRow(r), '1'));
