@@ -138,14 +138,14 @@ void reportShare(benchmark::State& state, std::chrono::nanoseconds total) {
   state.counters["frame_pct"] = 100.0 * each / kFrameBudgetNs;
 }
 
-// A shot in flight low on the screen, below every ball, so each step scans the whole board.
+// A shot in flight just below the lowest row of a full board, one step short of touching it.
 void BM_FlightStepFullBoard(benchmark::State& state) {
   GameManager* gm = world().open(kFullBoard);
   hx::Ref<Bubble> ball = Bubble::createBubble(3);
   gm->bubbleBackground->addChild(ball);
   gm->flyBubble = ball.get();
   gm->gameState = GameManager::kStateFlying;
-  const hx::Vec2 start = gm->convertToBubbleBackground({300, 280});
+  const hx::Vec2 start = board::cellPosition(19, 3, gm->boardTop) - hx::Vec2(0, 130);
   state.counters["balls"] = double(gm->getCurBubbleRowCol().size());
   std::chrono::nanoseconds total{0};
   for (auto _ : state) {
@@ -162,7 +162,7 @@ void BM_FlightStepFullBoard(benchmark::State& state) {
 // The landing itself (snap, shake, group search, 30 removals started) and the fall check that the
 // end of the clear runs (60 balls set falling). The board is rebuilt, untimed, for every landing.
 void BM_LandingClear30Fall60(benchmark::State& state) {
-  std::chrono::nanoseconds total{0};
+  std::chrono::nanoseconds total{0}, landing{0};
   size_t cleared = 0, fell = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -176,9 +176,11 @@ void BM_LandingClear30Fall60(benchmark::State& state) {
     state.ResumeTiming();
     auto t0 = std::chrono::steady_clock::now();
     gm->landBubble();
+    auto t1 = std::chrono::steady_clock::now();
     const std::vector<RowCol> falling = gm->checkFallBubble();
     gm->FallBubble(falling);
     total += std::chrono::steady_clock::now() - t0;
+    landing += t1 - t0;
     state.PauseTiming();
     fell = falling.size();
     cleared = before + 1 - falling.size() - gm->getCurBubbleRowCol().size();
@@ -187,6 +189,7 @@ void BM_LandingClear30Fall60(benchmark::State& state) {
   if (cleared != 30 || fell != 60) state.SkipWithError("the board did not clear 30 and drop 60");
   state.counters["cleared"] = double(cleared);
   state.counters["fell"] = double(fell);
+  state.counters["landing_us"] = double(landing.count()) / double(state.iterations()) / 1000;
   reportShare(state, total);
 }
 

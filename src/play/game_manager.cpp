@@ -3,7 +3,6 @@
 #include "play/game_manager.h"
 
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <string>
 
@@ -100,6 +99,7 @@ bool GameManager::init() {
   const int level = profile->getCurTollgate();
   bLong = board::startsWithLongLine(level);
   tollgateConfig = profile->getTollgateConfigByIev(level, true);
+  tollgateConfig.level = level;  // also for a level the catalogue does not know (an empty entry)
   bBonusShots = board::bonusShotsLevel(level);
   bubbleNum = board::startingShots(level, tollgateConfig.fireBubble);
   if (tollgateConfig.targetBubble.empty()) {
@@ -370,11 +370,6 @@ void GameManager::addCannonAndPlay() {
       },
       0.8f, "rewardTools");
   GameScene::stage = getParent();
-}
-
-void GameManager::runStartTutorial() {
-  // The start-of-level guides arrive with the tutorial's own change; play starts now.
-  gameState = kStateWaiting;
 }
 
 }  // namespace hexpop

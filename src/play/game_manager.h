@@ -74,7 +74,8 @@ class GameManager : public hx::Layer {
   // The HUD and the tool bar.
   void initHud();
   void initToolBar();
-  // Run when the opening ends: the level's start tutorial, which ends by setting gameState to 2.
+  // Run when the opening ends: the level's start tutorial, which ends by setting gameState to 2
+  // (game_manager_tutorial.cpp, like the other guides).
   void runStartTutorial();
   // The rescue tip of level 1 once one colour is left; radius is its hole (150 after a scroll).
   void openRescueLeader(int radius);

@@ -1,6 +1,7 @@
 // The board at run time: look-ups, the hit test with the balls a flying shot passes through, the
 // probe that colour choice and aiming share, the snap of a landed ball and the board's scroll.
 #include <cmath>
+#include <iterator>
 
 #include "board/bubble.h"
 #include "board/grid.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr int kPassKind = 8;  // a flying shot goes through it and destroys it
 constexpr int kGoldKind = 9;  // the same, and it pays 5 gold
 constexpr int kGoldPerBall = 5;
+constexpr double kShakeMargin = 20;  // a shaken ball is at most 10 units off its cell
 const hx::Vec2 kProbeStart(343, 261);
 // A probe aimed downwards or nowhere would never meet the ceiling; it gives up after this many steps,
 // far more than the longest bouncing path up the screen needs.
@@ -55,7 +57,15 @@ bool GameManager::isCollision(hx::Vec2 p, Bubble*& hit, bool skipPassThrough, bo
     int counter = 0;
     for (const RowCol& cell : passed) clearBubble(cell.row, cell.column, counter, false);
   };
-  for (auto r = bubbleMap.rbegin(); r != bubbleMap.rend(); ++r) {
+  // Only rows whose centre line lies within reach of p can hold a hit; the margin covers a ball
+  // nudged off its cell by the landing shake. The scan order inside that band is the full scan's.
+  const double reach = radius + kShakeMargin;
+  const double depth = board::ceilingY(boardTop) - p.y;  // below row 0's centre line
+  const int lastRow = int(std::floor((depth + reach) / board::kRowPitch));
+  const int firstRow = int(std::ceil((depth - reach) / board::kRowPitch));
+  auto from = std::make_reverse_iterator(bubbleMap.upper_bound(lastRow));
+  auto to = std::make_reverse_iterator(bubbleMap.lower_bound(firstRow));
+  for (auto r = from; r != to; ++r) {
     for (const auto& [column, ball] : r->second) {
       if (!ball || !board::withinRadius(p, ball->getPosition(), radius)) continue;
       const int kind = int(ball->getBubbleColor());

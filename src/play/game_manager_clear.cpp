@@ -90,8 +90,14 @@ std::vector<RowCol> GameManager::findClearBubble(Bubble* ball) {
       return findMoreColorBubble(ball);
     case board::kNoKind:
       return list;
-    default:
-      return board::clearedGroup(findSameBubble(ball, int(ball->getBubbleColor())));
+    default: {
+      // A group too small to clear must not leave its rings as the wave that closes the clear: none of
+      // its balls bursts, so a clear set off by a touching special would never close.
+      const int maxIndexBefore = clearBubbleMaxIndex;
+      list = board::clearedGroup(findSameBubble(ball, int(ball->getBubbleColor())));
+      if (list.empty()) clearBubbleMaxIndex = maxIndexBefore;
+      return list;
+    }
   }
 }
 
@@ -132,8 +138,11 @@ void GameManager::clearBubble(int row, int column, int& pirateCount, bool withIc
     ice->setBubbleColor(BUBBLE_COLOR(kind));
   }
 
-  const hx::Vec2 flyTarget = cannon ? convertToNodeSpace(cannon->getCannonMaxHightPt()) + hx::Vec2(150, -50)
-                                    : hx::Vec2(VisibleRect::bottom().x + 150, VisibleRect::bottom().y + 200);
+  // Where the shots a marker takes or gives fly: beside the cannon's counter.
+  auto toCounter = [this] {
+    return cannon ? convertToNodeSpace(cannon->getCannonMaxHightPt()) + hx::Vec2(150, -50)
+                  : VisibleRect::bottom() + hx::Vec2(150, 200);
+  };
   if (ball->getBHaiDao()) {
     bubbleNum = board::shotsAfterPirate(bubbleNum);
     lastBubbleNum = bubbleNum;
@@ -150,7 +159,7 @@ void GameManager::clearBubble(int row, int column, int& pirateCount, bool withIc
       }
       hx::Label* lossLabel = loss.get();
       pirate->runAction(hx::Sequence::create(
-          {hx::DelayTime::create(0.2f * float(pirateCount)).get(), hx::JumpTo::create(0.5f, flyTarget, 200, 1).get(),
+          {hx::DelayTime::create(0.2f * float(pirateCount)).get(), hx::JumpTo::create(0.5f, toCounter(), 200, 1).get(),
            hx::CallFuncN::create([lossLabel](hx::Node* self) {
              if (lossLabel) lossLabel->setVisible(true);
              GameCommonUtils::setMoveNode(self, 0, 50, 2, 1, 0);
@@ -171,7 +180,7 @@ void GameManager::clearBubble(int row, int column, int& pirateCount, bool withIc
       gain->setScale(2);
       addChild(gain);
       gain->runAction(hx::Sequence::create(
-          {hx::JumpTo::create(0.5f, flyTarget, 200, 1).get(),
+          {hx::JumpTo::create(0.5f, toCounter(), 200, 1).get(),
            hx::CallFuncN::create([](hx::Node* self) { GameCommonUtils::setMoveNode(self, 0, 50, 2, 1, 0); }).get()}));
     }
   }
@@ -266,7 +275,7 @@ void GameManager::addBubbleShake() {
     GameCommonUtils::addShakeAction(b, s.dx, s.dy);
     if (!b->getBChongwu()) continue;
     // The cage is a separate sprite over the pet ball; it shakes with it.
-
+    if (hx::Sprite* cage = getChongWuByPos(b->getPosition(), false)) GameCommonUtils::addShakeAction(cage, s.dx, s.dy);
   }
 }
 
@@ -300,15 +309,17 @@ void GameManager::getGold(hx::Vec2 p, int amount) {
     bool paid = false;
   };
   auto pending = std::make_shared<Pending>(amount);
-  coin->runAction(hx::Sequence::create(
-      {hx::ScaleTo::create(0.2f, 1.0f).get(), hx::MoveTo::create(0.4f, start + hx::Vec2(0, -30)).get(),
-       hx::MoveTo::create(0.5f, goal).get(), hx::CallFuncN::create([self = hx::WeakRef<GameManager>(this), pending](hx::Node* coinNode) {
-         coinNode->removeFromParent();
-         if (GameManager* gm = self.get()) {
-           pending->paid = true;
-           gm->callbackGetGold(pending->amount);
-         }
-       }).get()}));
+  hx::Ref<hx::CallFuncN> arrive =
+      hx::CallFuncN::create([self = hx::WeakRef<GameManager>(this), pending](hx::Node* coinNode) {
+        coinNode->removeFromParent();
+        if (GameManager* gm = self.get()) {
+          pending->paid = true;
+          gm->callbackGetGold(pending->amount);
+        }
+      });
+  coin->runAction(hx::Sequence::create({hx::ScaleTo::create(0.2f, 1.0f).get(),
+                                        hx::MoveTo::create(0.4f, start + hx::Vec2(0, -30)).get(),
+                                        hx::MoveTo::create(0.5f, goal).get(), arrive.get()}));
 }
 
 void GameManager::callbackGetGold(int amount) {

@@ -1,6 +1,5 @@
 // The play loop: the flight of a fired ball, the order in which its landing is resolved, the check
 // after each shot, and what a won level records. Background decoration runs here too.
-#include <cstdio>
 #include <string>
 
 #include "board/bubble.h"

@@ -4,6 +4,11 @@
 
 namespace hexpop {
 
+void GameManager::runStartTutorial() {
+  // No start-of-level guide yet: play starts as soon as the opening ends.
+  gameState = kStateWaiting;
+}
+
 void GameManager::openRescueLeader(int) {}
 
 void GameManager::checkChangeBubbleLeader() {}

@@ -60,8 +60,7 @@ bool GameScene::init() {
 
   GlobalParameter::getInstance()->initAllBubbleList();
 
-  // The play layer reaches its scene through its parent, so it is added before its set-up runs
-  // anything that opens a popup; set-up itself only builds.
+  // The play layer finds this scene as its parent whenever it opens a popup.
   hx::Ref<GameManager> play = GameManager::create();
   if (play) {
     gameManager = play.get();
@@ -71,11 +70,9 @@ bool GameScene::init() {
   return true;
 }
 
-void GameScene::viewSuccessLayer(int oldStar, int newStar) {
+void GameScene::viewSuccessLayer(int /*oldStar*/, int /*newStar*/) {
   GlobalParameter::getInstance()->addLifeNum(1);
-  // The level-complete screen arrives with its own change; it will show oldStar → newStar here.
-  (void)oldStar;
-  (void)newStar;
+  // The level-complete screen, showing the stars won, arrives with its own change.
   if (GameManager* gm = gameManager) {
     GameHelper::getInstance()->finishLevel(gm->tollgateConfig.level, gm->lastBubbleNum, gm->getUsedTools(),
                                            gm->getLevelProgress());
@@ -95,14 +92,12 @@ void GameScene::viewFailLayer() {
   }
 }
 
-void GameScene::viewShopLayer(int from) {
+void GameScene::viewShopLayer(int /*from*/) {
   // The tool shop arrives with its own change.
-  (void)from;
 }
 
-void GameScene::showAddGoldWin(int from) {
+void GameScene::showAddGoldWin(int /*from*/) {
   // The free-gold window arrives with its own change.
-  (void)from;
 }
 
 void GameScene::showBuyBubbleWin() {

@@ -88,7 +88,7 @@ TEST_F(LevelTest, AGroupOfThreeClearsAndAGroupOfTwoStays) {
     GameManager* gm = playBoard({c.row0}, {{{0, 9}, 101}});
     ASSERT_TRUE(gm);
     gm->combo = 1;
-    landAt(3, 1, 0);
+    Bubble* shot = landAt(3, 1, 0);
     if (c.clears) {
       EXPECT_EQ(gm->combo, 2);
       EXPECT_EQ(gm->score, 3 * 12);
@@ -106,6 +106,9 @@ TEST_F(LevelTest, AGroupOfThreeClearsAndAGroupOfTwoStays) {
       EXPECT_EQ(kindAt(1, 0), 3);  // the shot stays
       EXPECT_TRUE(played("sound/tan.ogg"));
       EXPECT_TRUE(gm->getAddBubble());  // closed at once: nothing is bursting
+      // The rings of a group too small to clear are not a wave anything waits for.
+      EXPECT_TRUE(gm->findClearBubble(shot).empty());
+      EXPECT_EQ(gm->clearBubbleMaxIndex, -1);
     }
     EXPECT_EQ(kindAt(0, 9), 1);
   }
