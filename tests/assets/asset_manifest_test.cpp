@@ -118,7 +118,9 @@ TEST(AssetManifest, SizesThatLayoutDependsOn) {
                        {"ui/infoFrame.png", 150, 50, 20}, {"ui/yun.png", 300, 160, 40}, {"ui/ui_dapao.png", 0, 234, 0}};
   for (const auto& n : near) {
     Picture p = decode(n.path);
-    if (n.w) EXPECT_NEAR(p.w, n.w, n.slack) << n.path;
+    if (n.w) {
+      EXPECT_NEAR(p.w, n.w, n.slack) << n.path;
+    }
     EXPECT_NEAR(p.h, n.h, n.slack) << n.path;
   }
   EXPECT_LT(decode("ui/ui_dapao.png").w, 320);
