@@ -2,30 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "board/text_board.h"
+
 namespace hexpop {
 namespace {
 
-// A board written as rows of characters: '.' empty, digits and letters are kinds (a = 10, b = 11 ...).
-class TextBoard {
- public:
-  explicit TextBoard(std::vector<std::string> rows) : rows_(std::move(rows)) {}
-  int operator()(int r, int c) const {
-    if (r < 0 || r >= int(rows_.size()) || c < 0 || c >= int(rows_[r].size())) return board::kEmpty;
-    char ch = rows_[r][c];
-    if (ch == '.') return board::kEmpty;
-    return ch >= 'a' ? 10 + (ch - 'a') : ch - '0';
-  }
-  std::vector<RowCol> occupied() const {
-    std::vector<RowCol> out;
-    for (int r = 0; r < int(rows_.size()); ++r)
-      for (int c = 0; c < int(rows_[r].size()); ++c)
-        if ((*this)(r, c) != board::kEmpty) out.push_back({r, c, 0});
-    return out;
-  }
-
- private:
-  std::vector<std::string> rows_;
-};
+using test::TextBoard;
 
 TEST(SameGroup, ExactlyThreeAndTwo) {
   TextBoard b({"33........", "3........."});
