@@ -1,10 +1,13 @@
 // Cost of the engine core per frame on the null backend: a scene of 200 parents with 10 children
 // each (2200 nodes), every one of them running an endless sequence of moves, turns, fades and
 // scales, and the parents a per-frame update. Reported per frame and as a share of the 16.7 ms
-// frame; also the cost of building such a scene and of freeing it.
+// frame; also the cost of building such a scene and of freeing it, and of making a sprite of a
+// picture that is already loaded (the common case while playing).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "engine/backend/backend.h"
 #include "engine/core/actions_ease.h"
@@ -13,6 +16,9 @@
 #include "engine/core/director.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/texture_cache.h"
+#include "engine/io/file_utils.h"
 
 namespace {
 
@@ -134,6 +140,29 @@ void BM_BuildAndFreeScene(benchmark::State& state) {
   Director::getInstance()->reset();
 }
 BENCHMARK(BM_BuildAndFreeScene)->Arg(kParents)->Arg(5 * kParents)->Unit(benchmark::kMillisecond);
+
+// A sprite of a picture already in the texture cache, by the name the game uses, found through a
+// search path list like the game's (a miss in the first folder, then the resource folder), and
+// freed again.
+void BM_SpriteCreateCachedPicture(benchmark::State& state) {
+  Director::getInstance()->reset();
+  FileUtils* files = FileUtils::getInstance();
+  const std::vector<std::string> saved = files->getSearchPaths();
+  files->setSearchPaths({"", HEXPOP_RES_DIR "/"});
+  const std::string name = "bubble/bubble_3.png";
+  if (!TextureCache::getInstance()->addImage(name)) {
+    state.SkipWithError("bubble/bubble_3.png is not in the resource folder");
+    files->setSearchPaths(saved);
+    return;
+  }
+  for (auto _ : state) {
+    Ref<Sprite> s = Sprite::create(name);
+    benchmark::DoNotOptimize(s.get());
+  }
+  files->setSearchPaths(saved);
+  Director::getInstance()->reset();
+}
+BENCHMARK(BM_SpriteCreateCachedPicture);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/shot_path.h"
 #include "engine/armature/armature_display.h"
 #include "engine/core/actions_ease.h"
 #include "engine/core/actions_instant.h"
@@ -33,12 +34,9 @@ constexpr float kHopSeconds = 0.3f;
 constexpr float kHopHeight = 50;
 constexpr float kHopDrop = 101;  // the hop into the mouth ends this far below the ready ball's height
 constexpr float kButtonsY = 150;
-constexpr float kWallLeft = 45, kWallRight = 675;
-constexpr float kDotPitch = 35;        // between the dots of a laid-out line
 constexpr float kRestingDotPitch = 50; // between the dots of a hidden line
 constexpr float kDotFirst = 10;
 constexpr float kDotSpeed = 100;       // units per second of a flowing dot
-constexpr int kWallDotBudget = 3;      // dots a short line keeps from its first wall on
 constexpr int kFlyOutScore = 50;
 const hx::Color4B kYellowText(255, 234, 0, 255);
 const hx::Color4B kBlack(0, 0, 0, 255);
@@ -655,75 +653,35 @@ void Cannon::viewAllAimPts(bool show) {
   if (aimPts.size() < 2 || !aimNode) return;
   GameManager* gm = GameManager::getInstance();
   const int kind = int(getReadyBubbleColor());
-  const bool rocket = kind == BC_ROCKET;
-  const bool longLine = gm && gm->getBLong();
   const std::string& picture = pictureOf(kind);
   hx::Texture* texture = picture.empty() ? nullptr : hx::TextureCache::getInstance()->addImage(picture);
 
-  // The aim on screen; only the slope matters for where a wall is met.
+  // The dots sit at (0, 35 i + 10) in aimNode's space, so on screen they lie along the image of its
+  // y axis; the layout works on screen, where the walls are.
   const hx::Vec2 origin = aimNode->convertToWorldSpace({0, 0});
   const hx::Vec2 axis = aimNode->convertToWorldSpace({0, 1}) - origin;
-  const double slope = axis.x != 0 ? std::fabs(double(axis.y) / double(axis.x)) : 0;
+  if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(axis.x) || !std::isfinite(axis.y)) {
+    // A broken transform has no line to show; the wall mirroring would never settle on it.
+    viewAllAimPts(false);
+    return;
+  }
+  const board::AimLine line = board::layAimLine(origin, axis, gm && gm->getBLong(), kind == BC_ROCKET,
+                                                [this](hx::Vec2 p) { return bTouchBGBubble(p); });
+  // The stop test records its point too; the laid-out path already holds it in order.
+  aimPath.clear();
+  for (const hx::Vec2& corner : line.path) aimPath.push_back(aimNode->convertToNodeSpace(corner));
 
-  enum class Wall { None, Left, Right };
-  Wall wall = Wall::None;
-  int budget = kWallDotBudget;
-  bool stop = false;
   for (size_t i = 0; i < aimPts.size(); ++i) {
     hx::Sprite* dot = aimPts[i].get();
-    if (wall != Wall::None && rocket) {
-      // The rocket does not bounce: its line ends at the first wall.
-      for (size_t j = i; j < aimPts.size(); ++j) aimPts[j]->setVisible(false);
-      break;
-    }
     dot->stopAllActions();
-    dot->setPosition(0, kDotPitch * float(i) + kDotFirst);
     if (texture && dot->getTexture() != texture) dot->setTexture(texture);
-    if (stop) {
+    if (i < line.dots.size()) {
+      dot->setPosition(aimNode->convertToNodeSpace(line.dots[i]));
+      dot->setVisible(true);
+    } else {
+      dot->setPosition(0, board::kAimDotSpacing * float(i) + board::kAimDotStart);
       dot->setVisible(false);
-      continue;
     }
-    const hx::Vec2 onScreen = aimNode->convertToWorldSpace(dot->getPosition());
-    double x = onScreen.x;
-    const double y = onScreen.y;
-    // A long line may cross the screen more than once per dot; a bad transform must not spin here.
-    for (int round = 0; round < 64 && std::isfinite(x); ++round) {
-      if (x < kWallLeft) {
-        if (rocket) {
-          wall = Wall::Left;
-          break;
-        }
-        if (wall != Wall::Left)
-          aimPath.push_back(aimNode->convertToNodeSpace({kWallLeft, float(y - std::fabs((kWallLeft - x) * slope))}));
-        x = 2 * kWallLeft - x;
-        wall = Wall::Left;
-      }
-      if (x > kWallRight) {
-        if (rocket) {
-          wall = Wall::Right;
-          break;
-        }
-        if (wall != Wall::Right)
-          aimPath.push_back(aimNode->convertToNodeSpace({kWallRight, float(y - std::fabs((kWallRight - x) * slope))}));
-        x = 2 * kWallRight - x;
-        wall = Wall::Right;
-      }
-      if (!longLine && wall != Wall::None) {
-        if (budget == 1) {
-          aimPath.push_back(aimNode->convertToNodeSpace({float(x), float(y)}));
-          stop = true;
-          budget = 0;
-          break;
-        }
-        budget -= 1;
-      }
-      if (x >= kWallLeft && x <= kWallRight) {
-        stop = bTouchBGBubble({float(x), float(y)});
-        break;
-      }
-    }
-    dot->setPosition(aimNode->convertToNodeSpace({float(x), float(y)}));
-    dot->setVisible(true);
   }
 
   bAimShow = true;

@@ -271,5 +271,44 @@ TEST_F(CannonTest, TheAimingLineKeepsThreeDotsFromTheWallUnlessLongAndARocketSto
   EXPECT_EQ(c.aimPts[3]->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(CannonTest, ALongLineRecordsEachBounceOnceSoTheDotsFlowUpwards) {
+  Cannon& c = *cannon_;
+  gm_->bLong = true;
+  for (const float degrees : {70.0f, -70.0f}) {
+    const float rad = degrees * 3.14159265f / 180;
+    c.rotateCannon({std::sin(rad), std::cos(rad)});
+    c.viewAllAimPts(true);
+    int shown = 0;
+    while (shown < Cannon::kAimDots && c.aimPts[shown]->isVisible()) ++shown;
+    ASSERT_GT(shown, 0);
+    // Walls the straight, unfolded aim passes between the first and the last shown dot: the
+    // mirrored walls sit 630 apart, at 45 + 630 k.
+    const float x0 = c.aimNode->convertToWorldSpace({0, 10}).x;
+    const float x1 = c.aimNode->convertToWorldSpace({0, 35.0f * float(shown - 1) + 10}).x;
+    int bounces = 0;
+    for (int k = -10; k <= 10; ++k) {
+      const float wall = 45 + 630.0f * float(k);
+      if ((x0 - wall) * (x1 - wall) < 0) ++bounces;
+    }
+    ASSERT_GE(bounces, 2) << degrees << "°: the line should cross both walls";
+    ASSERT_GE(c.aimPath.size(), size_t(bounces)) << degrees;
+    EXPECT_LE(c.aimPath.size(), size_t(bounces + 1)) << degrees << "°: each bounce once, then at most the stop";
+    float lastY = -1e9f;
+    for (size_t i = 0; i < c.aimPath.size(); ++i) {
+      const hx::Vec2 p = c.aimNode->convertToWorldSpace(c.aimPath[i]);
+      if (p.y <= lastY) {
+        ADD_FAILURE() << degrees << "°: corner " << i << " goes back down the line";
+        break;
+      }
+      lastY = p.y;
+      if (int(i) < bounces) {
+        const bool leftFirst = degrees < 0;
+        const float wallX = (i % 2 == 0) == leftFirst ? 45 : 675;
+        EXPECT_NEAR(p.x, wallX, 1e-2) << degrees << "°: corner " << i;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hexpop

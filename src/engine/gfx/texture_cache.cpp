@@ -1,5 +1,7 @@
 #include "engine/gfx/texture_cache.h"
 
+#include <iterator>
+
 #include "engine/core/director.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/log.h"
@@ -21,23 +23,41 @@ std::string TextureCache::keyFor(const std::string& name) const {
   return FileUtils::getInstance()->fullPathForFilename(name);
 }
 
+void TextureCache::syncNames() {
+  const uint64_t now = FileUtils::getInstance()->lookupGeneration();
+  if (now == namesGeneration_) return;
+  byName_.clear();
+  namesGeneration_ = now;
+}
+
+void TextureCache::forgetNamesOf(const Texture* texture) {
+  for (auto it = byName_.begin(); it != byName_.end();)
+    it = it->second == texture ? byName_.erase(it) : std::next(it);
+}
+
 Texture* TextureCache::addImage(const std::string& name) {
+  syncNames();
+  if (auto known = byName_.find(name); known != byName_.end()) return known->second;
+  Texture* t = load(name);
+  // A failed name is remembered too, so asking again skips the disk.
+  if (!name.empty()) byName_.emplace(name, t);
+  return t;
+}
+
+Texture* TextureCache::load(const std::string& name) {
   std::string full = keyFor(name);
   if (!full.empty()) {
     auto it = textures_.find(full);
     if (it != textures_.end()) return it->second.get();
   }
-  // Asked for again after a failure: stay quiet and fail fast.
-  if (reported_.count(name)) return nullptr;
+  // A name that failed before is tried again once the search paths change, but logged only once.
   if (full.empty() || !FileUtils::getInstance()->isFileExist(full)) {
-    reported_.insert(name);
-    logWarn("gfx", "picture \"" + name + "\": no such file in the search paths");
+    if (reported_.insert(name).second) logWarn("gfx", "picture \"" + name + "\": no such file in the search paths");
     return nullptr;
   }
   Ref<Texture> t = Texture::createWithFile(full);
   if (!t) {
-    reported_.insert(name);
-    logWarn("gfx", "picture \"" + full + "\": not a readable picture");
+    if (reported_.insert(name).second) logWarn("gfx", "picture \"" + full + "\": not a readable picture");
     return nullptr;
   }
   Texture* raw = t.get();
@@ -54,18 +74,24 @@ Texture* TextureCache::getTextureForKey(const std::string& name) const {
 void TextureCache::removeTexture(Texture* texture) {
   for (auto it = textures_.begin(); it != textures_.end(); ++it)
     if (it->second.get() == texture) {
+      forgetNamesOf(texture);
       textures_.erase(it);
       return;
     }
 }
 
 void TextureCache::removeTextureForKey(const std::string& name) {
-  if (textures_.erase(name) == 0) textures_.erase(keyFor(name));
+  auto it = textures_.find(name);
+  if (it == textures_.end()) it = textures_.find(keyFor(name));
+  if (it == textures_.end()) return;
+  forgetNamesOf(it->second.get());
+  textures_.erase(it);
 }
 
 void TextureCache::removeAllTextures() {
   textures_.clear();
   reported_.clear();
+  byName_.clear();
 }
 
 }  // namespace hx

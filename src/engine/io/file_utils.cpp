@@ -87,6 +87,7 @@ void FileUtils::setDefaultRoot(const std::string& dir) {
     root_ = asDirectory(fs::path(executableDirectory()) / dir);
   for (auto& p : paths_) p.resolved = resolveLocked(p.given);
   found_.clear();
+  generation_.fetch_add(1, std::memory_order_release);
 }
 
 std::string FileUtils::resolveLocked(const std::string& path) const {
@@ -108,6 +109,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
   std::lock_guard<std::mutex> lock(mutex_);
   addLocked(path, front);
   found_.clear();
+  generation_.fetch_add(1, std::memory_order_release);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
@@ -115,6 +117,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
   paths_.clear();
   for (const auto& p : paths) addLocked(p, false);
   found_.clear();
+  generation_.fetch_add(1, std::memory_order_release);
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -260,6 +263,7 @@ bool FileUtils::writeValueVectorToFile(const ValueVector& vec, const std::string
 void FileUtils::purgeCache() {
   std::lock_guard<std::mutex> lock(mutex_);
   found_.clear();
+  generation_.fetch_add(1, std::memory_order_release);
 }
 
 }  // namespace hx

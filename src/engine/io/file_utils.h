@@ -8,6 +8,8 @@
 //
 // At start the search paths hold the default root alone; the game appends "res" after it.
 // Search paths are kept as given, so changing the default root moves the relative ones with it.
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -70,6 +72,10 @@ class FileUtils {
 
   // Forgets the remembered name lookups (call after adding or removing files under a search path).
   void purgeCache();
+  // Goes up whenever a name may resolve differently than before: the search paths or the root
+  // changed, or the lookups were purged. Caches keyed by a name as given compare it to know when
+  // to forget what the name stood for.
+  uint64_t lookupGeneration() const { return generation_.load(std::memory_order_acquire); }
 
  private:
   FileUtils();
@@ -91,6 +97,7 @@ class FileUtils {
   std::string root_;
   std::vector<SearchPath> paths_;
   mutable std::unordered_map<std::string, std::string> found_;
+  std::atomic<uint64_t> generation_{0};
 };
 
 }  // namespace hx
