@@ -9,7 +9,8 @@
 //   game_manager_play.cpp     the flight step, the landing, the after-shot check, the won level
 //   game_manager_clear.cpp    matching, clearing, falling, score, praise, coins, BubbleFixed
 //   game_manager_colors.cpp   the colours in play and the colour of new cannon balls
-//   game_manager_specials.cpp the special kinds and the pets (filled in by their own change)
+//   game_manager_specials.cpp the special kinds: areas, colour bubble, rocket, neighbour tests
+//   game_manager_rescue.cpp   the pets: cages, their flight to the counter, the goal bonus
 //   game_manager_tools.cpp    the boosters' buttons and counters
 //   game_manager_tutorial.cpp the guides and the reward notice that play opens (filled in later)
 #include <array>
@@ -166,7 +167,7 @@ class GameManager : public hx::Layer {
   void getCurColorInAllColor(int& kind);
   int getRandomInNearColor(bool first);
 
-  // --- special kinds and pets (game_manager_specials.cpp) ----------------------------------------
+  // --- special kinds (game_manager_specials.cpp) and pets (game_manager_rescue.cpp) ---------------
   bool findCollideClearBubble(Bubble* ball, std::vector<RowCol>& list);
   void GetBomClearBubble(int row, int column, int level, std::vector<RowCol>& list);
   void GetSkasaClearBubble(int row, int column, int level, std::vector<RowCol>& list);

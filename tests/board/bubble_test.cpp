@@ -240,7 +240,7 @@ TEST_F(BubbleTest, TheFirstBallOfTheLastWaveClosesTheClearAndPetsAreFreed) {
   frames(int(getRemoveTime(1) * 60) + 2);
   EXPECT_EQ(first->getParent(), nullptr);
   EXPECT_EQ(gm->saveChongWuNum, 1) << "the pet goes with its ball";
-  EXPECT_EQ(cage->getParent(), nullptr);
+  EXPECT_FALSE(cage->isVisible()) << "the cage goes with its pet, whose picture flies to the counter";
   EXPECT_EQ(gm->getClearBubbleMaxIndex(), 2) << "an earlier wave does not close the clear";
   EXPECT_FALSE(gm->addBubble);
 

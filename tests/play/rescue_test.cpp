@@ -1,0 +1,166 @@
+// The level's goal: pets freed by clearing or falling, their flight to the counter, the goal bonus,
+// and a level won or lost by its last shot.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/bubble.h"
+#include "board/cannon.h"
+#include "board/grid.h"
+#include "engine/gfx/texture.h"
+#include "play/game_manager.h"
+#include "play/play_fixture.h"
+
+namespace hexpop {
+namespace {
+
+using testing::Cell;
+
+constexpr int kLevel = 7;           // no tutorial, no bonus shots
+constexpr int kFlightFrames = 146;  // the pet's 2.4 s to the counter, and a frame
+
+class RescueTest : public testing::PlayTest {
+ protected:
+  GameManager* start(const std::vector<Cell>& cells, int pets, int shots = 20) {
+    writeLevel(kLevel, cells, shots, pets);
+    gm_ = play(kLevel);
+    audio_.clearCalls();
+    return gm_;
+  }
+  Bubble* landAt(int kind, int row, int column) {
+    hx::Ref<Bubble> shot = Bubble::createBubble(kind);
+    shot->setPosition(board::cellPosition(row, column, gm_->boardTop));
+    gm_->bubbleBackground->addChild(shot);
+    gm_->flyBubble = shot.get();
+    gm_->gameState = GameManager::kStateFlying;
+    gm_->landBubble();
+    return shot.get();
+  }
+  hx::Sprite* cageAt(int row, int column) {
+    return gm_->getChongWuByPos(board::cellPosition(row, column, gm_->boardTop), false);
+  }
+  void freePet(int row, int column) {
+    hx::Sprite* cage = gm_->getChongWuByPos(board::cellPosition(row, column, gm_->boardTop), true);
+    ASSERT_NE(cage, nullptr);
+    gm_->chongWuFree(cage);
+  }
+  // Pet pictures on their way to the counter.
+  int flyingPets() {
+    int n = 0;
+    for (hx::Node* child : gm_->getChildren()) {
+      auto* s = dynamic_cast<hx::Sprite*>(child);
+      n += s && child->getLocalZOrder() == 10 && s->getTexture() &&
+           s->getTexture()->getPath().find("jiejiu1") != std::string::npos;
+    }
+    return n;
+  }
+  GameManager* gm_ = nullptr;
+};
+
+TEST_F(RescueTest, APetIsFreedWhenItsBallIsClearedOrFalls) {
+  // The red pet (1, 0) hangs from (0, 0) alone. A red shot at (2, 1) clears it with (2, 0); a
+  // yellow shot at (1, 1) clears the yellows (0, 0), (0, 1) and the pet falls.
+  struct Case {
+    const char* how;
+    std::vector<Cell> extra;
+    int shot, row, column;
+  } cases[] = {{"cleared", {{2, 0, 3}}, 3, 2, 1}, {"falls", {{0, 1, 0}}, 0, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    std::vector<Cell> cells = {{0, 0, 0}, {1, 0, 103}, {0, 9, 101}};
+    cells.insert(cells.end(), c.extra.begin(), c.extra.end());
+    GlobalParameter::resetForTests();
+    GameManager* gm = start(cells, 2);
+    ASSERT_TRUE(gm);
+    hx::Ref<hx::Sprite> cage = cageAt(1, 0);
+    ASSERT_TRUE(cage);
+    landAt(c.shot, c.row, c.column);
+    frames(30);
+    EXPECT_EQ(gm->getBubbleByIndex(1, 0), nullptr);
+    EXPECT_EQ(gm->saveChongWuNum, 1);
+    EXPECT_FALSE(cage->isVisible());
+    EXPECT_EQ(flyingPets(), 1);
+    EXPECT_EQ(gm->chongWuSprites.size(), 1u);
+    EXPECT_EQ(gm->getGameState(), GameManager::kStateWaiting) << "one pet is left";
+    frames(kFlightFrames);
+    EXPECT_EQ(cage->getParent(), nullptr) << "the cage goes when the picture arrives";
+    EXPECT_EQ(flyingPets(), 0);
+    EXPECT_EQ(gm->goalLabel->getString(), "1/2");
+  }
+}
+
+TEST_F(RescueTest, TheCounterCountsOnArrivalAndTheLastPetPaysForTheShotsLeft) {
+  GameManager* gm = start({{0, 0, 101}, {0, 4, 102}, {0, 8, 103}}, 3);
+  ASSERT_TRUE(gm);
+  gm->combo = 2;
+  freePet(0, 0);
+  EXPECT_EQ(gm->saveChongWuNum, 1) << "counted at once";
+  frames(kFlightFrames - 4);
+  EXPECT_EQ(gm->goalLabel->getString(), "0/3") << "the label waits for the picture";
+  EXPECT_EQ(gm->score, 0);
+  frames(4);
+  EXPECT_EQ(gm->goalLabel->getString(), "1/3");
+  EXPECT_EQ(gm->goalLabel->getTag(), 1);
+  EXPECT_EQ(gm->score, 2 * 2 + 8) << "a pet is worth combo × 2 + 8";
+  EXPECT_TRUE(played("sound/apple.ogg"));
+
+  freePet(0, 4);
+  frames(kFlightFrames - 4);
+  EXPECT_EQ(gm->goalLabel->getString(), "1/3");
+  frames(4);
+  EXPECT_EQ(gm->goalLabel->getString(), "2/3");
+
+  gm->combo = 0;
+  gm->bubbleNum = 4;
+  const int before = gm->score;
+  freePet(0, 8);
+  EXPECT_EQ(gm->getGameState(), GameManager::kStateWon);
+  frames(kFlightFrames);
+  EXPECT_EQ(gm->goalLabel->getString(), "3/3");
+  EXPECT_TRUE(gm->bGoalReached);
+  EXPECT_EQ(gm->score, before + 8 + 200) << "50 points for each of the 4 shots left";
+  EXPECT_EQ(gm->lastBubbleNum, 4);
+  EXPECT_FALSE(gm->setBtn->isVisible());
+  EXPECT_FALSE(gm->cannon->cannonSprite->isVisible()) << "the celebration has started";
+}
+
+TEST_F(RescueTest, TheLastShotWinsOrLosesTheLevel) {
+  // One shot left: a red at (1, 0) clears the red pet (0, 1) with (0, 0); a green sticks.
+  struct Case {
+    int shot;
+    bool wins;
+  } cases[] = {{3, true}, {4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shot);
+    GlobalParameter::resetForTests();
+    GameManager* gm = start({{0, 0, 3}, {0, 1, 103}, {0, 9, 1}}, 1, 1);
+    ASSERT_TRUE(gm);
+    profile().addLifeNum(3);
+    const int lives = profile().getLifeNum();
+    gm->bubbleNum = gm->lastBubbleNum = 0;  // the shot was fired
+    gm->cannon->setbubbleNum(0);
+    host_.clear();
+    landAt(c.shot, 1, 0);
+    frames(40);  // the waves, then the after-shot check
+    if (!c.wins) {
+      EXPECT_EQ(gm->getGameState(), GameManager::kStateLost) << "out of shots with the pet still caged";
+      EXPECT_FALSE(played("sound/victory.ogg"));
+      continue;
+    }
+    EXPECT_EQ(gm->getGameState(), GameManager::kStateWon) << "no continue offer";
+    EXPECT_TRUE(played("sound/victory.ogg"));
+    EXPECT_TRUE(gm->getCurBubbleRowCol().empty()) << "the board drops";
+    for (int i = 0; i < 1200 && host_.callsTo("finishLevel").empty(); ++i) frames(1);
+    ASSERT_EQ(host_.callsTo("finishLevel").size(), 1u) << "the celebration ends in the level-won bookkeeping";
+    EXPECT_EQ(host_.callsTo("finishLevel")[0].args[3], "1/1");
+    EXPECT_EQ(profile().getTollgateStar(kLevel), 1);
+    EXPECT_EQ(profile().getUnLockLevel(), kLevel + 1);
+    EXPECT_EQ(profile().getBestScore(kLevel), gm->score);
+    EXPECT_EQ(profile().getLifeNum(), lives + 1);
+    EXPECT_TRUE(gm->setBtn->isVisible());
+  }
+}
+
+}  // namespace
+}  // namespace hexpop
