@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
+#include "engine/core/director.h"
 #include "engine/gfx/texture_cache.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/log.h"
@@ -82,9 +84,19 @@ bool ParticleSystem::initWithFile(const std::string& plist) {
     logWarn("gfx", "particle file \"" + plist + "\": not found in the search paths");
     return false;
   }
-  ValueMap dict = fu->getValueMapFromFile(full);  // a damaged file is logged there
-  if (dict.empty()) return false;
-  return initWithDictionary(dict, full.substr(0, full.find_last_of('/') + 1), full);
+  // Bursts are made by the dozen in one landing; read each definition once, not once per burst.
+  static std::unordered_map<std::string, ValueMap>* definitions = [] {
+    auto* m = new std::unordered_map<std::string, ValueMap>();
+    Director::getInstance()->addResetHook([m] { m->clear(); });
+    return m;
+  }();
+  auto it = definitions->find(full);
+  if (it == definitions->end()) {
+    ValueMap dict = fu->getValueMapFromFile(full);  // a damaged file is logged there
+    if (dict.empty()) return false;
+    it = definitions->emplace(full, std::move(dict)).first;
+  }
+  return initWithDictionary(it->second, full.substr(0, full.find_last_of('/') + 1), full);
 }
 
 bool ParticleSystem::initWithDictionary(const ValueMap& dict, const std::string& folder,
