@@ -88,6 +88,7 @@ hx::Value gameSection() {
   hx::ValueMap p;
   p["gold"] = profile->getTotalGoldNum();
   p["stars"] = profile->getTollgateStar(gm->tollgateConfig.level);
+  p["bestScore"] = profile->getBestScore(gm->tollgateConfig.level);
   p["unlockedLevel"] = profile->getUnLockLevel();
   out["profile"] = std::move(p);
   return out;
