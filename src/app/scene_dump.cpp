@@ -3,7 +3,6 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -100,31 +99,10 @@ std::string assetName(const std::string& full) {
   return best;
 }
 
-// Every key of the profile store. The store has no listing call of its own, so this reads its
-// SQLite file (a second, read-only connection sees every committed write).
+// Every key of the profile store.
 hx::Value profileSection() {
   hx::ValueMap out;
-  hx::KeyValueStore* store = hx::KeyValueStore::getInstance();
-  store->getIntegerForKey("");  // opens the file if nothing has yet
-  std::string path = store->getFilePath();
-  if (path.empty()) return out;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    hx::logWarn("dump", path + ": cannot read the profile: " + (db ? sqlite3_errmsg(db) : "no memory"));
-    sqlite3_close(db);
-    return out;
-  }
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv ORDER BY key", -1, &st, nullptr) == SQLITE_OK) {
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      const unsigned char* k = sqlite3_column_text(st, 0);
-      if (k) out[reinterpret_cast<const char*>(k)] = hx::Value(int(sqlite3_column_int64(st, 1)));
-    }
-  } else {
-    hx::logWarn("dump", path + ": cannot list the profile: " + sqlite3_errmsg(db));
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
+  for (const auto& [key, value] : hx::KeyValueStore::getInstance()->entries()) out[key] = hx::Value(value);
   return out;
 }
 

@@ -116,6 +116,19 @@ TEST(KeyValueStore, UnusableStoredValuesReadAsTheDefault) {
   EXPECT_EQ(store.getIntegerForKey("ok"), 1);
 }
 
+TEST(KeyValueStore, EntriesListEveryUsableValueByKey) {
+  TempDir tmp;
+  const std::string file = tmp / "profile.db";
+  {
+    KeyValueStore store(tmp.path());
+    store.setIntegerForKey("goldNum", 120);
+    store.setBoolForKey("myMusic", true);
+  }
+  rawSql(file, "INSERT INTO kv VALUES ('big', 5000000000), ('text', 'abc')");
+  KeyValueStore store(tmp.path());
+  EXPECT_EQ(store.entries(), (std::map<std::string, int>{{"goldNum", 120}, {"myMusic", 1}}));
+}
+
 // A file that is not a store of ours is kept (renamed aside) and a fresh store takes its place.
 TEST(KeyValueStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
   struct Case {

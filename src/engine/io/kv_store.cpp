@@ -345,6 +345,27 @@ bool KeyValueStore::readLocked(const std::string& key, long long& out) {
   return false;
 }
 
+std::map<std::string, int> KeyValueStore::entries() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::map<std::string, int> out;
+  if (!ensureOpenLocked()) return out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(conn_->db, "SELECT key, value FROM kv ORDER BY key", -1, &st, nullptr) != SQLITE_OK) {
+    logWarn(kTag, (path_.empty() ? std::string("memory store") : path_) + ": cannot list the keys (" + conn_->error() + ")");
+    return out;
+  }
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const unsigned char* key = sqlite3_column_text(st, 0);
+    long long v = sqlite3_column_int64(st, 1);
+    if (!key || sqlite3_column_type(st, 1) != SQLITE_INTEGER || v < std::numeric_limits<int>::min() ||
+        v > std::numeric_limits<int>::max())
+      continue;
+    out[reinterpret_cast<const char*>(key)] = static_cast<int>(v);
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
 void KeyValueStore::writeLocked(const std::string& key, int value) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!ensureOpenLocked()) return;

@@ -24,6 +24,7 @@
 // 0 / 1, PRAGMA application_id 0x48585031 ("HXP1") and user_version 1.
 //
 // Engine thread only in practice; calls are serialised by a lock all the same.
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -64,6 +65,9 @@ class KeyValueStore {
   bool getBoolForKey(const std::string& key, bool defaultValue = false);
   void setBoolForKey(const std::string& key, bool value);
   void deleteValueForKey(const std::string& key);
+  // Every stored key whose value reads as a 32-bit int, ordered by key (dumps and tools; the game
+  // reads by key). Booleans show as 0 / 1.
+  std::map<std::string, int> entries();
   // Nothing to do: every write is already on disk when it returns.
   void flush() {}
 
