@@ -78,6 +78,48 @@ TEST_F(RenderTest, NestedClipsShowOnlyTheOverlapAndKeepAddedLight) {
   EXPECT_TRUE(colorNear(at({600, 100}), kGrey)) << "outside both";
 }
 
+TEST_F(RenderTest, HoleAtTheEdgeWithPicturesOverTheDimmerAndNothingLeftForTheNextFrame) {
+  // The hole's centre near the top-left corner: most of the disc lies off the frame.
+  Ref<Sprite> stencil = Sprite::create(writePicture("disc.png", 100, 100, disc));
+  ASSERT_TRUE(stencil);
+  stencil->setPosition(40, 1240);
+  stencil->setScale(2);
+  Ref<ClippingNode> clip = ClippingNode::create(stencil);
+  clip->setInverted(true);
+  clip->setAlphaThreshold(0.5f);
+  clip->addChild(LayerColor::create(kDim));
+  // Drawn after the dimmer into the same layer: over it, and through the hole too.
+  Ref<Sprite> marker = Sprite::create(writePicture("red.png", 8, 8, [](int, int) { return kRed; }));
+  ASSERT_TRUE(marker);
+  marker->setScale(10);
+  marker->setPosition(500, 300);
+  clip->addChild(marker);
+  Ref<Sprite> inHole = Sprite::create(writePicture("grey.png", 8, 8, [](int, int) { return kGrey; }));
+  ASSERT_TRUE(inHole);
+  inHole->setScale(4);
+  inHole->setPosition(40, 1240);
+  clip->addChild(inHole);
+  render(clip, kWhite);
+
+  EXPECT_TRUE(colorNear(at({10, 1275}), kWhite)) << "hole, next to the corner";
+  EXPECT_TRUE(colorNear(at({100, 1200}), kWhite)) << "hole, on the frame side of its centre";
+  EXPECT_TRUE(colorNear(at({40, 1240}), kWhite)) << "a picture inside the hole stays hidden";
+  EXPECT_TRUE(colorNear(at({200, 1200}), kDimOnWhite)) << "just past the hole";
+  EXPECT_TRUE(colorNear(at({360, 640}), kDimOnWhite)) << "far away";
+  EXPECT_TRUE(colorNear(at({500, 300}), kRed)) << "a picture over the dimmer";
+
+  // The clip's layers must be clear again: a frame without it shows only the clear colour.
+  Ref<Node> empty = Node::create();
+  render(empty, kWhite);
+  for (Vec2 p : {Vec2{10, 1275}, Vec2{360, 640}, Vec2{500, 300}})
+    EXPECT_TRUE(colorNear(at(p), kWhite)) << "next frame at " << p.x << "," << p.y;
+  // And the same clip drawn again comes out the same.
+  render(clip, kWhite);
+  EXPECT_TRUE(colorNear(at({100, 1200}), kWhite)) << "second time: hole";
+  EXPECT_TRUE(colorNear(at({360, 640}), kDimOnWhite)) << "second time: far away";
+  EXPECT_TRUE(colorNear(at({500, 300}), kRed)) << "second time: the picture";
+}
+
 struct ScissorCase {
   const char* what;
   Rect outer;

@@ -114,6 +114,8 @@ std::unique_ptr<SdlBackend> SdlBackend::createOffscreen(int width, int height, s
 SdlBackend::~SdlBackend() {
   // Textures still held by engine objects must not touch the renderer any more.
   alive_.reset();
+  if (probe_) SDL_DestroyRenderer(probe_);
+  if (probeSurface_) SDL_FreeSurface(probeSurface_);
   if (renderer_) SDL_DestroyRenderer(renderer_);  // frees every texture made with it
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);

@@ -129,6 +129,17 @@ class SdlBackend : public Backend, public Renderer {
                   int sdlBlendMode);
   bool isTurnedPicture(const int* quadIndices) const;
   bool drawTurnedPicture(SDL_Texture* texture, int texW, int texH, const int* quadIndices, int sdlBlendMode);
+  // The rectangle's whole pixels, each edge rounded on its own (quadIndices: an isRectangle quad).
+  SDL_Rect rectangleCell(const int* quadIndices) const;
+  // The open clip whose content layer is target, or null.
+  Clip* layerOwner(SDL_Texture* target);
+  // Keeps back a lone blended fill into a still clear content layer (see Clip::pending).
+  bool deferFill(Clip& owner, SDL_Texture* texture, const int* indices, int indexCount, int sdlBlendMode);
+  // Draws a kept-back fill into its layer.
+  void settleFill(Clip& owner);
+  // What SDL's software blend of colour over transparent black writes, as ARGB. False if the
+  // probe surface cannot be made.
+  bool blendOnClear(const SDL_Color& color, uint32_t& argb);
   SDL_Texture* layerTexture(std::vector<SDL_Texture*>& pool, size_t depth);
   SDL_Texture* scratchTexture();
   void clearBox(SDL_Texture* target, const PixelBox& box);
@@ -159,6 +170,10 @@ class SdlBackend : public Backend, public Renderer {
   std::vector<SDL_Texture*> maskPool_, contentPool_;
   SDL_Texture* scratch_ = nullptr;  // streaming, frame size: composed pixels go back through it
   std::vector<uint32_t> bufMask_, bufContent_, bufParent_;
+  SDL_Surface* probeSurface_ = nullptr;  // 1 x 1, for blendOnClear
+  SDL_Renderer* probe_ = nullptr;
+  bool probeValid_ = false;
+  uint32_t probeColor_ = 0, probePixel_ = 0;  // the last colour probed (RGBA bytes) and its result
 };
 
 }  // namespace hx

@@ -71,7 +71,14 @@ struct SdlBackend::Clip {
   SDL_Texture* maskLayer = nullptr;
   SDL_Texture* contentLayer = nullptr;
   PixelBox maskBox;     // pixels the mask touched
-  PixelBox contentBox;  // pixels the content touched
+  PixelBox contentBox;  // pixels the content layer may hold
+  // Software only: a see-through solid fill that came first into the clear content layer is kept
+  // back as its single resulting pixel value (what SDL's blend over transparent black gives) and
+  // composed from that, sparing a frame-sized blend, read-back and clear for the usual dimmer.
+  // Any other draw into the layer puts it down first.
+  bool pending = false;
+  PixelBox pendingBox;        // the fill's pixels, already cut by the scissor and the frame
+  uint32_t pendingPixel = 0;  // ARGB, premultiplied as the layer holds it
 };
 
 }  // namespace hx

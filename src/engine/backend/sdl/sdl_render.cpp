@@ -170,6 +170,12 @@ void SdlBackend::submit(SDL_Texture* tex, const Vertex* v, int n, const int* idx
     maxY = std::max(maxY, py);
   }
   SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  if (software_ && !clips_.empty()) {
+    if (Clip* owner = layerOwner(target_)) {
+      if (owner->pending) settleFill(*owner);
+      else if (owner->contentBox.empty() && deferFill(*owner, tex, idx, ni, mode)) return;
+    }
+  }
   if (software_) {
     submitSoftware(tex, idx, ni, mode);
   } else {
@@ -278,6 +284,16 @@ bool SdlBackend::isRectangle(const int* q) const {
   return true;
 }
 
+SDL_Rect SdlBackend::rectangleCell(const int* q) const {
+  const SDL_Vertex &a = verts_[size_t(q[0])], &c = verts_[size_t(q[2])];
+  const float x0 = std::min(a.position.x, c.position.x), x1 = std::max(a.position.x, c.position.x);
+  const float y0 = std::min(a.position.y, c.position.y), y1 = std::max(a.position.y, c.position.y);
+  // Whole pixels, each edge rounded on its own: rectangles that touch (map tiles, scale-9 parts)
+  // still touch after scaling, where SDL would cut each size down separately.
+  const int px0 = int(std::lround(x0)), py0 = int(std::lround(y0));
+  return {px0, py0, int(std::lround(x1)) - px0, int(std::lround(y1)) - py0};
+}
+
 bool SdlBackend::drawRectangle(SDL_Texture* tex, int texW, int texH, const int* q, int sdlBlendMode) {
   const SDL_BlendMode mode = SDL_BlendMode(sdlBlendMode);
   if (!isRectangle(q)) return false;
@@ -285,10 +301,7 @@ bool SdlBackend::drawRectangle(SDL_Texture* tex, int texW, int texH, const int* 
   const float x0 = std::min(a.position.x, c.position.x), x1 = std::max(a.position.x, c.position.x);
   const float y0 = std::min(a.position.y, c.position.y), y1 = std::max(a.position.y, c.position.y);
   const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-  // Whole pixels, each edge rounded on its own: rectangles that touch (map tiles, scale-9 parts)
-  // still touch after scaling, where SDL would cut each size down separately.
-  const int px0 = int(std::lround(x0)), py0 = int(std::lround(y0));
-  const SDL_Rect cell{px0, py0, int(std::lround(x1)) - px0, int(std::lround(y1)) - py0};
+  const SDL_Rect cell = rectangleCell(q);
   if (cell.w <= 0 || cell.h <= 0) return true;  // smaller than a pixel: nothing to show
   const SDL_Color col = a.color;
   if (!tex) {
@@ -462,6 +475,72 @@ void SdlBackend::applyScissor() {
 
 // --- Stencil clipping ---------------------------------------------------------------------------
 
+SdlBackend::Clip* SdlBackend::layerOwner(SDL_Texture* t) {
+  if (!t) return nullptr;
+  for (auto it = clips_.rbegin(); it != clips_.rend(); ++it)
+    if ((*it)->phase == Clip::Phase::Content && (*it)->contentLayer == t) return it->get();
+  return nullptr;
+}
+
+bool SdlBackend::deferFill(Clip& owner, SDL_Texture* tex, const int* idx, int ni, int sdlBlendMode) {
+  if (tex || ni != 6 || sdlBlendMode != SDL_BLENDMODE_BLEND || !isRectangle(idx)) return false;
+  const SDL_Rect cell = rectangleCell(idx);
+  PixelBox box;
+  if (cell.w > 0 && cell.h > 0) box = PixelBox{cell.x, cell.y, cell.x + cell.w, cell.y + cell.h}.intersect(frameBox());
+  if (!scissors_.empty()) box = box.intersect(scissors_.back());
+  if (box.empty()) return true;  // SDL would draw nothing either
+  uint32_t pixel = 0;
+  if (!blendOnClear(verts_[size_t(idx[0])].color, pixel)) return false;
+  owner.pending = true;
+  owner.pendingBox = box;
+  owner.pendingPixel = pixel;
+  return true;
+}
+
+void SdlBackend::settleFill(Clip& c) {
+  if (!c.pending) return;
+  c.pending = false;
+  // The layer is clear under the fill, so storing its one result equals blending it there.
+  SDL_Texture* was = target_;
+  setTarget(c.contentLayer);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  const uint32_t p = c.pendingPixel;
+  SDL_SetRenderDrawColor(renderer_, Uint8(p >> 16), Uint8(p >> 8), Uint8(p), Uint8(p >> 24));
+  const SDL_Rect r{c.pendingBox.x0, c.pendingBox.y0, c.pendingBox.x1 - c.pendingBox.x0, c.pendingBox.y1 - c.pendingBox.y0};
+  SDL_RenderFillRect(renderer_, &r);
+  c.contentBox.add(c.pendingBox);
+  setTarget(was);
+  applyScissor();
+}
+
+bool SdlBackend::blendOnClear(const SDL_Color& col, uint32_t& argb) {
+  const uint32_t key = uint32_t(col.r) | uint32_t(col.g) << 8 | uint32_t(col.b) << 16 | uint32_t(col.a) << 24;
+  if (probeValid_ && probeColor_ == key) {
+    argb = probePixel_;
+    return true;
+  }
+  if (!probe_) {
+    // SDL's own blend decides the pixel, rounding included; a 1 x 1 surface asks it once per colour.
+    if (!probeSurface_) probeSurface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (probeSurface_) probe_ = SDL_CreateSoftwareRenderer(probeSurface_);
+    if (!probe_) return false;
+  }
+  SDL_SetRenderDrawColor(probe_, 0, 0, 0, 0);
+  SDL_RenderClear(probe_);
+  SDL_SetRenderDrawBlendMode(probe_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(probe_, col.r, col.g, col.b, col.a);
+  SDL_RenderFillRect(probe_, nullptr);
+  SDL_RenderFlush(probe_);
+  if (SDL_MUSTLOCK(probeSurface_)) SDL_LockSurface(probeSurface_);
+  probePixel_ = *static_cast<const uint32_t*>(probeSurface_->pixels);
+  if (SDL_MUSTLOCK(probeSurface_)) SDL_UnlockSurface(probeSurface_);
+  probeColor_ = key;
+  probeValid_ = true;
+  argb = probePixel_;
+  return true;
+}
+
 SDL_Texture* SdlBackend::layerTexture(std::vector<SDL_Texture*>& pool, size_t depth) {
   while (pool.size() <= depth) {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
@@ -570,6 +649,7 @@ void SdlBackend::endClipping() {
   clips_.pop_back();
   if (c->phase == Clip::Phase::Content && c->contentLayer) {
     PixelBox region = c->contentBox;
+    if (c->pending) region.add(c->pendingBox);
     if (!c->inverted) region = region.intersect(c->maskBox);
     composeClip(*c, region);
     clearBox(c->maskLayer, c->maskBox);
@@ -586,86 +666,153 @@ void SdlBackend::endClipping() {
   applyScissor();
 }
 
-// Content over what lies below, where the mask lets it through. One row of pixels, written so
-// the compiler can vectorise it: no branches, no table lookups.
-static void composeRow(const uint32_t* mask, const uint32_t* content, uint32_t* below, int n, uint32_t threshold,
-                       uint32_t inverted) {
-  int i = 0;
+namespace {
+
+// Premultiplied s over d: s + d·(1 − s.alpha), every channel saturated.
+inline uint32_t overPremul(uint32_t s, uint32_t d) {
+  const uint32_t k = 255 - (s >> 24);
+  uint32_t rb = (s & 0x00ff00ffu) + div255Lanes((d & 0x00ff00ffu) * k);
+  uint32_t ag = ((s >> 8) & 0x00ff00ffu) + div255Lanes(((d >> 8) & 0x00ff00ffu) * k);
+  rb |= ((rb & 0x01000100u) >> 8) * 0xffu;
+  ag |= ((ag & 0x01000100u) >> 8) * 0xffu;
+  return (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
+}
+
 #if defined(__SSE2__)
-  // Four pixels a step; red/blue and alpha/green each in 16-bit lanes, as in the loop below.
-  const __m128i thr = _mm_set1_epi32(int(threshold)), inv = _mm_set1_epi32(inverted ? -1 : 0);
+// Four pixels of overPremul; red/blue and alpha/green each in 16-bit lanes.
+inline __m128i overPremul4(__m128i sv, __m128i dv) {
   const __m128i lanes = _mm_set1_epi32(0x00ff00ff), c255 = _mm_set1_epi32(255), half = _mm_set1_epi16(128),
                 max8 = _mm_set1_epi16(255);
+  const __m128i k32 = _mm_sub_epi32(c255, _mm_srli_epi32(sv, 24));
+  const __m128i k = _mm_or_si128(k32, _mm_slli_epi32(k32, 16));
+  auto div255 = [&](__m128i x) {
+    x = _mm_add_epi16(x, half);
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  };
+  __m128i rb = _mm_add_epi16(_mm_and_si128(sv, lanes), div255(_mm_mullo_epi16(_mm_and_si128(dv, lanes), k)));
+  __m128i ag = _mm_add_epi16(_mm_and_si128(_mm_srli_epi32(sv, 8), lanes),
+                             div255(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(dv, 8), lanes), k)));
+  rb = _mm_min_epi16(rb, max8);
+  ag = _mm_min_epi16(ag, max8);
+  return _mm_or_si128(rb, _mm_slli_epi32(ag, 8));
+}
+#endif
+
+// Content over what lies below along one span, where the mask lets it through. Masked: mask alphas
+// above threshold let it in (the other way round when inverted); unmasked: all of it goes in.
+// Flat: the content is the one pixel flat throughout. A pixel let in as nothing leaves below as it
+// is (d·255/255 rounds back to d), so such runs are skipped.
+template <bool kMasked, bool kFlat>
+void composeSpan(const uint32_t* mask, const uint32_t* content, uint32_t flat, uint32_t* below, int n,
+                 uint32_t threshold, uint32_t inverted) {
+  if (kFlat && flat == 0) return;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i thr = _mm_set1_epi32(int(threshold)), inv = _mm_set1_epi32(inverted ? -1 : 0);
+  const __m128i flat4 = _mm_set1_epi32(int(flat)), zero = _mm_setzero_si128();
   for (; i + 4 <= n; i += 4) {
-    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
-    const __m128i through = _mm_xor_si128(_mm_cmpgt_epi32(_mm_srli_epi32(m, 24), thr), inv);
-    const __m128i sv = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(content + i)), through);
+    __m128i sv = kFlat ? flat4 : _mm_loadu_si128(reinterpret_cast<const __m128i*>(content + i));
+    if (kMasked) {
+      const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+      sv = _mm_and_si128(sv, _mm_xor_si128(_mm_cmpgt_epi32(_mm_srli_epi32(m, 24), thr), inv));
+    }
+    if ((kMasked || !kFlat) && _mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) continue;
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + i));
-    const __m128i k32 = _mm_sub_epi32(c255, _mm_srli_epi32(sv, 24));
-    const __m128i k = _mm_or_si128(k32, _mm_slli_epi32(k32, 16));
-    auto div255 = [&](__m128i x) {
-      x = _mm_add_epi16(x, half);
-      return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    __m128i rb = _mm_add_epi16(_mm_and_si128(sv, lanes), div255(_mm_mullo_epi16(_mm_and_si128(dv, lanes), k)));
-    __m128i ag = _mm_add_epi16(_mm_and_si128(_mm_srli_epi32(sv, 8), lanes),
-                               div255(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(dv, 8), lanes), k)));
-    rb = _mm_min_epi16(rb, max8);
-    ag = _mm_min_epi16(ag, max8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(below + i), _mm_or_si128(rb, _mm_slli_epi32(ag, 8)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(below + i), overPremul4(sv, dv));
   }
 #endif
   for (; i < n; ++i) {
-    const uint32_t through = uint32_t((mask[i] >> 24) > threshold) ^ inverted;
-    const uint32_t s = content[i] & (0u - through);  // nothing where the mask holds it back
-    const uint32_t d = below[i], k = 255 - (s >> 24);
-    uint32_t rb = (s & 0x00ff00ffu) + div255Lanes((d & 0x00ff00ffu) * k);
-    uint32_t ag = ((s >> 8) & 0x00ff00ffu) + div255Lanes(((d >> 8) & 0x00ff00ffu) * k);
-    rb |= ((rb & 0x01000100u) >> 8) * 0xffu;
-    ag |= ((ag & 0x01000100u) >> 8) * 0xffu;
-    below[i] = (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
+    uint32_t s = kFlat ? flat : content[i];
+    if (kMasked) s &= 0u - (uint32_t((mask[i] >> 24) > threshold) ^ inverted);
+    if (s) below[i] = overPremul(s, below[i]);
   }
 }
 
+}  // namespace
+
 void SdlBackend::composeClip(Clip& c, const PixelBox& region) {
   if (region.empty()) return;
+  SDL_Texture* parent = currentTarget();
+  if (Clip* below = layerOwner(parent)) settleFill(*below);  // the layer below is read and written
   const int w = region.x1 - region.x0, h = region.y1 - region.y0;
   const SDL_Rect r{region.x0, region.y0, w, h};
   const size_t n = size_t(w) * size_t(h);
-  bufMask_.resize(n);
-  bufContent_.resize(n);
-  SDL_Texture* parent = currentTarget();
-  setTarget(c.maskLayer);
-  SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, bufMask_.data(), w * 4);
-  setTarget(c.contentLayer);
-  SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, bufContent_.data(), w * 4);
+  // Outside its box the mask layer is clear: only that part is read, the rest is known.
+  const PixelBox maskPart = region.intersect(c.maskBox);
+  const int mw = maskPart.x1 - maskPart.x0, mh = maskPart.y1 - maskPart.y0;
+  if (!maskPart.empty()) {
+    bufMask_.resize(size_t(mw) * size_t(mh));
+    const SDL_Rect mr{maskPart.x0, maskPart.y0, mw, mh};
+    setTarget(c.maskLayer);
+    SDL_RenderReadPixels(renderer_, &mr, SDL_PIXELFORMAT_ARGB8888, bufMask_.data(), mw * 4);
+  }
+  const bool flat = c.pending;  // then the content is pendingPixel over all of region
+  if (!flat) {
+    bufContent_.resize(n);
+    setTarget(c.contentLayer);
+    SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, bufContent_.data(), w * 4);
+  }
   setTarget(parent);
 
   // Mask alphas above this let the content in (at 1: anything the stencil covered).
   const uint32_t threshold = c.threshold >= 1.0f ? 0u : uint32_t(std::clamp(std::floor(c.threshold * 255.0f), 0.0f, 255.0f));
   const uint32_t inverted = c.inverted ? 1u : 0u;
 
-  if (!parent && surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
-    // Offscreen, the frame is our own surface: compose straight into it once SDL has drawn.
+  // Offscreen, the frame is our own surface: compose straight into it once SDL has drawn.
+  // Elsewhere what lies below is read, composed and sent back through the scratch texture.
+  const bool direct = !parent && surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888;
+  SDL_Texture* scratch = nullptr;
+  uint32_t* out = nullptr;
+  size_t outPitch = 0;
+  if (direct) {
     SDL_RenderFlush(renderer_);
     if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-    for (int y = 0; y < h; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) + (region.y0 + y) * surface_->pitch) +
-                  region.x0;
-      composeRow(&bufMask_[size_t(y) * size_t(w)], &bufContent_[size_t(y) * size_t(w)], row, w, threshold, inverted);
+    outPitch = size_t(surface_->pitch / 4);
+    out = static_cast<uint32_t*>(surface_->pixels) + size_t(region.y0) * outPitch + size_t(region.x0);
+  } else {
+    scratch = scratchTexture();
+    if (!scratch) {
+      static bool warned = false;
+      warnOnceSdl(warned, std::string("cannot create the compose texture: ") + SDL_GetError());
+      return;
     }
+    bufParent_.resize(n);
+    SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, bufParent_.data(), w * 4);
+    out = bufParent_.data();
+    outPitch = size_t(w);
+  }
+
+  const uint32_t pixel = c.pendingPixel;
+  for (int y = 0; y < h; ++y) {
+    uint32_t* row = out + size_t(y) * outPitch;
+    const uint32_t* content = flat ? nullptr : &bufContent_[size_t(y) * size_t(w)];
+    // [from, to) in frame columns; mask: that span's mask row, or null where the mask is clear.
+    auto span = [&](int from, int to, const uint32_t* mask) {
+      if (to <= from) return;
+      const int at = from - region.x0, len = to - from;
+      if (!mask && !inverted) return;  // a clear mask lets nothing in
+      if (mask) {
+        if (flat) composeSpan<true, true>(mask, nullptr, pixel, row + at, len, threshold, inverted);
+        else composeSpan<true, false>(mask, content + at, 0, row + at, len, threshold, inverted);
+      } else {
+        if (flat) composeSpan<false, true>(nullptr, nullptr, pixel, row + at, len, threshold, inverted);
+        else composeSpan<false, false>(nullptr, content + at, 0, row + at, len, threshold, inverted);
+      }
+    };
+    const int fy = region.y0 + y;
+    if (!maskPart.empty() && fy >= maskPart.y0 && fy < maskPart.y1) {
+      span(region.x0, maskPart.x0, nullptr);
+      span(maskPart.x0, maskPart.x1, &bufMask_[size_t(fy - maskPart.y0) * size_t(mw)]);
+      span(maskPart.x1, region.x1, nullptr);
+    } else {
+      span(region.x0, region.x1, nullptr);
+    }
+  }
+
+  if (direct) {
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     return;
   }
-  SDL_Texture* scratch = scratchTexture();
-  if (!scratch) {
-    static bool warned = false;
-    warnOnceSdl(warned, std::string("cannot create the compose texture: ") + SDL_GetError());
-    return;
-  }
-  bufParent_.resize(n);
-  SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, bufParent_.data(), w * 4);
-  composeRow(bufMask_.data(), bufContent_.data(), bufParent_.data(), int(n), threshold, inverted);
   SDL_UpdateTexture(scratch, &r, bufParent_.data(), w * 4);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderCopy(renderer_, scratch, &r, &r);
