@@ -3,11 +3,11 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
-#include <cctype>
 #include <climits>
 
 #include "board/grid_rules.h"
 #include "engine/io/log.h"
+#include "frame/game_common_utils.h"
 
 namespace hexpop {
 namespace {
@@ -67,36 +67,10 @@ bool isDrawableKind(int kind) { return (kind >= 0 && kind <= 17) || (kind >= 20 
 
 }  // namespace
 
-int readLeadingInt(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  long long v = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    v = v * 10 + (text[i] - '0');
-    if (v > (long long)INT_MAX + 1) v = (long long)INT_MAX + 1;
-  }
-  if (negative) v = -v;
-  if (v > INT_MAX) v = INT_MAX;
-  if (v < INT_MIN) v = INT_MIN;
-  return int(v);
-}
-
 bool parseMapPosition(const std::string& text, hx::Vec2& out) {
-  std::vector<std::string> pieces;
-  std::string cur;
-  for (char c : text) {
-    if (c == ',') {
-      if (!cur.empty()) pieces.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) pieces.push_back(cur);
+  std::vector<std::string> pieces = GameCommonUtils::split(text, ",");
   if (pieces.size() != 2) return false;
-  out = {float(readLeadingInt(pieces[0])), float(readLeadingInt(pieces[1]))};
+  out = {float(GameCommonUtils::getStringToNum(pieces[0])), float(GameCommonUtils::getStringToNum(pieces[1]))};
   return true;
 }
 

@@ -18,10 +18,8 @@ std::vector<STollgateConfig> readTollgatePositions(std::string_view json, const 
 // grid are dropped. Returns false when the file could not be used at all.
 bool readLevelFile(std::string_view json, const std::string& fileName, STollgateConfig& entry);
 
-// "x,y" → (x, y) when the text splits into exactly two non-empty pieces at commas; false otherwise.
+// "x,y" → (x, y) when the text splits into exactly two non-empty pieces at commas (each read as a
+// leading decimal integer); false otherwise.
 bool parseMapPosition(const std::string& text, hx::Vec2& out);
-
-// Decimal reading with leading blanks, stopping at the first non-digit, saturating at the int range.
-int readLeadingInt(const std::string& text);
 
 }  // namespace hexpop

@@ -11,6 +11,7 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/io/log.h"
+#include "scene_fixture.h"
 
 namespace hx {
 namespace {
@@ -29,24 +30,9 @@ class Probe : public Node {
   bool* alive_;
 };
 
-class ActionTest : public ::testing::Test {
+class ActionTest : public test::SceneTest {
  protected:
-  void SetUp() override {
-    director()->reset();
-    scene_ = Scene::create();
-    director()->runWithScene(scene_);
-    node_ = Node::create();
-    scene_->addChild(node_);
-  }
-  void TearDown() override { director()->reset(); }
-
-  void frames(int n, float dt = kFrame) {
-    for (int i = 0; i < n; ++i) director()->drawScene(dt);
-  }
   size_t running() const { return node_->getNumberOfRunningActions(); }
-
-  Ref<Scene> scene_;
-  Ref<Node> node_;
 };
 
 void expectNear(Vec2 actual, Vec2 expected, float tol = 1e-3f) {

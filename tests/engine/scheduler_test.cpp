@@ -9,23 +9,15 @@
 #include "engine/core/director.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "scene_fixture.h"
 
 namespace hx {
 namespace {
 
 Director* director() { return Director::getInstance(); }
 
-class SchedulerTest : public ::testing::Test {
+class SchedulerTest : public test::SceneTest {
  protected:
-  void SetUp() override {
-    director()->reset();
-    scene_ = Scene::create();
-    director()->runWithScene(scene_);
-    node_ = Node::create();
-    scene_->addChild(node_);
-  }
-  void TearDown() override { director()->reset(); }
-
   // Runs frames of 1/60 s; returns the numbers (1-based, counted from now) of the frames in which
   // `*count` went up.
   std::vector<int> framesWhere(const int* count, int frames) {
@@ -37,9 +29,6 @@ class SchedulerTest : public ::testing::Test {
     }
     return at;
   }
-
-  Ref<Scene> scene_;
-  Ref<Node> node_;
 };
 
 TEST_F(SchedulerTest, EveryNSecondsFiresOnTheRightFrames) {

@@ -40,7 +40,6 @@ class CannonTest : public testing::PlayTest {
       if (auto* l = dynamic_cast<T*>(c); l && l->getString() == text) ++n;
     return n;
   }
-  GameManager* gm_ = nullptr;
   Cannon* cannon_ = nullptr;
 };
 

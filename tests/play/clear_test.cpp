@@ -28,39 +28,9 @@ class LevelTest : public testing::PlayTest {
  protected:
   GameManager* playBoard(const std::vector<std::string>& rows, std::map<std::pair<int, int>, int> codes = {},
                          int shots = 20) {
-    std::vector<testing::Cell> cells;
-    int pets = 0;
-    for (int r = 0; r < int(rows.size()); ++r)
-      for (int c = 0; c < int(rows[r].size()); ++c) {
-        char ch = rows[r][c];
-        if (ch == '.') continue;
-        int code = ch >= 'a' ? 10 + (ch - 'a') : ch - '0';
-        if (auto it = codes.find({r, c}); it != codes.end()) code = it->second;
-        pets += code / 100 == 1;
-        cells.push_back({r, c, code});
-      }
-    GlobalParameter::resetForTests();  // the catalogue keeps a board once read
-    writeLevel(kLevel, cells, shots, std::max(pets, 1));
-    gm_ = play(kLevel);
-    audio_.clearCalls();
-    return gm_;
+    return playRows(kLevel, rows, codes, shots);
   }
 
-  // A shot of kind arriving at the centre of (row, column), landed as the flight step lands it.
-  Bubble* landAt(int kind, int row, int column) {
-    hx::Ref<Bubble> shot = Bubble::createBubble(kind);
-    shot->setPosition(board::cellPosition(row, column, gm_->boardTop));
-    gm_->bubbleBackground->addChild(shot);
-    gm_->flyBubble = shot.get();
-    gm_->gameState = GameManager::kStateFlying;
-    gm_->landBubble();
-    return shot.get();
-  }
-
-  int kindAt(int row, int column) {
-    Bubble* b = gm_->getBubbleByIndex(row, column);
-    return b ? int(b->getBubbleColor()) : -1;
-  }
   // Sprites directly under parent that show the picture (path ending).
   static std::vector<hx::Sprite*> showing(hx::Node* parent, const std::string& picture) {
     std::vector<hx::Sprite*> out;
@@ -74,7 +44,6 @@ class LevelTest : public testing::PlayTest {
     return out;
   }
 
-  GameManager* gm_ = nullptr;
 };
 
 TEST_F(LevelTest, AGroupOfThreeClearsAndAGroupOfTwoStays) {

@@ -24,21 +24,7 @@ constexpr int kLevel = 7;  // no tutorial, no bonus shots
 class ColourTest : public testing::PlayTest {
  protected:
   GameManager* playBoard(const std::vector<std::string>& rows, std::map<std::pair<int, int>, int> codes = {}) {
-    std::vector<testing::Cell> cells;
-    int pets = 0;
-    for (int r = 0; r < int(rows.size()); ++r)
-      for (int c = 0; c < int(rows[r].size()); ++c) {
-        char ch = rows[r][c];
-        if (ch == '.') continue;
-        int code = ch >= 'a' ? 10 + (ch - 'a') : ch - '0';
-        if (auto it = codes.find({r, c}); it != codes.end()) code = it->second;
-        pets += code / 100 == 1;
-        cells.push_back({r, c, code});
-      }
-    GlobalParameter::resetForTests();  // the catalogue keeps a board once read
-    writeLevel(kLevel, cells, 20, pets > 0 ? pets : 1);
-    gm_ = play(kLevel);
-    return gm_;
+    return playRows(kLevel, rows, codes);
   }
 
   // The kinds the twenty colour probes hit first (0..25), -1 for the ceiling.
@@ -59,7 +45,6 @@ class ColourTest : public testing::PlayTest {
     return count;
   }
 
-  GameManager* gm_ = nullptr;
 };
 
 TEST_F(ColourTest, ColoursInPlayFollowTheBoardInBoardOrder) {

@@ -2,11 +2,15 @@
 // A level of the test's own, played through the real in-game scene on the null backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/bubble.h"
 #include "board/cannon.h"
+#include "board/grid.h"
 #include "engine/core/director.h"
 #include "frame/global_parameter.h"
 #include "frame/visible_rect.h"
@@ -46,6 +50,44 @@ class PlayTest : public ProfileTest {
     writeAsset("config/level" + std::to_string(level) + ".json", json + "]}");
   }
 
+  // Level `level` laid out from rows of kinds ('.' empty, '0'..'9', 'a' = 10, 'b' = 11 ...), with `codes`
+  // giving marked cells their full value (kind + 100 × marker); as many pets required as it has (at
+  // least one). Played up to the first shot; the play layer is kept in gm_.
+  GameManager* playRows(int level, const std::vector<std::string>& rows,
+                        const std::map<std::pair<int, int>, int>& codes = {}, int shots = 20) {
+    std::vector<Cell> cells;
+    int pets = 0;
+    for (int r = 0; r < int(rows.size()); ++r)
+      for (int c = 0; c < int(rows[r].size()); ++c) {
+        const char ch = rows[r][c];
+        if (ch == '.') continue;
+        int code = ch >= 'a' ? 10 + (ch - 'a') : ch - '0';
+        if (auto it = codes.find({r, c}); it != codes.end()) code = it->second;
+        pets += code / 100 == 1;
+        cells.push_back({r, c, code});
+      }
+    GlobalParameter::resetForTests();  // the catalogue keeps a board once read
+    writeLevel(level, cells, shots, std::max(pets, 1));
+    gm_ = play(level);
+    audio_.clearCalls();
+    return gm_;
+  }
+  // A shot of kind arriving at the centre of (row, column), landed as the flight step lands it.
+  Bubble* landAt(int kind, int row, int column) {
+    hx::Ref<Bubble> shot = Bubble::createBubble(kind);
+    shot->setPosition(board::cellPosition(row, column, gm_->boardTop));
+    gm_->bubbleBackground->addChild(shot);
+    gm_->flyBubble = shot.get();
+    gm_->gameState = GameManager::kStateFlying;
+    gm_->landBubble();
+    return shot.get();
+  }
+  // The kind of the ball in a cell of gm_'s board, or -1 when empty.
+  int kindAt(int row, int column) {
+    Bubble* b = gm_->getBubbleByIndex(row, column);
+    return b ? int(b->getBubbleColor()) : -1;
+  }
+
   // Opens the level's scene as the level entry popup would and lets the scene change happen.
   GameManager* open(int level) {
     profile().fillTollgatePos();
@@ -81,6 +123,8 @@ class PlayTest : public ProfileTest {
   void down(hx::Vec2 p) { events()->handleTouchBegan(0, p); }
   void move(hx::Vec2 p) { events()->handleTouchMoved(0, p); }
   void up(hx::Vec2 p) { events()->handleTouchEnded(0, p); }
+
+  GameManager* gm_ = nullptr;
 };
 
 }  // namespace hexpop::testing

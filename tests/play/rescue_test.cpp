@@ -28,15 +28,6 @@ class RescueTest : public testing::PlayTest {
     audio_.clearCalls();
     return gm_;
   }
-  Bubble* landAt(int kind, int row, int column) {
-    hx::Ref<Bubble> shot = Bubble::createBubble(kind);
-    shot->setPosition(board::cellPosition(row, column, gm_->boardTop));
-    gm_->bubbleBackground->addChild(shot);
-    gm_->flyBubble = shot.get();
-    gm_->gameState = GameManager::kStateFlying;
-    gm_->landBubble();
-    return shot.get();
-  }
   hx::Sprite* cageAt(int row, int column) {
     return gm_->getChongWuByPos(board::cellPosition(row, column, gm_->boardTop), false);
   }
@@ -55,7 +46,6 @@ class RescueTest : public testing::PlayTest {
     }
     return n;
   }
-  GameManager* gm_ = nullptr;
 };
 
 TEST_F(RescueTest, APetIsFreedWhenItsBallIsClearedOrFalls) {

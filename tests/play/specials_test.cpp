@@ -32,34 +32,7 @@ int framesFor(float seconds) { return int(seconds * kFps) + 2; }
 class SpecialsTest : public testing::PlayTest {
  protected:
   GameManager* playBoard(const std::vector<std::string>& rows, std::map<std::pair<int, int>, int> codes = {}) {
-    std::vector<testing::Cell> cells;
-    for (int r = 0; r < int(rows.size()); ++r)
-      for (int c = 0; c < int(rows[r].size()); ++c) {
-        const char ch = rows[r][c];
-        if (ch == '.') continue;
-        int code = ch >= 'a' ? 10 + (ch - 'a') : ch - '0';
-        if (auto it = codes.find({r, c}); it != codes.end()) code = it->second;
-        cells.push_back({r, c, code});
-      }
-    GlobalParameter::resetForTests();
-    writeLevel(kLevel, cells);
-    gm_ = play(kLevel);
-    audio_.clearCalls();
-    return gm_;
-  }
-  // A shot of kind arriving at the centre of (row, column), landed as the flight step lands it.
-  Bubble* landAt(int kind, int row, int column) {
-    hx::Ref<Bubble> shot = Bubble::createBubble(kind);
-    shot->setPosition(board::cellPosition(row, column, gm_->boardTop));
-    gm_->bubbleBackground->addChild(shot);
-    gm_->flyBubble = shot.get();
-    gm_->gameState = GameManager::kStateFlying;
-    gm_->landBubble();
-    return shot.get();
-  }
-  int kindAt(int row, int column) {
-    Bubble* b = gm_->getBubbleByIndex(row, column);
-    return b ? int(b->getBubbleColor()) : -1;
+    return playRows(kLevel, rows, codes);
   }
   // The burst sprites the specials leave on the board, still running.
   int bursts() {
@@ -75,7 +48,6 @@ class SpecialsTest : public testing::PlayTest {
     return rows;
   }
 
-  GameManager* gm_ = nullptr;
 };
 
 TEST_F(SpecialsTest, ABombClearsTwoRingsInTwoWaves) {
