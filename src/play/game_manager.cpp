@@ -69,6 +69,8 @@ GameManager::~GameManager() {
 
 bool GameManager::init() {
   _instance = this;
+  CannonHost::enter(this);
+  BubbleHost::enter(this);
   GlobalParameter* profile = GlobalParameter::getInstance();
   GameHelper::getInstance()->changeScene(12);
 
