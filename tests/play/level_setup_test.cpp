@@ -106,7 +106,7 @@ TEST_F(LevelSetup, ALevelWithoutBallsGetsNoBoardAndNoOpening) {
   EXPECT_EQ(gm->getGameState(), GameManager::kStateSetUp);
 }
 
-TEST_F(LevelSetup, ContinueCodesAddShotsAndResumeOnlyFromTheOffer) {
+TEST_F(LevelSetup, ContinueCodesAddTheirShotsAndOnlyALostLevelGoesBackToWaiting) {
   writeLevel(5, {{0, 0, 3}, {0, 1, 103}}, 12);
   GameManager* gm = play(5);
   ASSERT_NE(gm, nullptr);
