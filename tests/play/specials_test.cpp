@@ -112,7 +112,9 @@ TEST_F(SpecialsTest, ABombSetsOffALightningBallAndAWaterDragonInItsArea) {
   ASSERT_TRUE(gm);
   landAt(10, 6, 4);
   EXPECT_TRUE(played("sound/bomb.ogg"));
-  EXPECT_TRUE(played("sound/shandian.ogg"));
+  int thunder = 0;
+  for (const auto& c : audio_.calls()) thunder += c.op == "playEffect" && c.path == "sound/shandian.ogg";
+  EXPECT_EQ(thunder, 1) << "the lightning goes off once, though its row holds it";
   EXPECT_TRUE(played("sound/bingshuang.ogg"));
   EXPECT_GE(bursts(), 3);
   for (int c = 0; c < 9; ++c) EXPECT_EQ(kindAt(5, c), -1) << "the lightning's whole row, column " << c;
