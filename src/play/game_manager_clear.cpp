@@ -60,9 +60,12 @@ bool GameManager::execClearBubble(Bubble* shot) {
   std::vector<RowCol> around;
   GetAround(shot->getRowIndex(), shot->getColumnIndex(), around, 0);
   for (const RowCol& n : around) {
+    // A special goes off once per shot: one already in the clear (it went off in another's area)
+    // is not set off again, and a new area passes by what the clear holds, as a chained one does.
+    if (board::namesCell(list, n.row, n.column)) continue;
     Bubble* b = getBubbleByIndex(n.row, n.column);
     if (!b) continue;
-    std::vector<RowCol> area;
+    std::vector<RowCol> area = list;
     if (findCollideClearBubble(b, area)) board::appendNewCells(list, area);
   }
   if (list.empty()) {
