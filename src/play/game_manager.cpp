@@ -104,10 +104,19 @@ bool GameManager::init() {
   tollgateConfig.level = level;  // also for a level the catalogue does not know (an empty entry)
   bBonusShots = board::bonusShotsLevel(level);
   bubbleNum = board::startingShots(level, tollgateConfig.fireBubble);
-  if (tollgateConfig.targetBubble.empty()) {
-    // What an empty level should do is open; it gets no board, HUD or opening.
-    hx::logWarn(kTag, "GameManager: level " + std::to_string(level) + " has no balls (config/level" +
-                          std::to_string(level) + ".json)");
+  if (tollgateConfig.targetBubble.empty() || tollgateConfig.fireBubble <= 0) {
+    // Nothing to play: the level ends as a failed one at once, so the player gets the way out of a
+    // failed level rather than a screen that waits for ever. No board, HUD or opening.
+    hx::logError(kTag, "GameManager: config/level" + std::to_string(level) + ".json " +
+                           (tollgateConfig.targetBubble.empty() ? "has no balls (missing, empty or unreadable)"
+                                                                : "gives no shots") +
+                           "; the level ends as failed");
+    gameState = kStateLost;
+    scheduleOnce(
+        [this](float) {
+          if (auto* scene = dynamic_cast<GameScene*>(getParent())) scene->viewFailLayer();
+        },
+        0, "viewFailLayer");
     return true;
   }
 

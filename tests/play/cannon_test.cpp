@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/cannon_host.h"
 #include "board/shot_path.h"
 #include "engine/armature/armature_display.h"
 #include "engine/gfx/label.h"
@@ -311,6 +312,67 @@ TEST_F(CannonTest, ALongLineRecordsEachTurnOnceSoTheDotsFlowUpwards) {
       }
     }
   }
+}
+
+// A level of its own for a cannon: the few things a cannon asks for, answered and counted.
+class CountingHost : public CannonHost {
+ public:
+  CountingHost() { enter(this); }
+  int drawCannonColour(bool) override { return BC_RED; }
+  int colourStillInPlay(int kind) override { return kind; }
+  int playState() const override { return state; }
+  bool reloading() const override { return false; }
+  void reloadDone() override {}
+  void openBuyShotsWindow() override { ++buyWindows; }
+  void requestShotsVideo() override { ++videos; }
+  void flyOutEnded() override { ++flyOutEnds; }
+  bool longAimLine() const override { return false; }
+  hx::Vec2 toBoard(hx::Vec2 p) const override { return p; }
+  hx::Vec2 toScreen(hx::Vec2 p) const override { return p; }
+  bool shotStopsAt(hx::Vec2 p) override { return p.y > 900; }
+  hx::Vec2 landingSpot(hx::Vec2 p) override { return p; }
+  hx::Node* effectLayer() override { return layer.get(); }
+  hx::Node* overlayLayer() override { return layer.get(); }
+
+  int state = 2;
+  int buyWindows = 0, videos = 0, flyOutEnds = 0;
+  hx::Ref<hx::Node> layer = hx::Node::create();
+};
+
+class CannonOnItsOwn : public testing::PlayTest {};
+
+TEST_F(CannonOnItsOwn, TheShotButtonsActOnlyWhilePlayCanGoOn) {
+  CountingHost host;
+  hx::Ref<Cannon> cannon = Cannon::create();
+  ASSERT_TRUE(cannon);
+  EXPECT_EQ(int(cannon->getReadyBubbleColor()), BC_RED) << "the colour comes from the host";
+  host_.setAnswer("isRewardVedioLoaded", true);
+  cannon->setbubbleNum(5);
+  ASSERT_TRUE(cannon->buyBtn->isVisible());
+  ASSERT_TRUE(cannon->videoBtn->isVisible());
+  struct Case {
+    int state;
+    bool acts;
+  } cases[] = {{0, false}, {1, true}, {2, true}, {3, false}, {4, false}};
+  for (const Case& c : cases) {
+    host.state = c.state;
+    const int buys = host.buyWindows, videos = host.videos;
+    cannon->menuCallback(cannon->buyBtn, hx::Button::TouchEventType::ENDED);
+    cannon->menuCallback(cannon->videoBtn, hx::Button::TouchEventType::ENDED);
+    EXPECT_EQ(host.buyWindows - buys, c.acts ? 1 : 0) << "state " << c.state;
+    EXPECT_EQ(host.videos - videos, c.acts ? 1 : 0) << "state " << c.state;
+  }
+  // Dimmed while an aim is shown, they do nothing either.
+  host.state = 2;
+  cannon->changeBtnView(false);
+  cannon->menuCallback(cannon->buyBtn, hx::Button::TouchEventType::ENDED);
+  EXPECT_EQ(host.buyWindows, 2);
+
+  // The won level's fly-out ends through the host, once.
+  cannon->setbubbleNum(0);
+  cannon->waitBubbleFly();
+  cannon->waitBubbleFly();
+  EXPECT_EQ(host.flyOutEnds, 1);
 }
 
 }  // namespace
