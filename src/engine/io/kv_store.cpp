@@ -310,7 +310,7 @@ bool KeyValueStore::recoverFrom(int rc, const std::string& what) {
 
 // --- Reading and writing -------------------------------------------------------------------------
 
-bool KeyValueStore::readLocked(const std::string& key, long long& out) {
+bool KeyValueStore::readLocked(const std::string& key, long long& out, bool wide) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!ensureOpenLocked()) return false;
     sqlite3_stmt* st = conn_->get;
@@ -323,7 +323,7 @@ bool KeyValueStore::readLocked(const std::string& key, long long& out) {
       std::string problem;
       if (type != SQLITE_INTEGER)
         problem = std::string("holds ") + typeName(type) + ", not an integer";
-      else if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+      else if (!wide && (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()))
         problem = "holds " + std::to_string(v) + ", outside the 32-bit range";
       if (problem.empty()) {
         out = v;
@@ -366,12 +366,12 @@ std::map<std::string, int> KeyValueStore::entries() {
   return out;
 }
 
-void KeyValueStore::writeLocked(const std::string& key, int value) {
+void KeyValueStore::writeLocked(const std::string& key, long long value) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!ensureOpenLocked()) return;
     sqlite3_stmt* st = conn_->put;
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(st, 2, value);
+    sqlite3_bind_int64(st, 2, value);
     int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) {
       resetStatement(st);
@@ -391,6 +391,17 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
 }
 
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  writeLocked(key, value);
+}
+
+long long KeyValueStore::getInteger64ForKey(const std::string& key, long long defaultValue) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  long long v;
+  return readLocked(key, v, true) ? v : defaultValue;
+}
+
+void KeyValueStore::setInteger64ForKey(const std::string& key, long long value) {
   std::lock_guard<std::mutex> lock(mutex_);
   writeLocked(key, value);
 }
