@@ -15,7 +15,6 @@
 #include "app/dump_registry.h"
 #include "app/gallery_scene.h"
 #include "app/game_dump.h"
-#include "app/level_start.h"
 #include "app/options.h"
 #include "app/scenario.h"
 #include "app/scene_dump.h"
@@ -28,6 +27,7 @@
 #include "engine/io/kv_store.h"
 #include "engine/io/log.h"
 #include "engine/io/platform.h"
+#include "flow/scene_flow.h"
 #include "frame/game_application.h"
 #include "host/desktop/desktop_host.h"
 #include "host/host_bridge.h"
@@ -211,26 +211,23 @@ std::string Program::hostCommand(const std::vector<std::string>& a) {
 void Program::start() {
   std::vector<std::string> roots = galleryRoots_;
   auto gallery = [roots] { return hx::Ref<hx::Scene>(hexpop::GalleryScene::create(roots)); };
-  if (o_.gallery) hexpop::GameApplication::setFirstSceneFactory(gallery);
-  if (o_.level && !o_.gallery) {
+  if (o_.gallery) {
+    hexpop::GameApplication::setFirstSceneFactory(gallery);
+  } else if (o_.level) {
     const int level = *o_.level;
-    hexpop::GameApplication::setFirstSceneFactory([level, gallery] {
+    hexpop::GameApplication::setFirstSceneFactory([level] {
       std::string why;
-      hx::Ref<hx::Scene> scene = hexpop::makeLevelScene(level, why);
+      hx::Ref<hx::Scene> scene = hexpop::SceneFlow::makeLevelScene(level, why);
       if (scene) return scene;
-      hx::logError("main", "--level " + std::to_string(level) + ": " + why);
-      return gallery();
+      hx::logError("main", "--level " + std::to_string(level) + ": " + why + "; starting on the title");
+      return hexpop::SceneFlow::firstScene();
     });
+  } else {
+    hexpop::GameApplication::setFirstSceneFactory([] { return hexpop::SceneFlow::firstScene(); });
   }
   app_ = std::make_unique<hexpop::GameApplication>();
   app_->initGLContextAttrs();
   if (!app_->applicationDidFinishLaunching()) hx::logError("main", "the game did not finish launching");
-  hx::Director* d = hx::Director::getInstance();
-  if (!d->getRunningScene()) {
-    // Until the game has a start scene of its own, the gallery is the first scene.
-    hx::logInfo("main", "no start scene yet: showing the asset gallery");
-    d->runWithScene(gallery());
-  }
 }
 
 int Program::runScenario() {
@@ -246,7 +243,7 @@ int Program::runScenario() {
   };
   hooks.shot = [b](const std::string& path) { return shoot(*b, path); };
   hooks.host = [this](const std::vector<std::string>& args) { return hostCommand(args); };
-  hooks.level = [](int level) { return hexpop::enterLevel(level); };
+  hooks.level = [](int level) { return hexpop::SceneFlow::toLevel(level); };
   hexpop::ScenarioRunner runner(script_, outDir_, hooks);
   return runner.run();
 }

@@ -73,7 +73,7 @@ bool GameScene::init() {
 void GameScene::viewSuccessLayer(int /*oldStar*/, int /*newStar*/) {
   GlobalParameter::getInstance()->addLifeNum(1);
   // The level-complete screen, showing the stars won, arrives with its own change.
-  if (GameManager* gm = gameManager) {
+  if (GameManager* gm = gameManager.get()) {
     GameHelper::getInstance()->finishLevel(gm->tollgateConfig.level, gm->lastBubbleNum, gm->getUsedTools(),
                                            gm->getLevelProgress());
   }
@@ -86,7 +86,7 @@ void GameScene::viewContinueLayer() {
 void GameScene::viewFailLayer() {
   MySoundManager::playSoundEffect("sound/shibai.wav");
   // The level-failed screen arrives with its own change.
-  if (GameManager* gm = gameManager) {
+  if (GameManager* gm = gameManager.get()) {
     GameHelper::getInstance()->failLevel(gm->tollgateConfig.level, 0, gm->lastBubbleNum, gm->getUsedTools(),
                                          gm->bFired, gm->getLevelProgress());
   }
