@@ -153,8 +153,12 @@ void GameShopLayer::BuyToolCallback(hx::Button* sender) {
   if (profile->getTotalGoldNum() >= price) {
     notice = "ui/buySuccess.png";
     MySoundManager::playSoundEffect("sound/goumai.ogg");
-    profile->setToolNum(kind, profile->getToolNum(kind) + 1);
-    profile->addTotalGoldNum(-price);
+    {
+      // Stock and gold reach the store together: a purchase is never half written.
+      GlobalParameter::Transaction buy;
+      profile->setToolNum(kind, profile->getToolNum(kind) + 1);
+      profile->addTotalGoldNum(-price);
+    }
     if (hx::LabelAtlas* stock = rows[size_t(kind)].stock.get())
       stock->setString(std::to_string(profile->getToolNum(kind)));
     events::send(events::toolNumChanged);
