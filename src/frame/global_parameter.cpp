@@ -9,6 +9,7 @@
 #include "engine/io/kv_store.h"
 #include "engine/io/log.h"
 #include "engine/io/platform.h"
+#include "frame/game_events.h"
 #include "frame/level_files.h"
 #include "frame/localized_strings.h"
 #include "host/host_bridge.h"
@@ -59,6 +60,8 @@ GlobalParameter* GlobalParameter::getInstance() {
   return g_profile;
 }
 
+GlobalParameter::Transaction::Transaction() : batch_(store()) {}
+
 GlobalParameter::GlobalParameter() : factory_(std::make_unique<hx::ArmatureFactory>()) {}
 
 GlobalParameter::~GlobalParameter() = default;
@@ -77,7 +80,7 @@ void GlobalParameter::addTotalGoldNum(int delta) {
   if (total < 0) total = 0;
   if (total > INT32_MAX) total = INT32_MAX;
   writeInt("goldNum", int(total));
-  hx::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("goldNumChanged");
+  events::send(events::goldNumChanged);
 }
 
 int GlobalParameter::getLifeNum() const { return readInt("lifeNum"); }
@@ -154,6 +157,7 @@ void GlobalParameter::initSpinUserData() {
   ZDYTime last = time2ZDYTime(readTime("spinTime"));
   ZDYTime today = time2ZDYTime(now);
   if (last.year == today.year && last.month == today.month && last.day == today.day) return;
+  Transaction reset;  // the count and the day it was given are one change
   writeInt("spinCount", 10);
   writeTime("spinTime", now);
 }

@@ -122,6 +122,8 @@ void GameManager::addSuccessLayer(bool afterReward) {
       if (openRewardNotice(notice->toolKind, notice->count)) return;  // it records the win when closed
   }
   if (scoreLabel) scoreLabel->setString(std::to_string(score));
+  // Score, stars, the next level and the life given back are one result: stored all or nothing.
+  GlobalParameter::Transaction result;
   profile->setCurScore(score);
   profile->setBestScore(level, score);
 
