@@ -55,6 +55,8 @@ GlobalParameter* GlobalParameter::getInstance() {
   return g_profile;
 }
 
+GlobalParameter::Transaction::Transaction() : batch_(store()) {}
+
 GlobalParameter::GlobalParameter() : factory_(std::make_unique<hx::ArmatureFactory>()) {}
 
 GlobalParameter::~GlobalParameter() = default;
@@ -150,6 +152,7 @@ void GlobalParameter::initSpinUserData() {
   ZDYTime last = time2ZDYTime(readInt("spinTime"));
   ZDYTime today = time2ZDYTime(now);
   if (last.year == today.year && last.month == today.month && last.day == today.day) return;
+  Transaction reset;  // the count and the day it was given are one change
   writeInt("spinCount", 10);
   writeInt("spinTime", toStored(now));
 }

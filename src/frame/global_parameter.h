@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/io/kv_store.h"
 #include "engine/io/value.h"
 #include "frame/tollgate_config.h"
 
@@ -30,6 +31,18 @@ struct ZDYTime {
 class GlobalParameter {
  public:
   static GlobalParameter* getInstance();
+
+  // Profile changes that belong together (a price and what it buys, a level's whole result) are
+  // made while one Transaction is alive, so that a killed process leaves all of them or none.
+  // Reads inside it see the new values; it is written when the outermost one ends. Nests freely.
+  class Transaction {
+   public:
+    Transaction();
+    void commit() { batch_.commit(); }
+
+   private:
+    hx::KeyValueStore::Transaction batch_;
+  };
 
   // --- values passed between screens (not stored) ------------------------------------------------
   virtual int getCurScore() const { return curScore_; }

@@ -271,6 +271,75 @@ TEST(KeyValueStore, KilledWriterLosesNoAcknowledgedWrite) {
   EXPECT_TRUE(damagedFiles(dir).empty());
 }
 
+TEST(KeyValueStore, TransactionIsSeenInsideAndWrittenWhenTheOutermostEnds) {
+  TempDir tmp;
+  const std::string file = tmp / "profile.db";
+  KeyValueStore store(tmp.path());
+  store.setIntegerForKey("goldNum", 100);
+  {
+    KeyValueStore::Transaction outer(store);
+    store.setIntegerForKey("goldNum", 40);
+    store.setIntegerForKey("bomNum", 3);
+    store.deleteValueForKey("nothing");
+    {
+      KeyValueStore::Transaction inner(store);
+      store.setBoolForKey("rewardLeaderBox", true);
+    }
+    EXPECT_TRUE(store.inTransaction());
+    EXPECT_EQ(store.getIntegerForKey("goldNum"), 40);  // the batch reads its own writes
+    EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'goldNum'"), "100");
+    EXPECT_EQ(rawQuery(file, "SELECT count(*) FROM kv WHERE key = 'rewardLeaderBox'"), "0");
+  }
+  EXPECT_FALSE(store.inTransaction());
+  EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'goldNum'"), "40");
+  EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'bomNum'"), "3");
+  EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'rewardLeaderBox'"), "1");
+
+  // An empty batch writes nothing and an early commit() is not repeated by the destructor.
+  KeyValueStore::Transaction t(store);
+  t.commit();
+  t.commit();
+  EXPECT_FALSE(store.inTransaction());
+}
+
+// The child stores batches of values that must agree (a price paid and the stock it bought, a
+// counter of batches), each batch in one transaction, and is killed at a random moment. Whatever
+// landed, every batch is there whole or not at all.
+TEST(KeyValueStore, KilledTransactionLeavesWholeBatchesOnly) {
+  TempDir tmp;
+  const std::string dir = tmp.path();
+  std::srand(unsigned(getpid()));
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      KeyValueStore store(dir);
+      for (;;) {
+        KeyValueStore::Transaction batch(store);
+        int n = store.getIntegerForKey("batches") + 1;
+        store.setIntegerForKey("goldNum", 1000000 - 30 * n);
+        for (int k = 0; k < 4; ++k) store.setIntegerForKey("tool" + std::to_string(k), n);
+        store.setIntegerForKey("batches", n);
+      }
+    }
+    usleep(useconds_t(20000 + std::rand() % 200000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended with " << status;
+
+    LogCapture log;
+    KeyValueStore store(dir);
+    const int n = store.getIntegerForKey("batches");
+    EXPECT_GT(n, 0);
+    EXPECT_EQ(store.getIntegerForKey("goldNum", 1000000), 1000000 - 30 * n);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(store.getIntegerForKey("tool" + std::to_string(k)), n) << k;
+    EXPECT_TRUE(log.lines().empty());
+  }
+  EXPECT_TRUE(damagedFiles(dir).empty());
+}
+
 // Environment variables set for one test and put back afterwards.
 class ScopedEnv {
  public:
