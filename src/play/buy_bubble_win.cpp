@@ -20,6 +20,7 @@ constexpr const char* kTag = "buyShots";
 hx::Ref<BuyBubbleWin> BuyBubbleWin::create(int n) { return hx::createNode<BuyBubbleWin>(n); }
 
 bool BuyBubbleWin::init(int) {
+  setName("buyBubbleWin");
   addBlocker();
   hx::Ref<hx::Sprite> frame = hx::Sprite::create("ui/bigPubFrame.png");
   if (!frame) {

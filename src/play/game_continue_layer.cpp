@@ -27,6 +27,7 @@ GameScene* playScene() {
 hx::Ref<GameContinueLayer> GameContinueLayer::create() { return hx::createNode<GameContinueLayer>(); }
 
 bool GameContinueLayer::init() {
+  setName("continueLayer");
   GameHelper::getInstance()->changeScene(15);
   addBlocker();
   hx::Ref<hx::Scale9Sprite> frame = hx::Scale9Sprite::create("ui/jiemian_tongyong4.png");

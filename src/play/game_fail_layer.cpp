@@ -13,6 +13,7 @@ namespace hexpop {
 hx::Ref<GameFailLayer> GameFailLayer::create() { return hx::createNode<GameFailLayer>(); }
 
 bool GameFailLayer::init() {
+  setName("failLayer");
   GameHelper::getInstance()->changeScene(14);
   addBlocker();
   const hx::Vec2 centre = VisibleRect::center();

@@ -30,6 +30,7 @@ hx::Ref<GameLayerPause> GameLayerPause::create(hx::Vec2 position, bool inGame, b
 }
 
 bool GameLayerPause::init(hx::Vec2 p, bool inGame, bool vertical) {
+  setName("pauseStrip");
   bInGame = inGame;
   hx::Ref<hx::Sprite> strip = hx::Sprite::create("ui/jiemian_shezhi7.png");
   if (!strip) {
@@ -99,6 +100,7 @@ void GameLayerPause::menuCallback(hx::Button* sender) {
 
 void GameLayerPause::showTuiChuQueRen() {
   hx::Ref<hx::Layer> layer = hx::Layer::create();
+  layer->setName("pauseConfirm");
   addChild(layer, 5);
   confirmLayer = layer.get();
   if (hx::Ref<hx::Button> dimmer = GameCommonUtils::getFullScreenButton()) {

@@ -2,6 +2,7 @@
 // and buy marks, the use counters that the level's reports carry, and the settings button.
 #include <string>
 
+#include "board/bubble_color.h"
 #include "board/cannon.h"
 #include "engine/gfx/sprite.h"
 #include "frame/game_common_utils.h"
@@ -23,7 +24,7 @@ constexpr int kAimingTutorialLevel = 4;  // the aiming guide runs here, so the l
 constexpr int kLongLine = 0;
 
 // The ready ball a booster of kind 1..3 makes.
-constexpr int boosterBubble(int kind) { return kind == 1 ? 10 : kind == 2 ? 11 : 12; }
+constexpr BUBBLE_COLOR boosterBubble(int kind) { return kind == 1 ? BC_BOMB : kind == 2 ? BC_MORE_COLOR : BC_ROCKET; }
 }  // namespace
 
 bool GameManager::boosterBlocked() const {
@@ -37,7 +38,7 @@ void GameManager::toolBtnCallback(hx::Node* sender, hx::Button::TouchEventType p
   const int k = sender->getTag();
   if (k < 0 || k >= kToolKinds || boosterBlocked()) return;
   MySoundManager::playSoundEffect("sound/click_btn.ogg");
-  const int ready = cannon ? int(cannon->getReadyBubbleColor()) : -1;
+  const BUBBLE_COLOR ready = cannon ? cannon->getReadyBubbleColor() : BC_NONE;
   if (k == kLongLine) {
     if (bLong && tollgateConfig.level != kAimingTutorialLevel) return;
   } else if (!cannon || ready == boosterBubble(k)) {

@@ -30,6 +30,7 @@ hx::Ref<GameRewardLayer> GameRewardLayer::create(int kind, int count) {
 }
 
 bool GameRewardLayer::init(int kind, int count) {
+  setName("rewardLayer");
   if (kind < 0 || kind >= kToolKinds) {
     hx::logError(kTag, "GameRewardLayer: no tool kind " + std::to_string(kind));
     return false;
@@ -79,8 +80,12 @@ bool GameRewardLayer::init(int kind, int count) {
 
 void GameRewardLayer::menuCallback() {
   GlobalParameter* profile = GlobalParameter::getInstance();
-  profile->setToolNum(toolKind, profile->getToolNum(toolKind) + toolCount);
-  profile->setLeaderStep(profile->getLeaderStep() + 1);
+  {
+    // The gift and the step it belongs to are stored together or not at all.
+    GlobalParameter::Transaction gift;
+    profile->setToolNum(toolKind, profile->getToolNum(toolKind) + toolCount);
+    profile->setLeaderStep(profile->getLeaderStep() + 1);
+  }
   if (GameManager* gm = GameManager::getInstance()) {
     gm->updateToolNum(toolKind);
     gm->addSuccessLayer(true);

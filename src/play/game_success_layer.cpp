@@ -59,6 +59,7 @@ bool sameLocalDate(long a, long b) {
 hx::Ref<GameSuccessLayer> GameSuccessLayer::create() { return hx::createNode<GameSuccessLayer>(); }
 
 bool GameSuccessLayer::init() {
+  setName("successLayer");
   GameHelper::getInstance()->changeScene(13);
   addBlocker();
   hx::Ref<hx::Scale9Sprite> frame = hx::Scale9Sprite::create("ui/bigPubFrame.png");
@@ -126,12 +127,14 @@ void GameSuccessLayer::showStarReward(int, int) {
   }
   if (hx::Ref<hx::Label> label = scoreStyleLabel("+" + std::to_string(kBaseReward), 41)) {
     label->setPosition(W / 2 + 30, 230);
+    label->setName("rewardGold");
     panel->addChild(label);
     rewardLabel = label.get();
   }
   // The video request may be refused or abandoned, so it never ends the screen's business.
   videoBtn = addButton("ui/CLAIMBtn.png", {W / 2 + 100, 120}, 0, Tap::Stays, Click::Before,
                        [this](hx::Button*) { getRewardGoldVideo(); });
+  if (hx::Button* v = videoBtn.get()) v->setName("videoBtn");
   const bool videoReady = GameHelper::getInstance()->isEnableShowAD();
   if (hx::Button* v = videoBtn.get()) v->setEnabled(videoReady && !hasEnded());
   events::listen(this, events::goldRewardVideo, [this] { onRewardVideo(); });
