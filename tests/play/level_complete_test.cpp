@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/sprite.h"
+#include "engine/io/log.h"
 #include "frame/game_events.h"
 #include "meta/level_choose_scene.h"
 #include "play/game_success_layer.h"
@@ -168,6 +169,21 @@ TEST_F(LevelComplete, AnInterstitialOnTheWayOutOnlyPastLevelFiveWithoutAVideo) {
     press(closeButton(s));
     frames(200);
     EXPECT_EQ(host_.callsTo("showChaPingGuangGao").size(), shown ? 1u : 0u);
+  }
+}
+
+TEST_F(LevelComplete, TheWheelIsDueOnTheNewMapAfterLevelTwo) {
+  host_.setAnswer("isInterstitialAdLoaded", true);
+  for (auto [tag, due] : {std::pair{GameSuccessLayer::kNextTag, true}, {GameSuccessLayer::kCloseTag, false}}) {
+    SCOPED_TRACE(tag);
+    GameSuccessLayer* s = win(2);
+    ASSERT_NE(s, nullptr);
+    profile().setSpinCount(4);
+    hx::LogCapture log;
+    press(tag == GameSuccessLayer::kNextTag ? s->getNextButton() : closeButton(s));
+    frames(200);
+    EXPECT_NE(dynamic_cast<LevelChooseScene*>(hx::Director::getInstance()->getRunningScene()->getChildren()[0]), nullptr);
+    EXPECT_EQ(log.contains("lucky wheel is due"), due);
   }
 }
 
