@@ -16,6 +16,8 @@
 #include "play/game_fail_layer.h"
 #include "play/game_manager.h"
 #include "play/game_success_layer.h"
+#include "shop/add_gold_win.h"
+#include "shop/game_shop_layer.h"
 
 namespace hexpop {
 
@@ -94,15 +96,9 @@ void GameScene::viewFailLayer() {
   }
 }
 
-void GameScene::viewShopLayer(int from) {
-  // The tool shop arrives with its own change.
-  hx::logInfo(kTag, "GameScene: the tool shop is asked for (from " + std::to_string(from) + ")");
-}
+void GameScene::viewShopLayer(int from) { popups_.open(kShopSlot, GameShopLayer::create(from), 0); }
 
-void GameScene::showAddGoldWin(int from) {
-  // The free-gold window arrives with its own change.
-  hx::logInfo(kTag, "GameScene: the free-gold window is asked for (from " + std::to_string(from) + ")");
-}
+void GameScene::showAddGoldWin(int from) { popups_.open(kAddGoldSlot, AddGoldWin::create(from), 0); }
 
 void GameScene::showBuyBubbleWin() { popups_.open(kBuyBubbleSlot, BuyBubbleWin::create(0), 0); }
 

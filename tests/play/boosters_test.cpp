@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "board/bubble_color.h"
-#include "engine/io/log.h"
 #include "frame/game_events.h"
 #include "play/game_layer_pause.h"
 #include "play_fixture.h"
+#include "shop/game_shop_layer.h"
 
 namespace hexpop::testing {
 namespace {
@@ -106,9 +106,11 @@ TEST_F(Boosters, AnEmptyStockOpensTheShopAndABuyRefreshesTheBar) {
   profile().setToolNum(3, 0);
   gm->updateToolNum(3);
   ASSERT_TRUE(gm->toolShopMarks[3]->isVisible());
-  hx::LogCapture log;
   tapTool(gm, 3);
-  EXPECT_TRUE(log.contains("tool shop is asked for (from 2)"));
+  auto* shop = scene()->popups().find<GameShopLayer>(GameScene::kShopSlot);
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->getFrom(), 2);
+  shop->close();
   EXPECT_EQ(gm->toolUseNum[3], 0);
   EXPECT_NE(int(gm->cannon->getReadyBubbleColor()), BC_ROCKET);
   EXPECT_FALSE(played("sound/shiyongdaoju.wav"));

@@ -2,13 +2,13 @@
 // "gameContinue" may grant shots at all.
 #include <gtest/gtest.h>
 
-#include "engine/io/log.h"
 #include "frame/game_events.h"
 #include "meta/level_choose_scene.h"
 #include "play/buy_bubble_win.h"
 #include "play/game_continue_layer.h"
 #include "play/game_fail_layer.h"
 #include "play_fixture.h"
+#include "shop/add_gold_win.h"
 
 namespace hexpop::testing {
 namespace {
@@ -65,13 +65,13 @@ TEST_F(OutOfShots, TheGoldContinueCostsExactly299) {
     SCOPED_TRACE(c.gold);
     GameContinueLayer* o = runOut(c.gold);
     ASSERT_NE(o, nullptr);
-    hx::LogCapture log;
     press(o, GameContinueLayer::kGoldTag);
     EXPECT_EQ(profile().getTotalGoldNum(), c.goldAfter);
     EXPECT_EQ(gm_->bubbleNum, c.shots);
     EXPECT_EQ(gm_->getGameState(), c.state);
     EXPECT_EQ(offer() != nullptr, c.offerOpen);
-    EXPECT_EQ(log.contains("free-gold window is asked for (from 21)"), c.offerOpen);
+    auto* freeGold = scene()->popups().find<AddGoldWin>(GameScene::kAddGoldSlot);
+    EXPECT_EQ(freeGold ? freeGold->getCode() : 0, c.offerOpen ? 21 : 0);
     if (!c.offerOpen) {
       EXPECT_EQ(gm_->rewardToolBtn ? gm_->rewardToolBtn->getTag() : -1, 1) << "a free bomb comes with it";
       EXPECT_EQ(host_.callsTo("changeScene").back(), (HostCall{"changeScene", {"12"}}));
@@ -101,13 +101,13 @@ TEST_F(OutOfShots, TheBuyShotsWindowCostsExactly299AndChecksThePlayFirst) {
     scene()->showBuyBubbleWin();
     ASSERT_NE(buyWindow(), nullptr);
     gm_->gameState = c.state;
-    hx::LogCapture log;
     press(buyWindow(), BuyBubbleWin::kBuyTag);
     EXPECT_EQ(profile().getTotalGoldNum(), c.goldAfter);
     EXPECT_EQ(gm_->bubbleNum, 8 + c.added);
     EXPECT_EQ(gm_->getGameState(), c.state) << "buying shots never changes the play state";
     EXPECT_EQ(buyWindow() != nullptr, c.windowOpen);
-    EXPECT_EQ(log.contains("free-gold window is asked for (from 20)"), c.askedFreeGold);
+    auto* freeGold = scene()->popups().find<AddGoldWin>(GameScene::kAddGoldSlot);
+    EXPECT_EQ(freeGold ? freeGold->getCode() : 0, c.askedFreeGold ? 20 : 0);
   }
   // Its close button only closes it.
   scene()->showBuyBubbleWin();
