@@ -73,6 +73,10 @@ class GameManager : public hx::Layer, public CannonHost, public BubbleHost {
   void addCannonAndPlay();
   // "gameContinue": code 1..4 says where the extra shots came from.
   void onGameContinue(int code);
+  // Whether shots of that code may be granted now: 1 and 2 only while the continue offer is open in
+  // state 4; 3 only in play (states 1 and 2); 4 in play and, while the offer is open, in state 4
+  // (a video watched while the last shot flew). Never under the level-failed screen.
+  bool acceptsContinue(int code) const;
   // Fills the board from the level's cell map (markers, cages, colours in play).
   void fillBoard();
   // The HUD and the tool bar.
@@ -194,6 +198,13 @@ class GameManager : public hx::Layer, public CannonHost, public BubbleHost {
   // "item1=2;moves=5" of this level's uses and extra shots.
   std::string getUsedTools() const;
   void menuSetCallback(hx::Node* sender, hx::Button::TouchEventType phase);
+  // True while a booster may not touch the ready ball: outside state 2, while the cannon reloads
+  // after a landing, or while the two balls swap.
+  bool boosterBlocked() const;
+  // The goal is reached: the settings strip and the buy-shots window have nothing left to do.
+  void onGoalReached();
+  // The booster guides of levels 4, 5 and 9 after a use of kind 0, 1 or 2 (game_manager_tutorial.cpp).
+  void runToolTutorial(int kind);
 
   // --- what the cannon and the balls ask (game_manager_hosts.cpp) ---------------------------------
   int drawCannonColour(bool first) override;

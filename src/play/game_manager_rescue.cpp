@@ -86,6 +86,7 @@ void GameManager::addSaveChongWu() {
   if (saveChongWuNum < tollgateConfig.iCount || bGoalReached) return;
   bGoalReached = true;
   if (setBtn) setBtn->setVisible(false);
+  onGoalReached();
   lastBubbleNum = bubbleNum;
   // The fly-out only shows these points; the level-won bookkeeping puts them on the label.
   score += kGoalBonusPerShot * bubbleNum;

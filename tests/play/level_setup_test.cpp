@@ -148,6 +148,9 @@ TEST_F(LevelSetup, ContinueCodesAddTheirShotsAndOnlyALostLevelGoesBackToWaiting)
   };
   int continues = 0, added = 0;
   for (const Case& c : cases) {
+    // Codes 1 and 2 come while the continue offer is open.
+    if (c.stateBefore == GameManager::kStateLost && !scene()->popups().isOpen(GameScene::kContinueSlot))
+      scene()->viewContinueLayer();
     host_.clear();
     gm->gameState = c.stateBefore;
     gm->addBubble = true;
