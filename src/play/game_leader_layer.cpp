@@ -38,6 +38,7 @@ hx::Ref<GameLeaderLayer> GameLeaderLayer::create(const GuideSpec& spec) {
   const std::string text = spec.textKey.empty() ? std::string() : LocalizedStrings::getStringByKey(spec.textKey.c_str());
   hx::Ref<GameLeaderLayer> guide = create(spec.radius, spec.hole, text, spec.textPos);
   if (!guide) return nullptr;
+  guide->textKey_ = spec.textKey;
   if (!spec.picture.empty()) {
     if (hx::Ref<hx::Sprite> picture = hx::Sprite::create(spec.picture)) {
       picture->setPosition(spec.picturePos);

@@ -49,6 +49,8 @@ class GameLeaderLayer : public hx::Layer {
   double getHoleRadius() const { return holeRadius; }
   hx::Vec2 getHolePos() const { return holePos; }
   const std::string& getText() const { return text_; }
+  // The text's key when the guide was made from a tutorial row ("" otherwise).
+  const std::string& getTextKey() const { return textKey_; }
   ChangeHand* getHand() const;
   hx::ArmatureDisplay* getLight() const { return light; }
 
@@ -61,6 +63,7 @@ class GameLeaderLayer : public hx::Layer {
   double holeRadius = 0;
   hx::WeakRef<hx::Node> hand;
   std::string text_;
+  std::string textKey_;
   bool closed_ = false;
 };
 
