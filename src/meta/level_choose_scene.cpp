@@ -185,6 +185,7 @@ void LevelChooseScene::buildButtons() {
       events::listen(this, events::userRated, [this] { rateBtn->setVisible(!GameHelper::getInstance()->getIsRated()); });
   }
   if ((spinBtn = hudButton("ui/SpinIcon.png", kSpin, this, 0))) {
+    spinBtn->setName("spinBtn");
     spinBtn->setPosition(VisibleRect::leftTop() + hx::Vec2(80, -240));
     spinBtn->setVisible(GlobalParameter::getInstance()->getUnLockLevel() > 1);
     if (hx::Ref<hx::Label> l = GameCommonUtils::creatBaseGameLable(spinText(), 26)) {
