@@ -12,6 +12,8 @@
 #include "frame/visible_rect.h"
 #include "host/game_helper.h"
 #include "play/game_manager.h"
+#include "shop/add_gold_win.h"
+#include "shop/game_shop_layer.h"
 
 namespace hexpop {
 
@@ -92,13 +94,9 @@ void GameScene::viewFailLayer() {
   }
 }
 
-void GameScene::viewShopLayer(int /*from*/) {
-  // The tool shop arrives with its own change.
-}
+void GameScene::viewShopLayer(int from) { popups_.open(kShopSlot, GameShopLayer::create(from), 0); }
 
-void GameScene::showAddGoldWin(int /*from*/) {
-  // The free-gold window arrives with its own change.
-}
+void GameScene::showAddGoldWin(int from) { popups_.open(kAddGoldSlot, AddGoldWin::create(from), 0); }
 
 void GameScene::showBuyBubbleWin() {
   // The buy-shots window arrives with its own change.
