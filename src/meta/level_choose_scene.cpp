@@ -24,6 +24,8 @@
 #include "meta/lives_popup.h"
 #include "meta/map_layout.h"
 #include "meta/playable_levels.h"
+#include "shop/add_gold_win.h"
+#include "shop/game_shop_layer.h"
 
 namespace hexpop {
 
@@ -35,11 +37,9 @@ constexpr const char* kLifeTick = "updateAddLifeTime";
 const hx::Color4B kHudText(246, 255, 0, 255);
 const hx::Color4B kHudOutline(0, 0, 0, 255);
 
-// Screens that come with their own changes. Each opener stands where the map calls that screen's
-// create(); until the screen exists it opens nothing and the tap only clicks.
-hx::Ref<hx::Node> openAddGoldWin(int /*code*/) { return nullptr; }    // AddGoldWin::create(code)
-hx::Ref<hx::Node> openShopLayer(int /*from*/) { return nullptr; }     // GameShopLayer::create(from)
-hx::Ref<hx::Node> openLuckySpin(int /*from*/) { return nullptr; }     // LuckySpin::create(from)
+// The lucky wheel comes with its own change; this stands where the map calls LuckySpin::create(from)
+// and, until the wheel exists, opens nothing (the tap only clicks).
+hx::Ref<hx::Node> openLuckySpin(int /*from*/) { return nullptr; }
 // The tutorial's first guide: a hole of radius 60 around level 1's node, given in world coordinates
 // because the node itself lives in the scrolling content.
 hx::Ref<hx::Node> openMapGuide(hx::Vec2 /*holeWorld*/) { return nullptr; }  // GameLeaderLayer::create(60, hole, "", {0, 0})
@@ -413,12 +413,12 @@ void LevelChooseScene::menuCallback(hx::Node* sender, hx::Button::TouchEventType
   GlobalParameter* profile = GlobalParameter::getInstance();
   switch (sender->getTag()) {
     case kLivesPlus: openLifeLayer(); break;
-    case kGoldPlus: popups_.open(kAddGoldSlot, openAddGoldWin(18), 20); break;
+    case kGoldPlus: popups_.open(kAddGoldSlot, AddGoldWin::create(18), 20); break;
     case kBack:
       SceneFlow::toTitle();
       if (profile->getUnLockLevel() >= 11) GameHelper::getInstance()->showChaPingGuangGao(2);
       break;
-    case kShop: popups_.open(kShopSlot, openShopLayer(1), 20); break;
+    case kShop: popups_.open(kShopSlot, GameShopLayer::create(1), 20); break;
     case kRate: GameHelper::getInstance()->showRateDialog(0); break;
     case kSpin: popups_.open(kSpinSlot, openLuckySpin(0), 12); break;
     default: break;
@@ -543,7 +543,7 @@ void LevelChooseScene::openLifeLayer() {
 void LevelChooseScene::addLifeByGold() {
   GlobalParameter* profile = GlobalParameter::getInstance();
   if (!Lives(profile).refillForGold()) {
-    popups_.open(kAddGoldSlot, openAddGoldWin(19), 20);
+    popups_.open(kAddGoldSlot, AddGoldWin::create(19), 20);
     return;
   }
   if (goldLabel) goldLabel->setString(GameCommonUtils::getNumToString(profile->getTotalGoldNum()));

@@ -16,6 +16,7 @@
 #include "meta/playable_levels.h"
 #include "meta/treasure_chest.h"
 #include "play/game_scene.h"
+#include "shop/add_gold_win.h"
 #include "support/profile_fixture.h"
 
 namespace hexpop {
@@ -238,11 +239,22 @@ TEST_F(MapTest, LivesPlusOpensOnePopupAndTheVideoRefillsEvenAfterItCloses) {
 TEST_F(MapTest, GoldRefillFromThePopup) {
   setLives(1);
   profile().setDaojishi(now());
-  profile().addTotalGoldNum(100);
+  profile().addTotalGoldNum(99);
   LevelChooseScene* m = openMap(0);
   tap(hud(m, LevelChooseScene::kLivesPlus));
   ASSERT_NE(m->lifeLayer(), nullptr);
-  tap(m->lifeLayer()->getPanel()->getChildByTag(LivesPopup::kGoldTag));
+  hx::Node* gold = m->lifeLayer()->getPanel()->getChildByTag(LivesPopup::kGoldTag);
+  tap(gold);
+  // Too little gold: the free-gold window over the popup, nothing spent.
+  AddGoldWin* win = m->popups().find<AddGoldWin>(LevelChooseScene::kAddGoldSlot);
+  ASSERT_NE(win, nullptr);
+  EXPECT_EQ(win->getCode(), 19);
+  EXPECT_GT(win->getLocalZOrder(), m->lifeLayer()->getLocalZOrder());
+  EXPECT_EQ(profile().getTotalGoldNum(), 99);
+  EXPECT_EQ(profile().getLifeNum(), 1);
+  win->close();
+  profile().addTotalGoldNum(1);
+  tap(gold);
   EXPECT_EQ(profile().getTotalGoldNum(), 0);
   EXPECT_EQ(profile().getLifeNum(), 5);
   EXPECT_EQ(m->lifeLayer(), nullptr);
