@@ -352,6 +352,8 @@ void LevelChooseScene::arrowTipsMove() {
   if (level < 2 || level > int(tollgatePosList.size())) return;
   arrowSprite->setPosition(tollgatePosList[size_t(level - 2)] + hx::Vec2(0, MapLayout::kArrowRise));
   bArrowMoving = true;
+  // Every touch waits for the marker, scrolling too: the new level stays in view.
+  mapScroll->setTouchEnabled(false);
   arrowSprite->runAction(hx::Sequence::create(
       {hx::DelayTime::create(kArrowWait),
        hx::MoveTo::create(kArrowMove, tollgatePosList[size_t(level - 1)] + hx::Vec2(0, MapLayout::kArrowRise)),
@@ -359,6 +361,7 @@ void LevelChooseScene::arrowTipsMove() {
          if (PlayableLevels::instance().isPlayable(level)) nodeOfLevel(level)->setEnabled(true);
          startBobbing();
          bArrowMoving = false;
+         mapScroll->setTouchEnabled(true);
          if (curTollgate > 0 && !tollgateLayer()) viewTollgateLayer();
        })}));
 }

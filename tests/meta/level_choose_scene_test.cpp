@@ -297,8 +297,10 @@ TEST_F(MapTest, MarkerMoveIgnoresTouchesThenOpensThePopup) {
   tap(hud(m, LevelChooseScene::kBack));
   frames(1);
   EXPECT_EQ(map(), m) << "back is ignored during the move";
+  EXPECT_FALSE(m->mapScroll->isTouchEnabled());
   run(3.0f);
   EXPECT_FALSE(m->bArrowMoving);
+  EXPECT_TRUE(m->mapScroll->isTouchEnabled());
   EXPECT_TRUE(m->nodeOfLevel(2)->isEnabled());
   ASSERT_NE(m->tollgateLayer(), nullptr);
   EXPECT_EQ(m->tollgateLayer()->getLevel(), 2);
