@@ -271,7 +271,7 @@ void LevelChooseScene::initLevelView() {
       band->addChild(cloud);
     }
   }
-  band->setPosition(hx::Vec2(VisibleRect::bottom().x, VisibleRect::bottom().y) + hx::Vec2(0, extent.band.y));
+  band->setPosition(VisibleRect::bottom() + hx::Vec2(0, extent.band.y));
   mapScroll->addChild(band);
   mapScroll->setInnerContainerPosition({0, -extent.scroll});
 
