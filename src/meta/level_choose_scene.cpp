@@ -35,6 +35,9 @@ constexpr const char* kTag = "map";
 constexpr const char* kClick = "sound/click_btn.ogg";
 constexpr const char* kLifeTick = "updateAddLifeTime";
 const hx::Color4B kHudText(246, 255, 0, 255);
+constexpr float kFrameScale = 1.5f;                 // the lives and gold frames
+constexpr float kLabelScale = 1 / kFrameScale;      // their labels at the screen's size
+constexpr float kGoldScale = 1.2f / kFrameScale;
 const hx::Color4B kHudOutline(0, 0, 0, 255);
 
 // The lucky wheel comes with its own change; this stands where the map calls LuckySpin::create(from)
@@ -51,6 +54,18 @@ hx::Ref<hx::Label> hudLabel(const std::string& text, float size) {
     l->enableOutline(kHudOutline, 2);
   }
   return l;
+}
+
+// Keeps a frame's label between its icon and its "+": a wider text (a large gold total) shrinks
+// rather than running under the button. scale is the label's own scale when there is room.
+void fitBetween(hx::Label* label, float scale, const hx::Node* left, const hx::Node* right) {
+  if (!label) return;
+  float room = 1e9f;
+  const float centre = label->getPositionX();
+  if (left) room = std::min(room, 2 * (centre - left->getBoundingBox().getMaxX()));
+  if (right) room = std::min(room, 2 * (right->getBoundingBox().getMinX() - centre));
+  const float width = label->getContentSize().width;
+  label->setScale(width * scale > room && width > 0 ? std::max(room, 0.0f) / width : scale);
 }
 
 std::string livesText(int lives) { return std::to_string(lives) + "/" + std::to_string(Lives::kMax); }
@@ -84,7 +99,7 @@ bool LevelChooseScene::init() {
   EffectTargets::stage = this;
 
   events::listen(this, events::goldNumChanged, [this] {
-    if (goldLabel) goldLabel->setString(GameCommonUtils::getNumToString(GlobalParameter::getInstance()->getTotalGoldNum()));
+    showGold(GlobalParameter::getInstance()->getTotalGoldNum());
   });
   // Heard for as long as the map is shown: a video watched after its popup was closed still pays.
   events::listen(this, events::lifeReFill, [this] { reFillLifeEffect(); });
@@ -112,7 +127,7 @@ void LevelChooseScene::buildLivesFrame() {
     hx::logWarn(kTag, "ui/infoFrame.png is missing: the map shows no lives");
     return;
   }
-  const float s = 1.5f;
+  const float s = kFrameScale;
   frame->setScale(s);
   frame->setPosition(VisibleRect::leftTop() + hx::Vec2(150, -110));
   frame->setName("livesFrame");
@@ -126,16 +141,17 @@ void LevelChooseScene::buildLivesFrame() {
   }
   if (hx::Ref<hx::Label> l = hudLabel(livesText(lives.count()), 35)) {
     l->setPosition(fs.width * 0.5f + 20, fs.height * 0.5f + 3);
-    l->setScale(1 / s);
+    l->setScale(kLabelScale);
     l->setName("lifeLabel");
     frame->addChild(l);
     lifeLabel = l.get();
   }
-  if (hx::Button* plus = hudButton("ui/addBtn.png", kLivesPlus, frame.get(), 0)) {
-    plus->setPosition(fs.width, fs.height * 0.5f);
-    plus->setScale(1 / s);
-    plus->setAnchorPoint({1, 0.5f});
+  if ((livesPlus_ = hudButton("ui/addBtn.png", kLivesPlus, frame.get(), 0))) {
+    livesPlus_->setPosition(fs.width, fs.height * 0.5f);
+    livesPlus_->setScale(1 / s);
+    livesPlus_->setAnchorPoint({1, 0.5f});
   }
+  fitBetween(lifeLabel, kLabelScale, lifeIcon, livesPlus_);
   if (hx::Ref<hx::Label> t = hudLabel("900", 20)) {
     t->setPosition(hx::Vec2(55, fs.height * 0.5f + 5) + hx::Vec2(0, -20));
     t->setName("lifeTimeLabel");
@@ -149,7 +165,7 @@ void LevelChooseScene::buildLivesFrame() {
 void LevelChooseScene::buildGoldFrame() {
   hx::Ref<hx::Sprite> frame = hx::Sprite::create("ui/infoFrame.png");
   if (!frame) return;
-  const float s = 1.5f;
+  const float s = kFrameScale;
   frame->setScale(s);
   frame->setPosition(VisibleRect::top() + hx::Vec2(75, -110));
   frame->setName("goldFrame");
@@ -163,16 +179,17 @@ void LevelChooseScene::buildGoldFrame() {
   }
   if (hx::Ref<hx::Label> l = hudLabel(GameCommonUtils::getNumToString(GlobalParameter::getInstance()->getTotalGoldNum()), 30)) {
     l->setPosition(fs.width * 0.5f + 15, fs.height * 0.5f + 3);
-    l->setScale(1.2f / s);
+    l->setScale(kGoldScale);
     l->setName("goldLabel");
     frame->addChild(l);
     goldLabel = l.get();
   }
-  if (hx::Button* plus = hudButton("ui/addBtn.png", kGoldPlus, frame.get(), 0)) {
-    plus->setPosition(fs.width, fs.height * 0.5f);
-    plus->setScale(1 / s);
-    plus->setAnchorPoint({1, 0.5f});
+  if ((goldPlus_ = hudButton("ui/addBtn.png", kGoldPlus, frame.get(), 0))) {
+    goldPlus_->setPosition(fs.width, fs.height * 0.5f);
+    goldPlus_->setScale(1 / s);
+    goldPlus_->setAnchorPoint({1, 0.5f});
   }
+  fitBetween(goldLabel, kGoldScale, goldIcon, goldPlus_);
 }
 
 void LevelChooseScene::buildButtons() {
@@ -506,7 +523,13 @@ void LevelChooseScene::removeHand() {
 
 void LevelChooseScene::showLivesCount(int lives) {
   if (lifeLabel) lifeLabel->setString(livesText(lives));
+  fitBetween(lifeLabel, kLabelScale, lifeIcon, livesPlus_);
   if (LivesPopup* popup = lifeLayer()) popup->showLives(lives);
+}
+
+void LevelChooseScene::showGold(int gold) {
+  if (goldLabel) goldLabel->setString(GameCommonUtils::getNumToString(gold));
+  fitBetween(goldLabel, kGoldScale, goldIcon, goldPlus_);
 }
 
 void LevelChooseScene::showCountdown(int secondsLeft) {
@@ -549,7 +572,7 @@ void LevelChooseScene::addLifeByGold() {
     popups_.open(kAddGoldSlot, AddGoldWin::create(19), 20);
     return;
   }
-  if (goldLabel) goldLabel->setString(GameCommonUtils::getNumToString(profile->getTotalGoldNum()));
+  showGold(profile->getTotalGoldNum());
   reFillLifeEffect();
   GameHelper::getInstance()->logEvent("Purchase", "type,9,level," + std::to_string(profile->getUnLockLevel()));
 }

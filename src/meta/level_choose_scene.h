@@ -101,12 +101,15 @@ class LevelChooseScene : public hx::Layer {
   void openNewestLevel(int unlocked);
   void startBobbing();
   void showLivesCount(int lives);
+  void showGold(int gold);
   void showCountdown(int secondsLeft);
   void removeHand();
   bool touchesIgnored() const;
   hx::Button* hudButton(const std::string& image, int tag, hx::Node* parent, int z);
 
   PopupHolder popups_;
+  hx::Button* livesPlus_ = nullptr;
+  hx::Button* goldPlus_ = nullptr;
   std::vector<hx::Button*> nodes_;  // index = level - 1; owned by the scroll content
   hx::Vec2 leaderHole_;
 };

@@ -263,6 +263,18 @@ TEST_F(MapTest, GoldRefillFromThePopup) {
   EXPECT_EQ(host_.callsTo("logEvent")[0].args[1], "type,9,level,1");
 }
 
+TEST_F(MapTest, HudLabelsStayClearOfThePlusButtons) {
+  LevelChooseScene* m = openMap(0);
+  const float roomy = m->goldLabel->getScaleX();
+  profile().addTotalGoldNum(123456789);
+  hx::Button* plus = hud(m, LevelChooseScene::kGoldPlus);
+  EXPECT_LE(m->goldLabel->getBoundingBox().getMaxX(), plus->getBoundingBox().getMinX());
+  EXPECT_GE(m->goldLabel->getBoundingBox().getMinX(), m->goldIcon->getBoundingBox().getMaxX());
+  EXPECT_LT(m->goldLabel->getScaleX(), roomy);
+  hx::Button* livesPlus = hud(m, LevelChooseScene::kLivesPlus);
+  EXPECT_LE(m->lifeLabel->getBoundingBox().getMaxX(), livesPlus->getBoundingBox().getMinX());
+}
+
 TEST_F(MapTest, LevelOneGuideGetsTheNodesWorldPoint) {
   profile().setUnlockLevel(37);
   profile().setOpenNewLevel(false);
