@@ -34,6 +34,7 @@ namespace {
 constexpr const char* kTag = "map";
 constexpr const char* kClick = "sound/click_btn.ogg";
 constexpr const char* kLifeTick = "updateAddLifeTime";
+constexpr float kCullMargin = 60;  // pictures this close to the screen stay drawn
 const hx::Color4B kHudText(246, 255, 0, 255);
 constexpr float kFrameScale = 1.5f;                 // the lives and gold frames
 constexpr float kLabelScale = 1 / kFrameScale;      // their labels at the screen's size
@@ -240,6 +241,7 @@ void LevelChooseScene::initLevelView() {
     bg->setScale(std::max(vw / 960.0f, vh / 1280.0f));
     bg->setPosition(vw * 0.5f, vh * 0.5f);
     addChild(bg, 0);
+    backdrop_ = bg.get();
   }
   hx::Ref<hx::ScrollView> scroll = hx::ScrollView::create();
   scroll->setContentSize(visible);
@@ -270,6 +272,7 @@ void LevelChooseScene::initLevelView() {
       tile->setPosition(t.pos);
       tile->setScale(1.3f);
       mapBgNode->addChild(tile);
+      tiles_.push_back(tile.get());
     }
   for (const MapLayout::Piece& d : backdrop.decorations)
     if (hx::Ref<hx::Sprite> deco = hx::Sprite::create(mapDecorationImages()[size_t(d.index)])) {
@@ -290,6 +293,7 @@ void LevelChooseScene::initLevelView() {
   }
   band->setPosition(VisibleRect::bottom() + hx::Vec2(0, extent.band.y));
   mapScroll->addChild(band);
+  cloudBand_ = band.get();
   mapScroll->setInnerContainerPosition({0, -extent.scroll});
 
   if (profile->getLeaderStep() == 0 && curTollgate == 0 && !nodes_.empty()) {
@@ -401,11 +405,42 @@ void LevelChooseScene::update(float /*dt*/) {
         dotNode->addChild(dot);
       }
   }
+  cullToView();
 }
 
 void LevelChooseScene::mapMove(hx::ScrollView* /*sender*/, hx::ScrollView::EventType type) {
   if (type != hx::ScrollView::EventType::CONTAINER_MOVED || !mapScroll || !mapBgNode) return;
   mapBgNode->setPositionY(-MapLayout::kParallax * mapScroll->getInnerContainerPosition().y);
+  cullToView();
+}
+
+// A map of 400 levels holds thousands of pictures and the screen shows a few dozen: what lies
+// wholly above or below the screen is hidden, so a frame draws only what can be seen.
+void LevelChooseScene::cullToView() {
+  if (!mapScroll) return;
+  const float top = VisibleRect::getVisibleRect().size.height + kCullMargin, bottom = -kCullMargin;
+  auto cull = [&](hx::Node* parent, bool buttonsOnly) {
+    if (!parent) return;
+    // The parents are moved, never scaled: their children's boxes need only this offset.
+    const float base = parent->convertToWorldSpace({0, 0}).y;
+    for (hx::Node* c : parent->getChildren()) {
+      if (buttonsOnly && !dynamic_cast<hx::Button*>(c)) continue;
+      const hx::Rect box = c->getBoundingBox();
+      c->setVisible(base + box.getMaxY() >= bottom && base + box.getMinY() <= top);
+    }
+  };
+  cull(mapScroll->getInnerContainer(), true);
+  cull(mapBgNode, false);
+  cull(dotNode, false);
+  cull(cloudBand_, false);
+  // The tiles are opaque and follow each other without a gap: while they fill the screen, the
+  // backdrop behind them cannot be seen.
+  if (backdrop_ && !tiles_.empty()) {
+    const float base = mapBgNode->convertToWorldSpace({0, 0}).y;
+    const float low = base + tiles_.front()->getBoundingBox().getMinY();
+    const float high = base + tiles_.back()->getBoundingBox().getMaxY();
+    backdrop_->setVisible(low > 0 || high < VisibleRect::getVisibleRect().size.height);
+  }
 }
 
 void LevelChooseScene::addFuYun() {

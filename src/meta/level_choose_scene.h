@@ -100,6 +100,7 @@ class LevelChooseScene : public hx::Layer {
   void addNodes(int unlocked, float visibleHeight);
   void openNewestLevel(int unlocked);
   void startBobbing();
+  void cullToView();
   void showLivesCount(int lives);
   void showGold(int gold);
   void showCountdown(int secondsLeft);
@@ -110,6 +111,9 @@ class LevelChooseScene : public hx::Layer {
   PopupHolder popups_;
   hx::Button* livesPlus_ = nullptr;
   hx::Button* goldPlus_ = nullptr;
+  hx::Node* cloudBand_ = nullptr;
+  hx::Node* backdrop_ = nullptr;
+  std::vector<hx::Node*> tiles_;  // bottom to top, in mapBgNode
   std::vector<hx::Button*> nodes_;  // index = level - 1; owned by the scroll content
   hx::Vec2 leaderHole_;
 };

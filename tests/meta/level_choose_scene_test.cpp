@@ -93,6 +93,23 @@ TEST_F(MapTest, BuildsElevenNodesAtFirstAndFourHundredAtTheEnd) {
   // The path is laid ten segments a frame: 399 segments take 40 frames.
   frames(45);
   EXPECT_EQ(m->pathIndex, 400);
+  // Only what is on the screen is drawn: a few nodes at the top, level 1 once scrolled down.
+  auto nodesShown = [&] {
+    int n = 0;
+    for (int level = 1; level <= 400; ++level) n += m->nodeOfLevel(level)->isVisible();
+    return n;
+  };
+  EXPECT_FALSE(m->nodeOfLevel(1)->isVisible());
+  EXPECT_GT(nodesShown(), 0);
+  EXPECT_LT(nodesShown(), 20);
+  m->mapScroll->jumpToBottom();
+  EXPECT_TRUE(m->nodeOfLevel(1)->isVisible());
+  EXPECT_FALSE(m->nodeOfLevel(400)->isVisible());
+  EXPECT_LT(nodesShown(), 20);
+  int dotsShown = 0;
+  for (hx::Node* d : m->dotNode->getChildren()) dotsShown += d->isVisible();
+  EXPECT_GT(dotsShown, 0);
+  EXPECT_LT(dotsShown, int(m->dotNode->getChildren().size()) / 10);
 }
 
 TEST_F(MapTest, StarsShowOnPlayedLevelsOnly) {
