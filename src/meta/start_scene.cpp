@@ -13,6 +13,7 @@
 #include "frame/my_sound_manager.h"
 #include "frame/visible_rect.h"
 #include "host/game_helper.h"
+#include "play/game_layer_pause.h"
 
 namespace hexpop {
 
@@ -24,11 +25,6 @@ const char* const kPreloadedEffects[] = {
     "sound/diaoluo.ogg",   "sound/posui.ogg",    "sound/shiyongdaoju.wav", "sound/bomb.ogg",  "sound/bingshuang.ogg",
     "sound/shandian.ogg",  "sound/huoqiu.ogg",   "sound/shibai.wav",       "sound/victory.ogg", "sound/flystar.ogg",
     "sound/cool.ogg",      "sound/good.ogg",     "sound/verygood.ogg",     "sound/perfect.ogg"};
-
-// The settings strip of the title (not in a level, standing upright) comes with its own change:
-// GameLayerPause::create(position, false, true) added to the title at z-order 0. Until then the
-// button shows again at once, as the strip's removal would make it.
-void openSettingsStrip(hx::Node* /*title*/, hx::Vec2 /*position*/) { events::send(events::pauseLayerRemoved); }
 
 }  // namespace
 
@@ -85,8 +81,11 @@ void StartScene::menuCallback(hx::Node* sender, hx::Button::TouchEventType type)
   switch (sender->getTag()) {
     case kSettings:
       if (setBtn) {
-        setBtn->setVisible(false);
-        openSettingsStrip(this, setBtn->getPosition());
+        // The strip of the title: not in a level, its buttons going down from the settings button.
+        if (hx::Ref<GameLayerPause> strip = GameLayerPause::create(setBtn->getPosition(), false, true)) {
+          setBtn->setVisible(false);
+          addChild(strip, 0);
+        }
       }
       break;
     case kStart: SceneFlow::toMap(0); break;

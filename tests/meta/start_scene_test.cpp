@@ -10,6 +10,7 @@
 #include "meta/level_choose_scene.h"
 #include "frame/visible_rect.h"
 #include "meta/start_scene.h"
+#include "play/game_layer_pause.h"
 #include "support/profile_fixture.h"
 
 namespace hexpop {
@@ -87,12 +88,21 @@ TEST_F(StartSceneTest, StartOpensTheMapWithNoLevelChosen) {
   EXPECT_EQ(map->tollgateLayer(), nullptr);
 }
 
-TEST_F(StartSceneTest, SettingsButtonShowsAgainWhenTheStripCloses) {
+TEST_F(StartSceneTest, SettingsButtonHidesWhileTheStripIsOpen) {
   profile().setFirstInter(false);
   StartScene* title = showTitle();
   ASSERT_NE(title->setBtn, nullptr);
-  title->setBtn->setVisible(false);
-  events::send(events::pauseLayerRemoved);
+  const hx::Vec2 at = title->setBtn->getPosition();
+  tapAt(at);
+  GameLayerPause* strip = nullptr;
+  for (hx::Node* c : title->getChildren())
+    if (auto* p = dynamic_cast<GameLayerPause*>(c)) strip = p;
+  ASSERT_NE(strip, nullptr);
+  EXPECT_FALSE(strip->isInGame());
+  EXPECT_FALSE(title->setBtn->isVisible());
+  // The strip's close sits where the settings button was; closing it brings the button back.
+  tapAt(at);
+  frames(30);
   EXPECT_TRUE(title->setBtn->isVisible());
 }
 
