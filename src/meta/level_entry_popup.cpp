@@ -13,6 +13,7 @@ namespace hexpop {
 
 bool LevelEntryPopup::init(int level, std::function<void()> onStart, std::function<void()> onClose) {
   level_ = level;
+  setName("tollgateLayer");
   addBlocker();
   hx::Ref<hx::Scale9Sprite> frame = hx::Scale9Sprite::create("ui/bigPubFrame.png");
   if (!frame) {

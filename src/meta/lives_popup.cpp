@@ -30,6 +30,7 @@ void addButtonLabel(hx::Button* button, hx::Vec2 offset, hx::Color4B text, hx::C
 
 bool LivesPopup::init(int lives, const std::string& countdown, bool videoReady, Handlers handlers) {
   handlers_ = std::move(handlers);
+  setName("lifeLayer");
   addBlocker();
   hx::Ref<hx::Scale9Sprite> frame = hx::Scale9Sprite::create("ui/jiemian_tongyong4.png");
   if (!frame) {
