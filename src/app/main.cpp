@@ -32,6 +32,7 @@
 #include "engine/io/platform.h"
 #include "flow/scene_flow.h"
 #include "frame/game_application.h"
+#include "frame/global_parameter.h"
 
 namespace {
 
@@ -240,6 +241,7 @@ int Program::runScenario() {
   hooks.shot = [b](const std::string& path) { return shoot(*b, path); };
   hooks.host = [this](const std::vector<std::string>& args) { return hostCommand(args); };
   hooks.level = [](int level) { return hexpop::SceneFlow::toLevel(level); };
+  hooks.grant = [](const std::vector<int>& kinds) { hexpop::GlobalParameter::getInstance()->setRewardTools(kinds); };
   hexpop::ScenarioRunner runner(script_, outDir_, hooks);
   return runner.run();
 }
