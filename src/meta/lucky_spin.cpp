@@ -159,7 +159,7 @@ bool LuckySpin::init(int) {
   if (!spin || !close) return false;
   spinBtn = spin;
   closeBtn = close;
-  spin->setName("spinBtn");
+  spin->setName("wheelSpinBtn");
   close->setName("spinCloseBtn");
   const hx::Size bs = spin->getContentSize();
   if (hx::Ref<hx::Scale9Sprite> icon = hx::Scale9Sprite::create("ui/viodeIcon.png")) {
