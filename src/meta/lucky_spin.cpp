@@ -197,16 +197,10 @@ bool LuckySpin::init(int) {
 
 void LuckySpin::addMaskAndItem(hx::Node* frame, int reel) {
   const hx::Size fs = frame->getContentSize();
-  hx::Ref<hx::Node> stencil = hx::Node::create();
-  if (hx::Ref<hx::Sprite> black = hx::Sprite::create("ui/black.png")) {
-    const hx::Size window{fs.width - 20, fs.height - 15};
-    black->setContentSize(window);
-    black->setPosition(window.width / 2, window.height / 2);
-    stencil->addChild(black);
-  }
-  hx::Ref<hx::ClippingNode> clip = hx::ClippingNode::create(stencil.get());
-  clip->setInverted(false);
-  clip->setAlphaThreshold(0);
+  // The window is a plain rectangle (140 x 356 at (7, 13) in the frame): a rectangle clip shows the
+  // same pixels as a stencil of that shape and costs less each frame while the reels run.
+  hx::Ref<hx::ClippingRectangleNode> clip =
+      hx::ClippingRectangleNode::create(hx::Rect(0, 0, fs.width - 20, fs.height - 15));
   clip->setPosition(7, 13);
   frame->addChild(clip, 10);
 
