@@ -43,10 +43,6 @@ bool TreasureChest::init(int level) {
     box->play("Idle", -1);
     boxArmature = box.get();
   }
-  if (level >= kFirstOpenLevel) {
-    if (level == kFirstOpenLevel && !profile->getRewardBoxLeader()) showClickBoxGuide();
-    if ((level == 7 || level == 8) && profile->getBestScore(level) < 1) showHand();
-  }
   if (hx::Ref<hx::Sprite> icon = hx::Sprite::create(level < kFirstOpenLevel ? "ui/lock.png" : "ui/adIcon.png")) {
     icon->setPosition(0, -20);
     icon->setName("chestIcon");
@@ -63,6 +59,16 @@ bool TreasureChest::init(int level) {
   // Bound to the chest: an answer that comes after its popup closed finds nobody.
   events::listen(this, events::openBox, [this] { onOpenBox(); });
   return true;
+}
+
+void TreasureChest::onEnter() {
+  hx::Node::onEnter();
+  // The guide and the hand go on the map, which the chest reaches only once its popup is shown.
+  if (guidesShown_ || level_ < kFirstOpenLevel) return;
+  guidesShown_ = true;
+  GlobalParameter* profile = GlobalParameter::getInstance();
+  if (level_ == kFirstOpenLevel && !profile->getRewardBoxLeader()) showClickBoxGuide();
+  if ((level_ == 7 || level_ == 8) && profile->getBestScore(level_) < 1) showHand();
 }
 
 bool TreasureChest::baoxiangClickCallback(hx::Touch*, hx::Event*) { return true; }

@@ -25,6 +25,7 @@ class TreasureChest : public hx::Node {
 
   const char* kindName() const override { return "TreasureChest"; }
   bool init(int level);
+  void onEnter() override;
 
   // A chest that is not enabled ignores touches and openings (the popup ended its business).
   void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -70,6 +71,7 @@ class TreasureChest : public hx::Node {
   bool bBoxOpened = false;
   bool videoRequested_ = false;
   bool opening_ = false;  // "openBox" heard; the opening follows 0.2 s later
+  bool guidesShown_ = false;
   int level_ = 0;
   bool enabled_ = true;
 };
