@@ -1,0 +1,241 @@
+#include "bot_game.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "board/bubble.h"
+#include "board/cannon.h"
+#include "board/level_play.h"
+#include "board_view.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/scene.h"
+#include "engine/io/audio.h"
+#include "engine/io/file_utils.h"
+#include "engine/io/kv_store.h"
+#include "engine/io/platform.h"
+#include "frame/global_parameter.h"
+#include "frame/my_sound_manager.h"
+#include "host/recording_host.h"
+#include "play/game_manager.h"
+#include "play/game_scene.h"
+#include "shot_planner.h"
+
+namespace hexpop::bot {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kOpeningFrames = 60 * 20;
+constexpr int kMaxFrames = 60 * 60 * 30;  // half an hour of play: a game that long is stuck
+constexpr int kMaxShots = 400;
+constexpr int kWinFrames = 60 * 8;        // the last cage's flight to the counter and the goal bonus
+constexpr int kSwapFrames = 60 * 2;
+
+class Table {
+ public:
+  Table(GameManager* gm, hx::RecordingAudio& audio, RecordingHost& host) : gm_(gm), audio_(audio), host_(host) {}
+
+  void frame() {
+    hx::Director::getInstance()->drawScene(kFrame);
+    ++frames_;
+  }
+  int frames() const { return frames_; }
+
+  void tap(hx::Vec2 p) {
+    hx::EventDispatcher* e = hx::Director::getInstance()->getEventDispatcher();
+    e->handleTouchBegan(0, p);
+    e->handleTouchEnded(0, p);
+  }
+
+  // Whether the cannon is ready for a shot: waiting state, the next ball loaded, no swap running.
+  bool readyToFire() const {
+    return gm_->gameState == GameManager::kStateWaiting && !gm_->addBubble && gm_->cannon && !gm_->cannon->bChanging &&
+           !gm_->leaderLayer;
+  }
+
+  // A guide blocks aiming until it is closed: a tap closes it. A guide with a hole closes from a
+  // touch inside the hole; the hole's centre is the screen centre for the guides that have none.
+  void closeGuide() { tap(hx::Director::getInstance()->getVisibleOrigin() + hx::Vec2(360, 640)); }
+
+  // A point of the swap strip right of the cannon, where a tap swaps the two balls.
+  std::optional<hx::Vec2> swapPoint() const {
+    const hx::Vec2 ready = gm_->cannon->getReadyBubblePosition(false);
+    for (float dx = 40; dx < 360; dx += 10) {
+      const hx::Vec2 p(ready.x + dx, ready.y - 20);
+      if (gm_->cannon->bPointInCannon(p)) return p;
+    }
+    return std::nullopt;
+  }
+
+  void fire(hx::Vec2 dir) {
+    const hx::Vec2 from = gm_->cannon->getReadyBubblePosition(false);
+    tap(from + dir * 400.0f);
+    audio_.clearCalls();
+    host_.clear();
+  }
+
+ private:
+  GameManager* gm_;
+  hx::RecordingAudio& audio_;
+  RecordingHost& host_;
+  int frames_ = 0;
+};
+
+}  // namespace
+
+BotWorld::BotWorld(const std::string& resDir, const std::string& overlayDir)
+    : audio_(std::make_unique<hx::RecordingAudio>()), host_(std::make_unique<RecordingHost>()) {
+  root_ = (fs::temp_directory_path() / ("hexpop-bot-" + std::to_string(::getpid()))).string();
+  fs::remove_all(root_);
+  fs::create_directories(fs::path(root_) / "store");
+  hx::KeyValueStore::setDirectory(root_ + "/store");
+  std::vector<std::string> paths;
+  if (!overlayDir.empty()) paths.push_back(overlayDir + "/");
+  paths.push_back(resDir + "/");
+  hx::FileUtils::getInstance()->setSearchPaths(paths);
+  hx::setAudioEngine(audio_.get());
+  setHostBridge(host_.get());
+  hx::Director* d = hx::Director::getInstance();
+  d->setView(std::make_unique<hx::PlainView>("bot", hx::Size(720, 1280)));
+  d->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
+}
+
+BotWorld::~BotWorld() {
+  hx::Director::getInstance()->reset();
+  hx::Director::getInstance()->setView(nullptr);
+  hx::setAudioEngine(nullptr);
+  hx::KeyValueStore::resetInstance();
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
+  GameResult r;
+  r.level = level;
+  r.seed = seed;
+
+  // A fresh player for every game, on the same fixed day, with the game's random source seeded.
+  hx::KeyValueStore* store = hx::KeyValueStore::getInstance();
+  for (const auto& [key, value] : store->entries()) store->deleteValueForKey(key);
+  GlobalParameter::resetForTests();
+  MySoundManager::resetForTests();
+  hx::platform::setVirtualTime(1'798'000'000);
+  hx::platform::seedRandomEngine(seed);
+  hx::platform::srand(unsigned(seed));
+
+  GlobalParameter* profile = GlobalParameter::getInstance();
+  profile->fillTollgatePos();
+  if (level < 1 || level > int(profile->getTollgateCount())) {
+    r.note = "no level";
+    return r;
+  }
+  profile->setCurTollgate(level);
+  hx::Director* d = hx::Director::getInstance();
+  d->reset();
+  d->runWithScene(GameScene::createScene());
+  GameManager* gm = GameManager::getInstance();
+  if (!gm) {
+    r.note = "no level";
+    return r;
+  }
+  Table table(gm, *audio_, *host_);
+  for (int i = 0; i < kOpeningFrames && gm->gameState == GameManager::kStateSetUp; ++i) {
+    if (gm->leaderLayer) table.closeGuide();
+    table.frame();
+  }
+  if (shotsOverride > 0) {
+    gm->bubbleNum = gm->lastBubbleNum = shotsOverride;
+    if (gm->cannon) gm->cannon->setbubbleNum(shotsOverride);
+  }
+  r.shotsGiven = gm->bubbleNum;
+
+  int fewestLeftBeforeWin = r.shotsGiven;  // shots left after each shot that did not win
+  bool awaitingResult = false;
+  while (table.frames() < kMaxFrames) {
+    const int state = gm->gameState;
+    if (state == GameManager::kStateWon || state == GameManager::kStateLost) break;
+    if (gm->leaderLayer) {
+      table.closeGuide();
+      table.frame();
+      continue;
+    }
+    if (!table.readyToFire()) {
+      table.frame();
+      continue;
+    }
+    if (awaitingResult) {
+      fewestLeftBeforeWin = std::min(fewestLeftBeforeWin, gm->bubbleNum);
+      awaitingResult = false;
+    }
+    if (r.shotsFired >= kMaxShots) break;
+    const int readyKind = int(gm->cannon->getReadyBubbleColor());
+    const int waitKind = gm->cannon->waitBubble ? int(gm->cannon->waitBubble->getBubbleColor()) : -1;
+    const BoardView view = BoardView::read(*gm);
+    const hx::Vec2 from = gm->convertToBubbleBackground(gm->cannon->getReadyBubblePosition(false));
+    std::optional<ShotChoice> choice = planShot(view, from, readyKind, waitKind);
+    hx::Vec2 dir(0, 1);
+    if (choice) {
+      dir = choice->dir;
+      if (choice->swap) {
+        if (const auto at = table.swapPoint()) {
+          table.tap(*at);
+          for (int i = 0; i < kSwapFrames && gm->cannon->bChanging; ++i) table.frame();
+          for (int i = 0; i < kSwapFrames && !table.readyToFire(); ++i) table.frame();
+          if (!table.readyToFire()) continue;
+        }
+      }
+    }
+    const int before = gm->bubbleNum;
+    table.fire(dir);
+    if (std::getenv("HEXPOP_BOT_TRACE") && choice) {
+      for (int i = 0; i < 300 && gm->gameState == GameManager::kStateFlying && gm->flyDir != hx::Vec2(0, 0); ++i) table.frame();
+      std::fprintf(stderr, "shot %d kind %d angle %.0f planned (%d,%d) landed (%d,%d) state %d\n", r.shotsFired + 1,
+                   readyKind, choice->angle, choice->cell.row, choice->cell.column,
+                   gm->flyBubble ? gm->flyBubble->getRowIndex() : -1, gm->flyBubble ? gm->flyBubble->getColumnIndex() : -1,
+                   gm->gameState);
+    }
+    if (gm->bubbleNum < before || gm->gameState == GameManager::kStateFlying) {
+      ++r.shotsFired;
+      awaitingResult = true;
+    } else {
+      table.frame();  // the touch did not fire (blocked for a moment): try again next frame
+    }
+  }
+
+  if (std::getenv("HEXPOP_BOT_TRACE")) {
+    const BoardView end = BoardView::read(*gm);
+    for (int row = 0; row <= (end.cells.empty() ? 0 : end.cells.rbegin()->first.first); ++row) {
+      std::fprintf(stderr, "%s", row % 2 ? "  " : "");
+      for (int c = 0; c < board::columnsInRow(row); ++c) {
+        auto it = end.cells.find({row, c});
+        if (it == end.cells.end()) std::fprintf(stderr, "  . ");
+        else std::fprintf(stderr, "%3d%s", it->second.kind, it->second.pet ? "P" : " ");
+      }
+      std::fprintf(stderr, "\n");
+    }
+  }
+  r.won = gm->gameState == GameManager::kStateWon;
+  r.shotsLeft = gm->bubbleNum;
+  if (r.won) {
+    r.stars = board::starsForWin(gm->bubbleNum, gm->continueNum);
+    r.shotsNeeded = std::max(r.shotsGiven - fewestLeftBeforeWin + 1, r.shotsGiven - gm->bubbleNum);
+    for (int i = 0; i < kWinFrames && !gm->bGoalReached; ++i) table.frame();
+  } else if (gm->gameState != GameManager::kStateLost) {
+    r.note = "stuck";
+  }
+  r.score = gm->score;
+  r.simSeconds = table.frames() * double(kFrame);
+  d->reset();
+  audio_->clearCalls();
+  host_->clear();
+  return r;
+}
+
+}  // namespace hexpop::bot
