@@ -47,6 +47,44 @@ std::optional<RowCol> traceShot(const BoardView& board, hx::Vec2 from, hx::Vec2 
   return std::nullopt;
 }
 
+int petCover(const BoardView& board) {
+  if (board.cells.empty()) return 0;
+  const int lastRow = board.cells.rbegin()->first.first + 1;
+  // Breadth-first by cost: entering an empty cell costs nothing, entering a ball one. The open space
+  // is the row under the lowest ball.
+  std::map<std::pair<int, int>, int> cost;
+  std::vector<std::vector<std::pair<int, int>>> buckets(1);
+  for (int c = 0; c < board::columnsInRow(lastRow); ++c) {
+    cost[{lastRow, c}] = 0;
+    buckets[0].push_back({lastRow, c});
+  }
+  std::vector<RowCol> around;
+  for (size_t k = 0; k < buckets.size(); ++k)
+    for (size_t i = 0; i < buckets[k].size(); ++i) {
+      const auto cell = buckets[k][i];
+      if (cost[cell] != int(k)) continue;
+      around.clear();
+      GetAround(cell.first, cell.second, around, 0);
+      for (const RowCol& n : around) {
+        if (n.row > lastRow) continue;
+        const std::pair<int, int> key{n.row, n.column};
+        const int next = int(k) + (board.occupied(n.row, n.column) ? 1 : 0);
+        auto it = cost.find(key);
+        if (it != cost.end() && it->second <= next) continue;
+        cost[key] = next;
+        if (buckets.size() <= size_t(next)) buckets.resize(size_t(next) + 1);
+        buckets[size_t(next)].push_back(key);
+      }
+    }
+  int total = 0;
+  for (const auto& [cell, info] : board.cells)
+    if (info.pet) {
+      auto it = cost.find(cell);
+      total += it == cost.end() ? 20 : it->second - 1;
+    }
+  return total;
+}
+
 LandingOutcome evaluateLanding(const BoardView& board, RowCol cell, int kind) {
   LandingOutcome o;
   BoardView after = board;
@@ -113,12 +151,16 @@ LandingOutcome evaluateLanding(const BoardView& board, RowCol cell, int kind) {
     }
   }
   o.lowestRowAfter = lowestOf(after);
+  o.coverBefore = petCover(board);
+  o.coverAfter = petCover(after);
+  o.ballsAfter = int(after.cells.size());
   return o;
 }
 
 double scoreOutcome(const LandingOutcome& o, const BoardView& board) {
   if (o.losesLevel) return -1e9;
-  double s = 1000.0 * o.petsFreed + 4.0 * o.cleared + 7.0 * o.fallen + 6.0 * o.nearPets + 25.0 * o.shotsChange;
+  double s = 1000.0 * o.petsFreed + 2.0 * o.cleared + 7.0 * o.fallen + 6.0 * o.nearPets + 25.0 * o.shotsChange +
+             30.0 * (o.coverBefore - o.coverAfter) - 1.5 * (o.ballsAfter - int(board.cells.size()));
   if (o.cleared == 0) {
     s += o.stabbed ? -6.0 : 3.5 * o.sameNeighbours;
     s -= 5.0 * std::max(0, o.lowestRowAfter - lowestOf(board));

@@ -26,7 +26,14 @@ struct LandingOutcome {
   int sameNeighbours = 0;    // when nothing clears: touching balls of the shot's kind
   int lowestRowAfter = 0;
   double nearPets = 0;       // cleared and fallen balls weighed by how close they were to a pet
+  int coverBefore = 0;       // balls between the pets and the open space below, before and after
+  int coverAfter = 0;
+  int ballsAfter = 0;
 };
+
+// For every pet left on the board, the fewest balls a shot would have to clear to reach it from the
+// open space under the board; their sum.
+int petCover(const BoardView& board);
 LandingOutcome evaluateLanding(const BoardView& board, RowCol cell, int kind);
 double scoreOutcome(const LandingOutcome& o, const BoardView& board);
 

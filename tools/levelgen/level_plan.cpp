@@ -12,7 +12,7 @@ namespace levelgen {
 namespace {
 
 // Extra hardness by place in a stretch of ten: a breather at 1, rising to the hard end at 8, 9, 0.
-constexpr double kStretch[10] = {0.16, -0.18, -0.06, -0.02, 0.0, 0.03, 0.06, 0.09, 0.12, 0.14};
+constexpr double kStretch[10] = {0.14, -0.1, -0.05, -0.02, 0.0, 0.02, 0.04, 0.07, 0.1, 0.12};
 
 bool unlocked(Feature f, int level) {
   switch (f) {
@@ -77,16 +77,16 @@ LevelPlan planLevel(int level, std::uint64_t seed) {
   p.hardStretch = place == 8 || place == 9 || place == 0;
   const auto teaching = teachingOf(level);
   // A teaching level is gentle whatever its place: the new kind is the lesson.
-  const double local = teaching ? -0.12 : kStretch[place];
+  const double local = teaching ? -0.08 : kStretch[place];
   p.hardness = std::clamp(0.1 + 0.8 * global + local, 0.0, 1.0);
 
   p.colours = std::clamp(3 + int(global * 4.99) - (p.breather ? 1 : 0) + (place == 0 && global > 0.1 ? 1 : 0), 3, 7);
   p.rows = std::clamp(7 + int(std::lround(p.hardness * 9)) + rng.between(-1, 1), 6, 17);
-  p.pets = std::clamp(1 + int(p.hardness * 5.2 + rng.unit() * 0.8), 1, 6);
+  p.pets = std::clamp(2 + int(p.hardness * 4.3 + rng.unit() * 0.8) - (p.breather ? 1 : 0), 1, 6);
   p.mix = 0.1 + 0.25 * p.hardness;
   // Outlines with a narrow neck drop whole parts at once: gentle levels only.
   constexpr int kBroad[] = {0, 1, 3, 4, 7, 8, 9, 10};
-  p.shape = p.hardness < 0.3 || p.breather ? rng.below(kShapeCount) : kBroad[rng.below(8)];
+  p.shape = p.hardness < 0.3 && !teaching ? rng.below(kShapeCount) : kBroad[rng.below(8)];
   p.pattern = rng.below(6);
   p.theme = rng.below(5);
 

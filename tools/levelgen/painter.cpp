@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "rng.h"
@@ -32,6 +33,11 @@ constexpr double kRowPitch = 70 * 0.8657598394923444;
 constexpr int kRowsInView = 9;
 
 bool isPlain(int code) { return code >= 0 && code <= 6; }
+int petCountOf(const CellMap& cells) {
+  int n = 0;
+  for (const auto& [cell, code] : cells) n += code / 100 == 1;
+  return n;
+}
 // Row changers come in colours 0..5 only; an orange cell's changer takes the theme's next colour.
 int rowChangerColour(const int* theme, int colours, int colour) {
   if (colour <= 5) return colour;
@@ -51,6 +57,110 @@ int patternSlot(int pattern, int row, int column, int colours, int rows, const s
     case 3: return (fold / 2 + row / 3) % colours;                                          // stripes
     case 4: return ((row / 2) + (fold / 2)) % colours;                                      // chequers
     default: return clusters[(row / 2) * 8 + fold / 2] % colours;                            // patches
+  }
+}
+
+// Breaks every same-colour group larger than maxGroup by recolouring one of its balls (and its
+// mirror) to a colour none of its neighbours has, so the pattern stays but no one shot clears a
+// whole region of it.
+void limitGroups(CellMap& cells, const int* theme, int colours, int maxGroup, Rng& rng) {
+  for (int round = 0; round < 5000; ++round) {
+    std::set<Cell> seen;
+    bool changed = false;
+    for (const auto& [start, code] : cells) {
+      if (!isPlain(code) || seen.count(start)) continue;
+      std::vector<Cell> group{start};
+      seen.insert(start);
+      for (size_t i = 0; i < group.size(); ++i)
+        for (const Cell& n : neighbours(group[i])) {
+          auto it = cells.find(n);
+          if (it != cells.end() && it->second == code && seen.insert(n).second) group.push_back(n);
+        }
+      if (int(group.size()) <= maxGroup) continue;
+      const Cell cut = group[size_t(maxGroup) / 2 + size_t(rng.below(int(group.size()) - maxGroup / 2))];
+      std::vector<int> options;
+      for (int i = 0; i < colours; ++i) {
+        bool touching = false;
+        for (const Cell& n : neighbours(cut)) touching = touching || (cells.count(n) && cells.at(n) == theme[i]);
+        if (!touching) options.push_back(theme[i]);
+      }
+      if (options.empty())
+        for (int i = 0; i < colours; ++i)
+          if (theme[i] != code) options.push_back(theme[i]);
+      const int colour = options[size_t(rng.below(int(options.size())))];
+      cells[cut] = colour;
+      cells[{cut.first, mirrorColumn(cut.first, cut.second)}] = colour;
+      changed = true;
+      break;
+    }
+    if (!changed) return;
+  }
+}
+
+// A colour of the theme that no neighbour of cell has (the cell's own when there is none).
+int loneColour(const CellMap& cells, Cell cell, const int* theme, int colours, Rng& rng) {
+  std::vector<int> options;
+  for (int i = 0; i < colours; ++i) {
+    bool touching = false;
+    for (const Cell& n : neighbours(cell)) {
+      auto it = cells.find(n);
+      touching = touching || (it != cells.end() && it->second % 100 == theme[i]);
+    }
+    if (!touching) options.push_back(theme[i]);
+  }
+  return options.empty() ? cells.at(cell) % 100 : options[size_t(rng.below(int(options.size())))];
+}
+
+// Whether clearing this group (as one shot that completes it would) frees at least `enough` pets,
+// counting the pets it holds and the ones that fall with what hangs from it.
+bool freesTooMany(const CellMap& cells, const std::vector<Cell>& group, int enough) {
+  CellMap after = cells;
+  int freed = 0;
+  for (const Cell& c : group) {
+    freed += after[c] / 100 == 1;
+    after.erase(c);
+  }
+  const std::vector<Cell> held = attachedCells(after);
+  const std::set<Cell> kept(held.begin(), held.end());
+  for (const auto& [cell, code] : after)
+    if (!kept.count(cell)) freed += code / 100 == 1;
+  return freed >= enough;
+}
+
+// No single shot may free most of the pets at once: a group whose clear (with the shot that
+// completes it) frees too many pets loses a ball to a lone colour, until none does.
+void breakOneShotDrops(CellMap& cells, const int* theme, int colours, int pets, Rng& rng) {
+  const int enough = std::max(2, (pets + 1) / 2);
+  for (int round = 0; round < 400; ++round) {
+    std::set<Cell> seen;
+    bool changed = false;
+    for (const auto& [start, code] : cells) {
+      if (code > 6 && code / 100 != 1) continue;
+      if (seen.count(start)) continue;
+      const int colour = code % 100;
+      std::vector<Cell> group{start};
+      seen.insert(start);
+      for (size_t i = 0; i < group.size(); ++i)
+        for (const Cell& n : neighbours(group[i])) {
+          auto it = cells.find(n);
+          if (it != cells.end() && (it->second == colour || (it->second / 100 == 1 && it->second % 100 == colour)) &&
+              seen.insert(n).second)
+            group.push_back(n);
+        }
+      if (group.size() < 2 || !freesTooMany(cells, group, enough)) continue;
+      // Recolour a plain ball of the group, the one found last (deepest into it), and its mirror.
+      for (auto it = group.rbegin(); it != group.rend(); ++it) {
+        if (cells[*it] / 100 == 1) continue;
+        const int lone = loneColour(cells, *it, theme, colours, rng);
+        cells[*it] = lone;
+        const Cell mirror{it->first, mirrorColumn(it->first, it->second)};
+        if (cells.count(mirror) && cells[mirror] <= 6) cells[mirror] = lone;
+        changed = true;
+        break;
+      }
+      if (changed) break;
+    }
+    if (!changed) return;
   }
 }
 
@@ -163,6 +273,8 @@ CellMap paintLevel(const LevelPlan& plan, std::uint64_t seed) {
     code = theme[rng.below(plan.colours)];
     cells[{r, mirrorColumn(r, c)}] = code;
   }
+  // Gentle levels keep bigger groups; the hardest ones break them into threes and fours.
+  limitGroups(cells, theme, plan.colours, int(std::lround(9 - 5 * plan.hardness)), rng);
   dropLoose(cells);
 
   Placer placer{cells, {}, rng};
@@ -185,11 +297,21 @@ CellMap paintLevel(const LevelPlan& plan, std::uint64_t seed) {
     int left = plan.pets;
     // Harder levels hide their pets higher up, inside the board rather than on its edge.
     const double h = plan.hardness;
-    const int lo = std::max(1, int(lowest * (0.4 - 0.3 * h))), hi = std::max(lo, int(lowest * (0.75 - 0.4 * h)));
+    // Only the lowest nine rows are on screen after the opening, the first of them under the top bar.
+    const int lo = std::max(1, lowest - (kRowsInView - 2));
+    int hi = std::max(lo, lo + int(std::lround((lowest - lo) * (0.55 - 0.25 * h))));
+    // A pet in a narrow part of the outline drops with one clear above it: pets go only into rows
+    // that, like every row above them on screen, are at least six balls wide.
+    std::map<int, int> width;
+    for (const auto& [cell, code] : cells) ++width[cell.first];
+    int wideTo = lo - 1;
+    while (wideTo + 1 <= lowest && width[wideTo + 1] >= 6) ++wideTo;
+    if (wideTo >= lo) hi = std::min(hi, wideTo);
     std::vector<Cell> placed;
+    int minSpacing = 4;
     auto farEnough = [&](Cell c) {
       for (const Cell& p : placed)
-        if (std::abs(p.first - c.first) + std::abs(p.second - c.second) < 4) return false;
+        if (std::abs(p.first - c.first) + std::abs(p.second - c.second) < minSpacing) return false;
       return true;
     };
     if (left % 2 == 1) {
@@ -204,22 +326,34 @@ CellMap paintLevel(const LevelPlan& plan, std::uint64_t seed) {
         --left;
       }
     }
-    for (const Cell& c : placer.candidates(lo, hi, true)) {
-      if (left <= 0) break;
-      if (c.second == mirrorColumn(c.first, c.second) && left < 2) continue;
-      if (!farEnough(c)) continue;
-      if (c.second == mirrorColumn(c.first, c.second)) continue;
-      left -= placer.placePair(c, kPetMarker, true);
-      placed.push_back(c);
+    for (int spacing = 4; spacing >= 2 && left > 0; --spacing) {
+      minSpacing = spacing;
+      for (const Cell& c : placer.candidates(lo, hi, true)) {
+        if (left <= 0) break;
+        if (c.second == mirrorColumn(c.first, c.second) || !farEnough(c)) continue;
+        left -= placer.placePair(c, kPetMarker, true);
+        placed.push_back(c);
+      }
+    }
+    // A pet stands out in a colour none of its neighbours has: it takes a match of its own or a drop.
+    for (const Cell& c : placed) {
+      const int colour = loneColour(cells, c, theme, plan.colours, rng);
+      cells[c] = kPetMarker + colour;
+      const Cell mirror{c.first, mirrorColumn(c.first, c.second)};
+      if (cells.count(mirror) && cells[mirror] / 100 == 1) cells[mirror] = kPetMarker + colour;
     }
   }
 
+  int lowestPet = 0;
+  for (const auto& [cell, code] : cells)
+    if (code / 100 == 1) lowestPet = std::max(lowestPet, cell.first);
   // The featured kinds, mirrored.
   for (const FeatureCount& f : plan.features) {
     const int mid = std::max(1, lowest / 2);
     switch (f.feature) {
       case Feature::Block: placer.place(f.count, 1, lowest, kBlock, false); break;
-      case Feature::Lightning: placer.place(f.count, mid, lowest, kLightning, false); break;
+      // A lightning ball clears its whole row, and what hangs below falls: only under the pets.
+      case Feature::Lightning: placer.place(f.count, std::max(mid, lowestPet + 1), lowest, kLightning, false); break;
       case Feature::Ice: placer.place(f.count, mid, lowest, kIce, false); break;
       case Feature::Hedgehog: placer.place(f.count, mid, lowest, kHedgehog, false); break;
       case Feature::ColourChanger: placer.place(f.count, mid, lowest, kChangerMarker, true); break;
@@ -245,6 +379,7 @@ CellMap paintLevel(const LevelPlan& plan, std::uint64_t seed) {
       }
     }
   }
+  breakOneShotDrops(cells, theme, plan.colours, petCountOf(cells), rng);
   return cells;
 }
 
