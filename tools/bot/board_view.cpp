@@ -18,7 +18,7 @@ std::vector<RowCol> BoardView::occupiedCells() const {
   return out;
 }
 
-BoardView BoardView::read(const GameManager& gm) {
+BoardView BoardView::read(const GameManager& gm, const std::set<std::pair<int, int>>& originals) {
   BoardView view;
   view.boardTop = gm.boardTop;
   for (const auto& [row, columns] : gm.bubbleMap)
@@ -29,6 +29,7 @@ BoardView BoardView::read(const GameManager& gm) {
       info.pet = ball->getBChongwu();
       info.pirate = ball->getBHaiDao();
       info.addShots = ball->getBAdd();
+      info.original = originals.count({row, column}) != 0;
       view.cells[{row, column}] = info;
     }
   return view;

@@ -2,6 +2,7 @@
 // What the bot sees of the board before a shot: each occupied cell's kind and marker, read from the
 // running play layer. The shot planner works on this copy, never on the game's balls.
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct CellInfo {
   bool pet = false;
   bool pirate = false;
   bool addShots = false;
+  bool original = false;  // on the board since the level began (not a ball the bot shot there)
 };
 
 struct BoardView {
@@ -30,7 +32,8 @@ struct BoardView {
   // Every occupied cell, rows then columns ascending, level 0.
   std::vector<RowCol> occupiedCells() const;
 
-  static BoardView read(const GameManager& gm);
+  // The play layer's board; cells in `originals` are marked as the level's own balls.
+  static BoardView read(const GameManager& gm, const std::set<std::pair<int, int>>& originals);
 };
 
 }  // namespace hexpop::bot

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "board/bubble.h"
 #include "board/cannon.h"
@@ -157,6 +158,9 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
   r.shotsGiven = gm->bubbleNum;
 
   int fewestLeftBeforeWin = r.shotsGiven;  // shots left after each shot that did not win
+  // The level's own balls: a cell stays in the set until it is first emptied.
+  std::set<std::pair<int, int>> originals;
+  for (const RowCol& c : gm->getCurBubbleRowCol()) originals.insert({c.row, c.column});
   bool awaitingResult = false;
   while (table.frames() < kMaxFrames) {
     const int state = gm->gameState;
@@ -177,7 +181,9 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
     if (r.shotsFired >= kMaxShots) break;
     const int readyKind = int(gm->cannon->getReadyBubbleColor());
     const int waitKind = gm->cannon->waitBubble ? int(gm->cannon->waitBubble->getBubbleColor()) : -1;
-    const BoardView view = BoardView::read(*gm);
+    for (auto it = originals.begin(); it != originals.end();)
+      it = gm->getBubbleByIndex(it->first, it->second) ? std::next(it) : originals.erase(it);
+    const BoardView view = BoardView::read(*gm, originals);
     const hx::Vec2 from = gm->convertToBubbleBackground(gm->cannon->getReadyBubblePosition(false));
     std::optional<ShotChoice> choice = planShot(view, from, readyKind, waitKind);
     hx::Vec2 dir(0, 1);
@@ -213,7 +219,7 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
   }
 
   if (std::getenv("HEXPOP_BOT_TRACE")) {
-    const BoardView end = BoardView::read(*gm);
+    const BoardView end = BoardView::read(*gm, originals);
     for (int row = 0; row <= (end.cells.empty() ? 0 : end.cells.rbegin()->first.first); ++row) {
       std::fprintf(stderr, "%s", row % 2 ? "  " : "");
       for (int c = 0; c < board::columnsInRow(row); ++c) {

@@ -116,7 +116,7 @@ LandingOutcome evaluateLanding(const BoardView& board, RowCol cell, int kind) {
   auto closeness = [&](int r, int c) {
     int best = 99;
     for (const auto& [pr, pc] : pets) best = std::min(best, std::abs(pr - r) + std::abs(pc - c));
-    return 1.0 + 3.0 / (1.0 + best);
+    return 4.0 / (1.0 + best);
   };
 
   std::set<std::pair<int, int>> gone;
@@ -124,10 +124,12 @@ LandingOutcome evaluateLanding(const BoardView& board, RowCol cell, int kind) {
     auto it = after.cells.find({e.row, e.column});
     if (it == after.cells.end() || !gone.insert({e.row, e.column}).second) continue;
     ++o.cleared;
+    if (it->second.kind == board::kOverKind) o.losesLevel = true;  // a cleared game-over ball ends the level too
     if (it->second.pet) ++o.petsFreed;
     if (it->second.pirate) o.shotsChange -= 3;
     if (it->second.addShots) o.shotsChange += 3;
-    o.nearPets += closeness(e.row, e.column);
+    if (it->second.original) o.nearPets += closeness(e.row, e.column);
+    o.progress += it->second.original ? 1.0 : 0.15;
     // A plain ball thaws the ice around it into its colour.
     for (const RowCol& ice : board::iceToThaw(kindAt, e.row, e.column, it->second.kind, true))
       if (!gone.count({ice.row, ice.column})) after.cells[{ice.row, ice.column}].kind = it->second.kind;
@@ -135,7 +137,8 @@ LandingOutcome evaluateLanding(const BoardView& board, RowCol cell, int kind) {
   for (const auto& c : gone) after.cells.erase(c);
 
   if (o.cleared == 0) {
-    for (const RowCol& n : around) o.sameNeighbours += kindAt(n.row, n.column) == kind;
+    for (const RowCol& n : around)
+      if (kindAt(n.row, n.column) == kind) o.sameNeighbours += 1.0 + closeness(n.row, n.column);
     if (board::stabbedByHedgehog(kindAt, cell.row, cell.column, false)) {
       o.stabbed = true;
       after.cells.erase({cell.row, cell.column});
@@ -146,7 +149,8 @@ LandingOutcome evaluateLanding(const BoardView& board, RowCol cell, int kind) {
       const CellInfo& info = after.cells[{f.row, f.column}];
       ++o.fallen;
       if (info.pet) ++o.petsFreed;
-      o.nearPets += closeness(f.row, f.column);
+      if (info.original) o.nearPets += closeness(f.row, f.column);
+      o.progress += info.original ? 2.5 : 0.4;
       after.cells.erase({f.row, f.column});
     }
   }
@@ -159,7 +163,7 @@ LandingOutcome evaluateLanding(const BoardView& board, RowCol cell, int kind) {
 
 double scoreOutcome(const LandingOutcome& o, const BoardView& board) {
   if (o.losesLevel) return -1e9;
-  double s = 1000.0 * o.petsFreed + 2.0 * o.cleared + 7.0 * o.fallen + 6.0 * o.nearPets + 25.0 * o.shotsChange +
+  double s = 1000.0 * o.petsFreed + 3.0 * o.progress + 6.0 * o.nearPets + 25.0 * o.shotsChange +
              30.0 * (o.coverBefore - o.coverAfter) - 1.5 * (o.ballsAfter - int(board.cells.size()));
   if (o.cleared == 0) {
     s += o.stabbed ? -6.0 : 3.5 * o.sameNeighbours;

@@ -21,9 +21,10 @@ struct LandingOutcome {
   bool stabbed = false;      // cleared nothing next to a hedgehog: the shot is gone
   int cleared = 0;
   int fallen = 0;
+  double progress = 0;       // the level's own balls among them (the bot's own count a little)
   int petsFreed = 0;
   int shotsChange = 0;       // pirates (−3) and add-shots balls (+3) among the cleared
-  int sameNeighbours = 0;    // when nothing clears: touching balls of the shot's kind
+  double sameNeighbours = 0; // when nothing clears: touching balls of the shot's kind, more near pets
   int lowestRowAfter = 0;
   double nearPets = 0;       // cleared and fallen balls weighed by how close they were to a pet
   int coverBefore = 0;       // balls between the pets and the open space below, before and after
