@@ -116,11 +116,15 @@ TEST_F(LevelFilesTest, EveryLevelIsWellFormedAndWinnable) {
         const int kind = colourCodeKind(code), marker = code / 100;
         EXPECT_TRUE(isKnownKind(kind)) << "kind " << kind << " in " << r << "," << c;
         EXPECT_LE(marker, 4) << "code " << code;
-        if (marker >= 1) EXPECT_LE(kind, marker == 1 ? 15 : 6) << "a marker on kind " << kind;
-        if (auto it = firstLevelOfKind.find(kind); it != firstLevelOfKind.end())
+        if (marker >= 1) {
+          EXPECT_LE(kind, marker == 1 ? 15 : 6) << "a marker on kind " << kind;
+        }
+        if (auto it = firstLevelOfKind.find(kind); it != firstLevelOfKind.end()) {
           EXPECT_GE(level, it->second) << "kind " << kind << " before its level";
-        if (auto it = firstLevelOfMarker.find(marker); it != firstLevelOfMarker.end())
+        }
+        if (auto it = firstLevelOfMarker.find(marker); it != firstLevelOfMarker.end()) {
           EXPECT_GE(level, it->second) << "marker " << marker << " before its level";
+        }
         pets += marker == 1;
       }
     EXPECT_GE(pets, 1);
@@ -129,7 +133,9 @@ TEST_F(LevelFilesTest, EveryLevelIsWellFormedAndWinnable) {
     const auto reachable = reachableCells(cfg.targetBubble);
     for (const auto& [r, columns] : cfg.targetBubble)
       for (const auto& [c, code] : columns)
-        if (code / 100 == 1) EXPECT_TRUE(reachable.count({r, c})) << "the pet in " << r << "," << c << " is walled in";
+        if (code / 100 == 1) {
+          EXPECT_TRUE(reachable.count({r, c})) << "the pet in " << r << "," << c << " is walled in";
+        }
     const int shots = board::startingShots(level, cfg.fireBubble);
     ASSERT_TRUE(worstNeed.count(level));
     EXPECT_GE(shots, worstNeed.at(level)) << "fewer shots than the bot needed in its hardest won game";

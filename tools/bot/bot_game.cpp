@@ -33,8 +33,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60;
+// While nothing flies the game only animates and waits on timers: a tenth of a second per step.
+constexpr float kIdleStep = 0.1f;
 constexpr int kOpeningFrames = 60 * 20;
-constexpr int kMaxFrames = 60 * 60 * 30;  // half an hour of play: a game that long is stuck
+constexpr double kMaxSeconds = 60 * 30;  // half an hour of play: a game that long is stuck
 constexpr int kMaxShots = 400;
 constexpr int kWinFrames = 60 * 8;        // the last cage's flight to the counter and the goal bonus
 constexpr int kSwapFrames = 60 * 2;
@@ -43,11 +45,16 @@ class Table {
  public:
   Table(GameManager* gm, hx::RecordingAudio& audio, RecordingHost& host) : gm_(gm), audio_(audio), host_(host) {}
 
+  // One step of the virtual clock: a frame while a ball flies (the flight moves a fixed distance per
+  // frame), a longer step while the game only animates and waits.
   void frame() {
-    hx::Director::getInstance()->drawScene(kFrame);
-    ++frames_;
+    const bool flying = gm_->gameState == GameManager::kStateFlying && gm_->flyDir != hx::Vec2(0, 0);
+    const float dt = flying ? kFrame : idleStep_;
+    hx::Director::getInstance()->drawScene(dt);
+    seconds_ += dt;
   }
-  int frames() const { return frames_; }
+  double seconds() const { return seconds_; }
+  void setIdleStep(float s) { idleStep_ = s; }
 
   void tap(hx::Vec2 p) {
     hx::EventDispatcher* e = hx::Director::getInstance()->getEventDispatcher();
@@ -86,7 +93,8 @@ class Table {
   GameManager* gm_;
   hx::RecordingAudio& audio_;
   RecordingHost& host_;
-  int frames_ = 0;
+  double seconds_ = 0;
+  float idleStep_ = kIdleStep;
 };
 
 }  // namespace
@@ -147,6 +155,7 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
     return r;
   }
   Table table(gm, *audio_, *host_);
+  if (const char* idle = std::getenv("HEXPOP_BOT_IDLE_STEP")) table.setIdleStep(float(std::atof(idle)));
   for (int i = 0; i < kOpeningFrames && gm->gameState == GameManager::kStateSetUp; ++i) {
     if (gm->leaderLayer) table.closeGuide();
     table.frame();
@@ -162,7 +171,7 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
   std::set<std::pair<int, int>> originals;
   for (const RowCol& c : gm->getCurBubbleRowCol()) originals.insert({c.row, c.column});
   bool awaitingResult = false;
-  while (table.frames() < kMaxFrames) {
+  while (table.seconds() < kMaxSeconds) {
     const int state = gm->gameState;
     if (state == GameManager::kStateWon || state == GameManager::kStateLost) break;
     if (gm->leaderLayer) {
@@ -220,12 +229,12 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
 
   if (std::getenv("HEXPOP_BOT_TRACE")) {
     const BoardView end = BoardView::read(*gm, originals);
-    for (int row = 0; row <= (end.cells.empty() ? 0 : end.cells.rbegin()->first.first); ++row) {
+    for (int row = 0; row <= end.lowestRow(); ++row) {
       std::fprintf(stderr, "%s", row % 2 ? "  " : "");
       for (int c = 0; c < board::columnsInRow(row); ++c) {
-        auto it = end.cells.find({row, c});
-        if (it == end.cells.end()) std::fprintf(stderr, "  . ");
-        else std::fprintf(stderr, "%3d%s", it->second.kind, it->second.pet ? "P" : " ");
+        const CellInfo* info = end.find(row, c);
+        if (!info) std::fprintf(stderr, "  . ");
+        else std::fprintf(stderr, "%3d%s", info->kind, info->pet ? "P" : " ");
       }
       std::fprintf(stderr, "\n");
     }
@@ -240,7 +249,7 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
     r.note = "stuck";
   }
   r.score = gm->score;
-  r.simSeconds = table.frames() * double(kFrame);
+  r.simSeconds = table.seconds();
   d->reset();
   audio_->clearCalls();
   host_->clear();

@@ -1,7 +1,7 @@
 // hexpop-bot plays levels through the real game, headless, as fast as the machine allows.
 //   hexpop-bot --level N --seeds K [--first-seed S]   one line per seed
 //   hexpop-bot --all [--seeds K] [--first-seed S]     every level
-// Further options: --res DIR (asset root), --shots N (start with N shots instead of the level's: how
+// Further options: --res DIR (asset root), --levels DIR (level files standing in front of it), --shots N (start with N shots instead of the level's: how
 // many a level needs), --summary (one line per level instead of per seed).
 #include <chrono>
 #include <cstdio>
@@ -17,7 +17,7 @@ namespace {
 void usage() {
   std::fprintf(stderr,
                "usage: hexpop-bot (--level N | --all | --from N --to M) [--seeds K] [--first-seed S] [--res DIR]\n"
-               "                  [--shots N] [--summary]\n");
+               "                  [--levels DIR] [--shots N] [--summary]\n");
 }
 
 bool toInt(const char* s, long long& out) {
@@ -31,7 +31,7 @@ bool toInt(const char* s, long long& out) {
 int main(int argc, char** argv) {
   long long first = 0, last = 0, seeds = 1, firstSeed = 1, shots = 0;
   bool summary = false;
-  std::string res = HEXPOP_RES_DIR;
+  std::string res = HEXPOP_RES_DIR, levels;
   for (int i = 1; i < argc; ++i) {
     auto value = [&](long long& out) {
       if (i + 1 >= argc || !toInt(argv[i + 1], out)) {
@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--shots")) value(shots);
     else if (!std::strcmp(argv[i], "--summary")) summary = true;
     else if (!std::strcmp(argv[i], "--res") && i + 1 < argc) res = argv[++i];
+    else if (!std::strcmp(argv[i], "--levels") && i + 1 < argc) levels = argv[++i];
     else {
       usage();
       return 2;
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     usage();
     return 2;
   }
-  hexpop::bot::BotWorld world(res);
+  hexpop::bot::BotWorld world(res, levels);
   int failures = 0;
   for (long long level = first; level <= last; ++level) {
     int wins = 0, spare = 0, starSum = 0, worstNeed = 0;

@@ -243,8 +243,9 @@ int writeReport(const std::string& res, const std::string& out, const std::map<i
   return md ? 0 : 1;
 }
 
-// The shots a level gives: the bot's need in 90 % of the measured games, a few to spare, and the
-// five the game adds above level 19 taken off the file's count.
+// The shots a level gives: the bot's need in 90 % of the measured games with a few to spare (and at
+// least what its hardest won game needed), the five the game adds above level 19 taken off the
+// file's count.
 int writeTable(const std::map<int, std::vector<Game>>& results) {
   for (const auto& [level, games] : results) {
     if (level < kFirstDesigned) continue;
@@ -252,7 +253,11 @@ int writeTable(const std::map<int, std::vector<Game>>& results) {
     for (const Game& g : games) needs.push_back(g.won ? g.need : 1000);
     std::sort(needs.begin(), needs.end());
     const int p90 = needs[std::min(needs.size() - 1, size_t(std::ceil(0.9 * needs.size())) - 1)];
-    const int total = p90 + 2 + int(std::lround(0.06 * p90));
+    int worstWon = 0;
+    for (const Game& g : games)
+      if (g.won) worstWon = std::max(worstWon, g.need);
+    // Enough for nine games in ten with a few to spare, and for every measured game the bot won.
+    const int total = std::max(p90 + 2 + int(std::lround(0.06 * p90)), worstWon + 1);
     const int file = std::max(1, total - (level > 19 ? 5 : 0));
     std::printf("    {%d, %d},\n", level, file);
   }

@@ -35,7 +35,8 @@ struct LandingOutcome {
 // For every pet left on the board, the fewest balls a shot would have to clear to reach it from the
 // open space under the board; their sum.
 int petCover(const BoardView& board);
-LandingOutcome evaluateLanding(const BoardView& board, RowCol cell, int kind);
+// coverBefore: petCover(board) when the caller has it already (it is the same for every candidate).
+LandingOutcome evaluateLanding(const BoardView& board, RowCol cell, int kind, int coverBefore = -1);
 double scoreOutcome(const LandingOutcome& o, const BoardView& board);
 
 struct ShotChoice {

@@ -67,17 +67,33 @@ int countFor(Feature f, double h, Rng& rng) {
 
 }  // namespace
 
-LevelPlan planLevel(int level, std::uint64_t seed) {
-  Rng rng(seed * 1000003ull + std::uint64_t(level) * 7919ull);
+int chosenVariant(int level) {
+  // level, variant: levels whose first draw needed far more or fewer shots than their neighbours
+  // on the curve (measured by the bot), redrawn until one fitted.
+  struct Chosen {
+    int level, variant;
+  };
+  static constexpr Chosen kChosen[] = {
+#include "variants.inc"
+      {0, 0}};
+  for (const Chosen& c : kChosen)
+    if (c.level == level) return c.variant;
+  return 0;
+}
+
+LevelPlan planLevel(int level, std::uint64_t seed, int variant) {
+  if (variant < 0) variant = chosenVariant(level);
+  Rng rng(seed * 1000003ull + std::uint64_t(level) * 7919ull + std::uint64_t(variant) * 104729ull);
   LevelPlan p;
   p.level = level;
+  p.variant = variant;
   const double global = std::clamp(double(level - kFirstDesignedLevel) / double(kLevelCount - kFirstDesignedLevel), 0.0, 1.0);
   const int place = level % 10;
   p.breather = place == 1;
   p.hardStretch = place == 8 || place == 9 || place == 0;
   const auto teaching = teachingOf(level);
-  // A teaching level is gentle whatever its place: the new kind is the lesson.
-  const double local = teaching ? -0.08 : kStretch[place];
+  // A teaching level sits on the curve whatever its place in the stretch.
+  const double local = teaching ? 0.0 : kStretch[place];
   p.hardness = std::clamp(0.1 + 0.8 * global + local, 0.0, 1.0);
 
   p.colours = std::clamp(3 + int(global * 4.99) - (p.breather ? 1 : 0) + (place == 0 && global > 0.1 ? 1 : 0), 3, 7);
@@ -92,6 +108,9 @@ LevelPlan planLevel(int level, std::uint64_t seed) {
 
   if (teaching) {
     p.rows = std::max(p.rows, 9);  // its bottom rows lie under the guide's point
+    // Its new kind helps or hinders a little; the board around it must still take some doing.
+    p.pets = std::max(p.pets, 3);
+    if (level >= 40) p.colours = std::max(p.colours, 4);
     p.features.push_back({taughtFeature(teaching->kind), 0});
   }
   // Now and then a level features one or two of the kinds taught so far, more often as the game goes on.

@@ -33,8 +33,13 @@ struct LevelPlan {
   int theme = 0;          // index into the colour themes (painter.h)
   double mix = 0;         // share of balls given a stray colour (smaller groups: harder)
   std::vector<FeatureCount> features;
+  int variant = 0;        // which draw of the level's random choices this is
 };
 
-LevelPlan planLevel(int level, std::uint64_t seed);
+// The level's plan. variant < 0 takes the level's chosen draw (variants.inc); any other value forces
+// that draw, so a designer can try others.
+LevelPlan planLevel(int level, std::uint64_t seed, int variant = -1);
+// The draw chosen for a level: 0 unless its first draw fell far off the curve.
+int chosenVariant(int level);
 
 }  // namespace levelgen

@@ -1,6 +1,8 @@
 // levelgen writes the level files and the map's position file from a seed: the ten hand-made levels
 // of the tutorial and 390 designed ones on a rising curve. The same seed gives the same bytes.
-//   levelgen --out DIR [--seed N] [--plan]   (--plan prints each designed level's plan instead)
+//   levelgen --out DIR [--seed N] [--variant V] [--plan]
+// --plan prints each designed level's plan instead; --variant V draws every designed level with
+// variant V instead of its chosen one (for trying other draws of a level).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,19 +56,21 @@ int main(int argc, char** argv) {
   std::filesystem::path out = "res";
   std::uint64_t seed = kDefaultSeed;
   bool plans = false;
+  int variant = -1;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
     else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
     else if (!std::strcmp(argv[i], "--plan")) plans = true;
+    else if (!std::strcmp(argv[i], "--variant") && i + 1 < argc) variant = std::atoi(argv[++i]);
     else {
-      std::fprintf(stderr, "usage: levelgen [--out DIR] [--seed N] [--plan]\n");
+      std::fprintf(stderr, "usage: levelgen [--out DIR] [--seed N] [--variant V] [--plan]\n");
       return 2;
     }
   }
   if (plans) {
     // level hardness colours rows pets shape pattern theme features
     for (int level = levelgen::kFirstDesignedLevel; level <= levelgen::kLevelCount; ++level) {
-      const levelgen::LevelPlan p = levelgen::planLevel(level, seed);
+      const levelgen::LevelPlan p = levelgen::planLevel(level, seed, variant);
       std::string features;
       for (const auto& f : p.features) features += std::string(features.empty() ? "" : ",") + featureName(f.feature) + "x" + std::to_string(f.count);
       std::printf("%d %.2f %d %d %d %s %s %s %s%s%s\n", level, p.hardness, p.colours, p.rows, p.pets,
@@ -86,7 +90,7 @@ int main(int argc, char** argv) {
     if (const char* hand = levelgen::handMadeLevel(level)) {
       text = hand;
     } else {
-      const levelgen::LevelPlan plan = levelgen::planLevel(level, seed);
+      const levelgen::LevelPlan plan = levelgen::planLevel(level, seed, variant);
       const levelgen::CellMap cells = levelgen::paintLevel(plan, seed);
       text = levelgen::levelJson(cells, levelgen::shotsFor(plan, cells));
     }

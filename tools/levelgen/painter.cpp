@@ -256,7 +256,7 @@ std::vector<Cell> cellsAtPoint(double x, double y, int lowest) {
 }
 
 CellMap paintLevel(const LevelPlan& plan, std::uint64_t seed) {
-  Rng rng(seed * 2654435761ull + std::uint64_t(plan.level) * 40503ull + 17);
+  Rng rng(seed * 2654435761ull + std::uint64_t(plan.level) * 40503ull + std::uint64_t(plan.variant) * 7777ull + 17);
   const int* theme = kThemes[plan.theme % kThemeCount];
   std::vector<int> clusters(64);
   for (int& c : clusters) c = rng.below(plan.colours);

@@ -6,7 +6,7 @@ namespace levelgen {
 
 namespace {
 constexpr int kFirstY = 200;
-constexpr int kRise = 128;  // ten levels per 1280 units
+constexpr int kRise = 125;  // about ten levels per 1280 units, the 400th still below the last tile's band
 // One swing of the path across the meadow, repeated every ten levels.
 constexpr int kSwing[10] = {360, 470, 560, 480, 360, 250, 160, 240, 360, 470};
 }  // namespace
