@@ -101,7 +101,11 @@ class Table {
 
 BotWorld::BotWorld(const std::string& resDir, const std::string& overlayDir)
     : audio_(std::make_unique<hx::RecordingAudio>()), host_(std::make_unique<RecordingHost>()) {
-  root_ = (fs::temp_directory_path() / ("hexpop-bot-" + std::to_string(::getpid()))).string();
+  // The profile is written at once on every change; in memory-backed /dev/shm that costs nothing.
+  std::error_code ec;
+  const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
+                                                                                             : fs::temp_directory_path();
+  root_ = (base / ("hexpop-bot-" + std::to_string(::getpid()))).string();
   fs::remove_all(root_);
   fs::create_directories(fs::path(root_) / "store");
   hx::KeyValueStore::setDirectory(root_ + "/store");

@@ -154,6 +154,26 @@ bool drawCurve(const std::string& path, const std::map<int, LevelSummary>& level
     cairo_rectangle(cr, x0, Y(s.spareShare), x1 - x0, Y(0) - Y(s.spareShare));
   }
   cairo_fill(cr);
+  // Shots given, on the right-hand scale: the curve of the levels' length.
+  int maxShots = 1;
+  for (const auto& [level, s] : levels) maxShots = std::max(maxShots, s.given);
+  maxShots = (maxShots + 19) / 20 * 20;
+  cairo_set_source_rgb(cr, 0.45, 0.45, 0.45);
+  cairo_set_line_width(cr, 1.2);
+  bool firstShot = true;
+  for (const auto& [level, s] : levels) {
+    const double y = Y(double(s.given) / maxShots);
+    if (firstShot) cairo_move_to(cr, X(level), y);
+    else cairo_line_to(cr, X(level), y);
+    firstShot = false;
+  }
+  cairo_stroke(cr);
+  cairo_set_font_size(cr, 14);
+  for (int v = 0; v <= maxShots; v += maxShots / 4) {
+    const std::string label = std::to_string(v);
+    cairo_move_to(cr, W - right - 28, Y(double(v) / maxShots) - 4);
+    cairo_show_text(cr, label.c_str());
+  }
   // Win rate.
   cairo_set_source_rgb(cr, 0.1, 0.6, 0.2);
   cairo_set_line_width(cr, 2);
@@ -181,7 +201,8 @@ bool drawCurve(const std::string& path, const std::map<int, LevelSummary>& level
   cairo_set_font_size(cr, 18);
   cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
   cairo_move_to(cr, left, 30);
-  cairo_show_text(cr, "Bot win rate (green line, bar 90 %) and shots to spare as a share of the shots given (blue, bar 60 %) by level");
+  cairo_show_text(cr, "Bot win rate (green, bar 90 %), shots to spare as a share of the shots given (blue, bar 60 %) "
+                      "and shots given (grey, right-hand numbers) by level");
   cairo_destroy(cr);
   const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
