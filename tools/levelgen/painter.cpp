@@ -56,7 +56,7 @@ int patternSlot(int pattern, int row, int column, int colours, int rows, const s
     case 2: return ((row + int(std::lround(u * 4.5))) / 2) % colours;                       // chevrons
     case 3: return (fold / 2 + row / 3) % colours;                                          // stripes
     case 4: return ((row / 2) + (fold / 2)) % colours;                                      // chequers
-    default: return clusters[(row / 2) * 8 + fold / 2] % colours;                            // patches
+    default: return clusters[size_t(std::min(row / 2, 8) * 8 + fold / 2)] % colours;         // patches
   }
 }
 
@@ -258,8 +258,12 @@ std::vector<Cell> cellsAtPoint(double x, double y, int lowest) {
 CellMap paintLevel(const LevelPlan& plan, std::uint64_t seed) {
   Rng rng(seed * 2654435761ull + std::uint64_t(plan.level) * 40503ull + std::uint64_t(plan.variant) * 7777ull + 17);
   const int* theme = kThemes[plan.theme % kThemeCount];
-  std::vector<int> clusters(64);
-  for (int& c : clusters) c = rng.below(plan.colours);
+  // The patches pattern: a colour per patch of two rows by two folded columns, nine patch rows.
+  // The last patch row comes from a source of its own so the main draws stay where they were.
+  std::vector<int> clusters(72);
+  for (int i = 0; i < 64; ++i) clusters[size_t(i)] = rng.below(plan.colours);
+  Rng lastRows(seed * 31ull + std::uint64_t(plan.level) * 977ull + std::uint64_t(plan.variant));
+  for (int i = 64; i < 72; ++i) clusters[size_t(i)] = lastRows.below(plan.colours);
 
   CellMap cells;
   for (int r = 0; r < plan.rows; ++r)
