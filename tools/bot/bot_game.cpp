@@ -21,6 +21,7 @@
 #include "engine/io/platform.h"
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
+#include "frame/visible_rect.h"
 #include "host/recording_host.h"
 #include "play/game_manager.h"
 #include "play/game_scene.h"
@@ -49,12 +50,11 @@ class Table {
   // frame), a longer step while the game only animates and waits.
   void frame() {
     const bool flying = gm_->gameState == GameManager::kStateFlying && gm_->flyDir != hx::Vec2(0, 0);
-    const float dt = flying ? kFrame : idleStep_;
+    const float dt = flying ? kFrame : kIdleStep;
     hx::Director::getInstance()->drawScene(dt);
     seconds_ += dt;
   }
   double seconds() const { return seconds_; }
-  void setIdleStep(float s) { idleStep_ = s; }
 
   void tap(hx::Vec2 p) {
     hx::EventDispatcher* e = hx::Director::getInstance()->getEventDispatcher();
@@ -68,9 +68,25 @@ class Table {
            !gm_->leaderLayer;
   }
 
-  // A guide blocks aiming until it is closed: a tap closes it. A guide with a hole closes from a
-  // touch inside the hole; the hole's centre is the screen centre for the guides that have none.
-  void closeGuide() { tap(hx::Director::getInstance()->getVisibleOrigin() + hx::Vec2(360, 640)); }
+  // A guide blocks aiming until it is closed. One without a hole closes from any tap; one with a
+  // hole only from a tap inside it, as a player would tap the spot the hand shows. The bot taps the
+  // screen centre first and then, while the guide stays, each spot the tutorial's guides point at.
+  void closeGuide() {
+    const hx::Vec2 spots[] = {
+        VisibleRect::center(),
+        VisibleRect::leftBottom() + hx::Vec2(450, 205),  // the swap after the first shot
+        VisibleRect::top() + hx::Vec2(0, -240),          // the rescue tip
+        VisibleRect::bottom() + hx::Vec2(-280, 65),      // tool buttons 0..3 and the free booster
+        VisibleRect::bottom() + hx::Vec2(-167, 65),
+        VisibleRect::bottom() + hx::Vec2(-54, 65),
+        VisibleRect::bottom() + hx::Vec2(59, 65),
+        VisibleRect::bottom() + hx::Vec2(212, 65),
+        VisibleRect::right() + hx::Vec2(-30, -50),       // the wall-bounce lesson
+        VisibleRect::top() + hx::Vec2(0, -480),          // after a bomb or a colour bubble booster
+        VisibleRect::top() + hx::Vec2(0, -660),
+    };
+    tap(spots[guideTaps_++ % (sizeof spots / sizeof spots[0])]);
+  }
 
   // A point of the swap strip right of the cannon, where a tap swaps the two balls.
   std::optional<hx::Vec2> swapPoint() const {
@@ -94,7 +110,7 @@ class Table {
   hx::RecordingAudio& audio_;
   RecordingHost& host_;
   double seconds_ = 0;
-  float idleStep_ = kIdleStep;
+  unsigned guideTaps_ = 0;
 };
 
 }  // namespace
@@ -159,7 +175,8 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
     return r;
   }
   Table table(gm, *audio_, *host_);
-  if (const char* idle = std::getenv("HEXPOP_BOT_IDLE_STEP")) table.setIdleStep(float(std::atof(idle)));
+  // HEXPOP_BOT_TRACE=1: each shot's plan against where it landed, and the board at the end, on stderr.
+  const bool trace = std::getenv("HEXPOP_BOT_TRACE") != nullptr;
   for (int i = 0; i < kOpeningFrames && gm->gameState == GameManager::kStateSetUp; ++i) {
     if (gm->leaderLayer) table.closeGuide();
     table.frame();
@@ -213,7 +230,7 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
     }
     const int before = gm->bubbleNum;
     table.fire(dir);
-    if (std::getenv("HEXPOP_BOT_TRACE") && choice) {
+    if (trace && choice) {
       for (int i = 0; i < 300 && gm->gameState == GameManager::kStateFlying && gm->flyDir != hx::Vec2(0, 0); ++i) table.frame();
       const LandingOutcome o = evaluateLanding(view, choice->cell, choice->swap ? waitKind : readyKind);
       std::fprintf(stderr, "  predicted cleared %d fallen %d pets %d cover %d->%d\n", o.cleared, o.fallen, o.petsFreed,
@@ -231,7 +248,7 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
     }
   }
 
-  if (std::getenv("HEXPOP_BOT_TRACE")) {
+  if (trace) {
     const BoardView end = BoardView::read(*gm, originals);
     for (int row = 0; row <= end.lowestRow(); ++row) {
       std::fprintf(stderr, "%s", row % 2 ? "  " : "");

@@ -2,7 +2,9 @@
 //   hexpop-bot --level N --seeds K [--first-seed S]   one line per seed
 //   hexpop-bot --all [--seeds K] [--first-seed S]     every level
 // Further options: --res DIR (asset root), --levels DIR (level files standing in front of it), --shots N (start with N shots instead of the level's: how
-// many a level needs), --summary (one line per level instead of per seed).
+// many a level needs), --summary (one line per level instead of per seed). The exit code is 3 when a
+// level was won in fewer than nine games of ten. HEXPOP_BOT_TRACE=1 in the environment prints each
+// shot's plan and landing and the board at the end on stderr.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
