@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "board/bubble.h"
 #include "board/cannon.h"
 #include "board_view.h"
 #include "engine/core/event_dispatcher.h"
@@ -57,10 +58,12 @@ TEST_F(BotTraceTest, TracedCellIsTheLandingCell) {
       e->handleTouchBegan(0, at);
       e->handleTouchEnded(0, at);
       ASSERT_EQ(gm->getGameState(), GameManager::kStateFlying) << "the touch did not fire";
+      // The shot is handed to the board when it lands (and may burst at once): keep hold of it.
+      const hx::Ref<Bubble> shot(gm->flyBubble);
+      ASSERT_NE(shot.get(), nullptr);
       for (int i = 0; i < 300 && gm->flyDir != hx::Vec2(0, 0); ++i) frames(1);
-      ASSERT_NE(gm->flyBubble, nullptr);
-      EXPECT_EQ(gm->flyBubble->getRowIndex(), traced->row);
-      EXPECT_EQ(gm->flyBubble->getColumnIndex(), traced->column);
+      EXPECT_EQ(shot->getRowIndex(), traced->row);
+      EXPECT_EQ(shot->getColumnIndex(), traced->column);
     }
   }
 }

@@ -231,13 +231,14 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
     const int before = gm->bubbleNum;
     table.fire(dir);
     if (trace && choice) {
+      const hx::Ref<Bubble> shot(gm->flyBubble);  // the board takes it over when it lands
       for (int i = 0; i < 300 && gm->gameState == GameManager::kStateFlying && gm->flyDir != hx::Vec2(0, 0); ++i) table.frame();
       const LandingOutcome o = evaluateLanding(view, choice->cell, choice->swap ? waitKind : readyKind);
       std::fprintf(stderr, "  predicted cleared %d fallen %d pets %d cover %d->%d\n", o.cleared, o.fallen, o.petsFreed,
                    o.coverBefore, o.coverAfter);
       std::fprintf(stderr, "shot %d kind %d angle %.0f planned (%d,%d) landed (%d,%d) state %d\n", r.shotsFired + 1,
                    readyKind, choice->angle, choice->cell.row, choice->cell.column,
-                   gm->flyBubble ? gm->flyBubble->getRowIndex() : -1, gm->flyBubble ? gm->flyBubble->getColumnIndex() : -1,
+                   shot ? shot->getRowIndex() : -1, shot ? shot->getColumnIndex() : -1,
                    gm->gameState);
     }
     if (gm->bubbleNum < before || gm->gameState == GameManager::kStateFlying) {

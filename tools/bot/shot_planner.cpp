@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "board/bubble_color.h"
 #include "board/match_rules.h"
 #include "board/shot_path.h"
 #include "board/special_rules.h"
@@ -14,7 +15,7 @@ namespace hexpop::bot {
 
 namespace {
 
-constexpr int kPassKind = 8, kGoldKind = 9;
+constexpr int kPassKind = BC_PASS, kGoldKind = BC_GOLD;
 // Far longer than any path up the board, walls included.
 constexpr int kMaxSteps = 600;
 
@@ -96,9 +97,9 @@ LandingOutcome evaluateLanding(const BoardView& board, RowCol cell, int kind, in
   // the specials it touches.
   board::SpecialAreas areas(kindAt);
   std::vector<RowCol> list;
-  if (kind == board::kBombKind) areas.collideArea(kind, cell.row, cell.column, 0, list);
-  else if (kind == board::kMoreColorKind) list = board::colourBubbleClearList(kindAt, {cell.row, cell.column, 0});
-  else if (kind != board::kNoKind) list = board::clearedGroup(board::findSameGroup(kindAt, {cell.row, cell.column, 0}, kind));
+  if (kind == BC_BOMB) areas.collideArea(kind, cell.row, cell.column, 0, list);
+  else if (kind == BC_MORE_COLOR) list = board::colourBubbleClearList(kindAt, {cell.row, cell.column, 0});
+  else if (kind != BC_NONE) list = board::clearedGroup(board::findSameGroup(kindAt, {cell.row, cell.column, 0}, kind));
   std::vector<RowCol> around;
   GetAround(cell.row, cell.column, around, 0);
   for (const RowCol& n : around) {
@@ -122,7 +123,7 @@ LandingOutcome evaluateLanding(const BoardView& board, RowCol cell, int kind, in
     if (!ball || !gone.insert({e.row, e.column}).second) continue;
     const CellInfo info = *ball;
     ++o.cleared;
-    if (info.kind == board::kOverKind) o.losesLevel = true;  // a cleared game-over ball ends the level too
+    if (info.kind == BC_OVER) o.losesLevel = true;  // a cleared game-over ball ends the level too
     if (info.pet) ++o.petsFreed;
     if (info.pirate) o.shotsChange -= 3;
     if (info.addShots) o.shotsChange += 3;
