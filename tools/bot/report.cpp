@@ -249,6 +249,24 @@ int writeReport(const std::string& res, const std::string& out, const std::map<i
                 levels.size(), games, wins, games ? 100.0 * wins / games : 0.0, worstLevel, worst ? worst->wins : 0,
                 worst ? worst->games : 0, maxSpareLevel, 100 * maxSpare, list(underWin).c_str(), list(overSpare).c_str());
   md << line;
+  md << "## How the levels are made\n\n"
+        "Levels 1-10 are made by hand for the tutorial. Levels 11-400 come from `tools/levelgen` (run by the\n"
+        "build; the same seed gives the same bytes). Each level has a plan on a rising curve: colours from 3\n"
+        "to 7, rows from about 7 to 17, pets from 1 to 6, a shape (wall, funnel, heart, arch, wave, valley,\n"
+        "window, cup; the narrow-necked diamond, hourglass, pillars and cross only early on), a colour\n"
+        "pattern (bands, rings, chevrons, stripes, chequers, patches), all mirror-symmetric, in one of five\n"
+        "colour themes. Every stretch of ten ends hard (levels ending in 8, 9, 0) and the next one starts\n"
+        "with a breather. Same-colour groups are capped by hardness, pets sit in a colour of their own in\n"
+        "wide rows on screen, and no one shot may free most of the pets. Special kinds come from the level\n"
+        "that teaches them (blocks 11, lightning 16, ice 21, hedgehogs 28, colour changers 37, pirates 47,\n"
+        "add-shots 55, game-over balls 67, row changers 77; the taught ball sits under the guide's point),\n"
+        "then now and then; pass-through, gold, bomb, water dragon and colour bubble from level 12.\n\n"
+        "Shots are measured, not guessed: `scripts/levels --calibrate` lets the bot play each designed level\n"
+        "with seeds 101-120 and unlimited shots, and gives the level the shots the bot needed in nine games\n"
+        "of ten plus a few to spare, and at least what its hardest won game needed\n"
+        "(`tools/levelgen/shots_table.inc`); a level that then fell under the bar in the validation run was\n"
+        "measured again with seeds 1-20 as well. A level whose first draw needed far\n"
+        "more or fewer shots than its neighbours on the curve was redrawn (`tools/levelgen/variants.inc`).\n\n";
   md << "![Win rate and shots to spare by level](levels.png)\n\n"
         "Shots are those given in play (the file's count, plus five above level 19). Spare, stars and worst\n"
         "need are over the won games; worst need is the fewest starting shots the hardest won game needed.\n\n"
