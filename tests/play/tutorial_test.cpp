@@ -131,11 +131,9 @@ TEST_F(GuideTouches, WhatEachKindOfGuideShows) {
   // With a hole: the darkening in an inverted clip whose stencil is the mask scaled to the hole, the
   // light scaled to it, the hand beside it, the text box.
   GameLeaderLayer* g = show(60, "text");
-  auto* clip = dynamic_cast<hx::ClippingNode*>(g->getChildren().size() ? [&]() -> hx::Node* {
-    for (hx::Node* c : g->getChildren())
-      if (dynamic_cast<hx::ClippingNode*>(c)) return c;
-    return nullptr;
-  }() : nullptr);
+  hx::ClippingNode* clip = nullptr;
+  for (hx::Node* c : g->getChildren())
+    if (auto* found = dynamic_cast<hx::ClippingNode*>(c)) clip = found;
   ASSERT_NE(clip, nullptr);
   EXPECT_TRUE(clip->isInverted());
   EXPECT_EQ(clip->getAlphaThreshold(), 0);
