@@ -96,9 +96,12 @@ class SdlBackend : public Backend, public Renderer {
   // --- The window loop ------------------------------------------------------------------------
   // What Escape does; by default it ends the program. The host replaces it with its exit dialog.
   void setEscapeHandler(std::function<void()> handler) { escape_ = std::move(handler); }
-  // Handles waiting window events: the mouse as touch 0, close, Escape, minimise / restore.
-  // False once the window was closed.
+  // Handles waiting events (sdl_input.cpp): the mouse and the first finger down as touch 0 (in
+  // design units), Escape and the phone's back key, close, the system's background / foreground /
+  // low-memory events and minimise / restore, and a new window size. False once the window closed.
   bool pumpEvents();
+  // In the background (minimised, or the phone's app behind another): no frames, audio paused.
+  bool isInBackground() const { return backgrounded_; }
   // Runs Director::mainLoop every frame interval (1/60 s) until the window closes or the director
   // is asked to end.
   void runLoop();
@@ -117,7 +120,21 @@ class SdlBackend : public Backend, public Renderer {
   };
   struct RecordedDraw;
 
+  // --- sdl_input.cpp ---
   void handleEvent(const SDL_Event& e);
+  void handleWindowEvent(const SDL_Event& e);
+  void touchBegan(int owner, long long finger, Vec2 pixel);
+  void touchMoved(int owner, long long finger, Vec2 pixel);
+  void touchEnded(int owner, long long finger, Vec2 pixel);
+  // A held touch (if any) ends as a cancel where it last was.
+  void cancelTouch();
+  void enterBackground();
+  void enterForeground();
+  void lowMemory();
+  // A new frame size in pixels: the frame-sized layers go, the director re-lays the view.
+  void resizeFrame(int width, int height);
+  // The black bars beside a frame wider than the design (sdl_input.cpp too: part of the view rule).
+  void drawSideBars();
   // The texture current draws go to: the innermost clip's content layer, or null for the frame.
   SDL_Texture* currentTarget() const;
   void setTarget(SDL_Texture* target);
@@ -162,10 +179,16 @@ class SdlBackend : public Backend, public Renderer {
   bool videoInit_ = false;
   bool drawing_ = true;
   bool quit_ = false;
-  bool mouseDown_ = false;
+  // Who holds touch 0: nobody, the mouse, or one finger (fingerId_) until it lifts.
+  enum TouchOwner { kNobody, kMouse, kFinger };
+  int touchOwner_ = kNobody;
+  long long fingerId_ = 0;
+  Vec2 lastTouch_;                   // design units, for a cancel
+  bool musicPausedInBackground_ = false;
   std::function<void()> escape_;
 
   float scale_ = 1.0f;  // pixels per design unit for this frame
+  float barX_ = 0;      // pixels of each side bar this frame (a frame wider than the design)
   std::vector<SDL_Vertex> verts_;   // scratch: the current draw in pixels
   std::vector<SDL_Vertex> rest_;    // scratch: its triangles that are not rectangles
   std::vector<PixelBox> scissors_;  // pixel rects, each already intersected with the one below
