@@ -75,6 +75,8 @@ class SdlBackend : public Backend, public Renderer {
 
   // --- The frame ------------------------------------------------------------------------------
   bool isOffscreen() const { return offscreen_; }
+  // The window (null offscreen).
+  SDL_Window* window() const { return window_; }
   int frameWidth() const { return width_; }
   int frameHeight() const { return height_; }
   // A view of the frame's size for Director::setView.
