@@ -167,6 +167,9 @@ class SdlBackend : public Backend, public Renderer {
   SDL_Texture* scratchTexture();
   void clearBox(SDL_Texture* target, const PixelBox& box);
   void composeClip(Clip& clip, const PixelBox& region);
+  // The same by the GPU's blending, no pixels read back (sdl_gpu_clip.cpp); false when this
+  // renderer cannot, and the CPU composes.
+  bool composeClipOnGpu(Clip& clip, const PixelBox& region);
   PixelBox frameBox() const { return {0, 0, width_, height_}; }
 
   bool offscreen_ = false;
@@ -202,6 +205,7 @@ class SdlBackend : public Backend, public Renderer {
   SDL_Surface* probeSurface_ = nullptr;  // 1 x 1, for blendOnClear
   SDL_Renderer* probe_ = nullptr;
   bool probeValid_ = false;
+  bool gpuBlendChecked_ = false, gpuBlendOk_ = false;
   uint32_t probeColor_ = 0, probePixel_ = 0;  // the last colour probed (RGBA bytes) and its result
 };
 

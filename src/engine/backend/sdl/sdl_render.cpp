@@ -735,6 +735,7 @@ void composeSpan(const uint32_t* mask, const uint32_t* content, uint32_t flat, u
 }  // namespace
 
 void SdlBackend::composeClip(Clip& c, const PixelBox& region) {
+  if (composeClipOnGpu(c, region)) return;
   if (region.empty()) return;
   SDL_Texture* parent = currentTarget();
   if (Clip* below = layerOwner(parent)) settleFill(*below);  // the layer below is read and written
