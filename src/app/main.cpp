@@ -15,6 +15,7 @@
 
 #include "app/dump_registry.h"
 #include "app/gallery_scene.h"
+#include "app/keyboard_play.h"
 #include "app/game_dump.h"
 #include "app/level_start.h"
 #include "app/options.h"
@@ -105,6 +106,7 @@ class Program {
   std::unique_ptr<hx::SdlBackend> backend_;
   std::unique_ptr<hx::SdlAudio> audio_;
   hexpop::ProgramHost* host_ = nullptr;  // started by startHost, stopped by shutdown
+  std::unique_ptr<hexpop::KeyboardPlay> keys_;
 };
 
 int Program::prepare() {
@@ -169,6 +171,9 @@ int Program::prepare() {
       else hx::logWarn("main", "no sound: " + error);
     }
   }
+  keys_ = std::make_unique<hexpop::KeyboardPlay>(*backend_);
+  hexpop::KeyboardPlay* keys = keys_.get();
+  backend_->setKeyHandler([keys](int key, bool repeat) { return keys->onKey(key, repeat); });
   hx::Director* d = hx::Director::getInstance();
   d->setView(backend_->makeView());
   d->setBackend(backend_.get());
@@ -244,6 +249,11 @@ int Program::runScenario() {
   hooks.shot = [b](const std::string& path) { return shoot(*b, path); };
   hooks.host = [this](const std::vector<std::string>& args) { return hostCommand(args); };
   hooks.level = [](int level) { return hexpop::enterLevel(level); };
+  hooks.key = [this](const std::string& name) -> std::string {
+    const int key = name == "LEFT" ? SDLK_LEFT : name == "RIGHT" ? SDLK_RIGHT : name == "SPACE" ? SDLK_SPACE : SDLK_TAB;
+    keys_->onKey(key, false);
+    return "";
+  };
   hexpop::ScenarioRunner runner(script_, outDir_, hooks);
   return runner.run();
 }
@@ -251,6 +261,8 @@ int Program::runScenario() {
 void Program::shutdown() {
   hx::Director* d = hx::Director::getInstance();
   d->reset();  // frees scenes and caches while the backend still owns their textures
+  if (backend_) backend_->setKeyHandler(nullptr);
+  keys_.reset();
   hx::setAudioEngine(nullptr);
   audio_.reset();
   d->setBackend(nullptr);

@@ -7,7 +7,9 @@
 //   level N                  straight into level N (the run fails when there is no such level)
 //   wait SECONDS             runs frames
 //   tap X Y                  touch down and up at once, no frame between
-//   down X Y / move X Y / up X Y
+//   down X Y / move X Y / up X Y / cancel X Y
+//   key LEFT|RIGHT|SPACE|TAB [TIMES]   the keyboard's aim, fire and swap (TIMES presses a frame apart)
+//   seed N                   seeds both random sources now (a recording sets it before its level)
 //   drag X1 Y1 X2 Y2 SECONDS down, one move a frame spread over the time, up
 //   host video on|off        whether the desktop host has a rewarded video ready
 //   host reward CODE         the host hands the game reward CODE at once (as after a video)
@@ -51,6 +53,8 @@ class ScenarioRunner {
     std::function<std::string(const std::vector<std::string>& args)> host;
     // Starts level N; "" when it did, else the reason it did not. Without it "level" fails.
     std::function<std::string(int level)> level;
+    // Presses a key (LEFT, RIGHT, SPACE, TAB); "" when it could. Without it "key" fails.
+    std::function<std::string(const std::string& key)> key;
   };
 
   ScenarioRunner(ScenarioScript script, std::string outDir, Hooks hooks);

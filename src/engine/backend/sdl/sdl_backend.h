@@ -98,6 +98,18 @@ class SdlBackend : public Backend, public Renderer {
   // --- The window loop ------------------------------------------------------------------------
   // What Escape does; by default it ends the program. The host replaces it with its exit dialog.
   void setEscapeHandler(std::function<void()> handler) { escape_ = std::move(handler); }
+  // Keys before the backend's own (Escape, back, F11): the handler gets the SDL key code and
+  // whether it is a held key's repeat, and returns true when it used the key.
+  void setKeyHandler(std::function<bool(int key, bool repeat)> handler) { keys_ = std::move(handler); }
+  // Touch 0 made by something else than the mouse or a finger (the keyboard's aim), in design
+  // units. keyTouchBegan is false when the mouse or a finger holds the touch; the others do
+  // nothing unless the keys hold it.
+  bool keyTouchBegan(Vec2 design);
+  void keyTouchMoved(Vec2 design);
+  void keyTouchEnded(Vec2 design);
+  void keyTouchCancelled();
+  // F11: the window fills the screen, or returns to its size.
+  void toggleFullscreen();
   // Handles waiting events (sdl_input.cpp): the mouse and the first finger down as touch 0 (in
   // design units), Escape and the phone's back key, close, the system's background / foreground /
   // low-memory events and minimise / restore, and a new window size. False once the window closed.
@@ -185,12 +197,13 @@ class SdlBackend : public Backend, public Renderer {
   bool drawing_ = true;
   bool quit_ = false;
   // Who holds touch 0: nobody, the mouse, or one finger (fingerId_) until it lifts.
-  enum TouchOwner { kNobody, kMouse, kFinger };
+  enum TouchOwner { kNobody, kMouse, kFinger, kKeys };
   int touchOwner_ = kNobody;
   long long fingerId_ = 0;
   Vec2 lastTouch_;                   // design units, for a cancel
   bool musicPausedInBackground_ = false;
   std::function<void()> escape_;
+  std::function<bool(int, bool)> keys_;
 
   float scale_ = 1.0f;  // pixels per design unit for this frame
   float barX_ = 0;      // pixels of each side bar this frame (a frame wider than the design)

@@ -27,9 +27,13 @@ void SdlBackend::handleEvent(const SDL_Event& e) {
       quit_ = true;
       break;
     case SDL_KEYDOWN:
-      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+      if (keys_ && keys_(int(e.key.keysym.sym), e.key.repeat != 0)) break;
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
         if (escape_) escape_();
         else d->end();
+      } else if (e.key.keysym.sym == SDLK_F11) {
+        toggleFullscreen();
       }
       break;
     // The mouse is the finger on a desktop. Mouse events SDL makes up from fingers are dropped: the
@@ -125,6 +129,31 @@ void SdlBackend::touchEnded(int owner, long long finger, Vec2 px) {
   Director::getInstance()->getEventDispatcher()->handleTouchEnded(0, lastTouch_);
 }
 
+bool SdlBackend::keyTouchBegan(Vec2 design) {
+  if (touchOwner_ != kNobody) return false;
+  touchOwner_ = kKeys;
+  lastTouch_ = design;
+  Director::getInstance()->getEventDispatcher()->handleTouchBegan(0, design);
+  return true;
+}
+
+void SdlBackend::keyTouchMoved(Vec2 design) {
+  if (touchOwner_ != kKeys) return;
+  lastTouch_ = design;
+  Director::getInstance()->getEventDispatcher()->handleTouchMoved(0, design);
+}
+
+void SdlBackend::keyTouchEnded(Vec2 design) {
+  if (touchOwner_ != kKeys) return;
+  touchOwner_ = kNobody;
+  lastTouch_ = design;
+  Director::getInstance()->getEventDispatcher()->handleTouchEnded(0, design);
+}
+
+void SdlBackend::keyTouchCancelled() {
+  if (touchOwner_ == kKeys) cancelTouch();
+}
+
 void SdlBackend::cancelTouch() {
   if (touchOwner_ == kNobody) return;
   touchOwner_ = kNobody;
@@ -182,6 +211,14 @@ void SdlBackend::resizeFrame(int w, int h) {
   const Size seen = d->getVisibleSize();
   logInfo(kTag, "frame " + std::to_string(w) + "x" + std::to_string(h) + ": " + std::to_string(int(seen.width)) +
                     " x " + std::to_string(int(seen.height)) + " design units");
+}
+
+void SdlBackend::toggleFullscreen() {
+  if (!window_) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  // The size change that follows comes as a window event and re-lays the view.
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    logWarn(kTag, std::string("full screen: ") + SDL_GetError());
 }
 
 void SdlBackend::drawSideBars() {
