@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "app/dump_registry.h"
 #include "app/gallery_scene.h"
+#include "app/game_recorder.h"
 #include "app/keyboard_play.h"
 #include "app/game_dump.h"
 #include "app/level_start.h"
@@ -107,6 +109,7 @@ class Program {
   std::unique_ptr<hx::SdlAudio> audio_;
   hexpop::ProgramHost* host_ = nullptr;  // started by startHost, stopped by shutdown
   std::unique_ptr<hexpop::KeyboardPlay> keys_;
+  std::unique_ptr<hexpop::GameRecorder> recorder_;
 };
 
 int Program::prepare() {
@@ -128,6 +131,19 @@ int Program::prepare() {
     tzset();
     hx::platform::setVirtualTime(kScenarioEpoch);
     if (!o_.seed) o_.seed = 1;
+  }
+  if (!o_.recordFile.empty()) {
+    recorder_ = std::make_unique<hexpop::GameRecorder>();
+    std::string error;
+    if (!recorder_->open(o_.recordFile, error)) return fail(error);
+    if (!scenario) {
+      // A replay runs on the virtual clock, one frame a step, in UTC, with the seed it is given:
+      // so does the game while it records, starting from now.
+      setenv("TZ", "UTC", 1);
+      tzset();
+      hx::platform::setVirtualTime(std::time(nullptr));
+      if (!o_.seed) o_.seed = unsigned(std::time(nullptr)) ^ (unsigned(getpid()) << 16);
+    }
   }
   if (o_.seed) {
     hx::platform::srand(*o_.seed);
@@ -231,6 +247,15 @@ void Program::chooseFirstScene() {
 
 void Program::start() {
   chooseFirstScene();
+  if (recorder_) {
+    recorder_->begin(hx::platform::time(), o_.seed.value_or(0), o_.level && !o_.gallery ? *o_.level : 0);
+    hexpop::GameRecorder* rec = recorder_.get();
+    hx::Director::getInstance()->getEventDispatcher()->setTouchObserver(
+        [rec](hx::EventDispatcher::TouchPhase phase, int, hx::Vec2 at) { rec->touch(phase, at); });
+    if (backend_) backend_->setFrameHook([d = hx::Director::getInstance()] {
+      hx::platform::advanceVirtualTime(d->getAnimationInterval());
+    });
+  }
   hx::Application* app = hx::Application::getInstance();
   if (!app->applicationDidFinishLaunching()) hx::logError("main", "the game did not finish launching");
 }
@@ -254,12 +279,28 @@ int Program::runScenario() {
     keys_->onKey(key, false);
     return "";
   };
+  if (recorder_) {
+    hexpop::GameRecorder* rec = recorder_.get();
+    // Touches arrive through the touch observer; these change the game in other ways.
+    hooks.ran = [rec](const hexpop::ScenarioCommand& c) {
+      if (c.op != "level" && c.op != "host" && c.op != "seed" && c.op != "dump") return;
+      std::string line = c.op;
+      for (const std::string& a : c.args) line += " " + a;
+      rec->command(line);
+    };
+  }
   hexpop::ScenarioRunner runner(script_, outDir_, hooks);
   return runner.run();
 }
 
 void Program::shutdown() {
   hx::Director* d = hx::Director::getInstance();
+  if (recorder_) {
+    recorder_->finish();
+    d->getEventDispatcher()->setTouchObserver(nullptr);
+    if (backend_) backend_->setFrameHook(nullptr);
+    recorder_.reset();
+  }
   d->reset();  // frees scenes and caches while the backend still owns their textures
   if (backend_) backend_->setKeyHandler(nullptr);
   keys_.reset();

@@ -209,6 +209,7 @@ int ScenarioRunner::run() {
     if (!isSetup(c.op)) ensureStarted();
     int rc = execute(c);
     if (rc != kPassed) return rc;
+    if (hooks_.ran) hooks_.ran(c);
   }
   ensureStarted();
   return kPassed;

@@ -55,6 +55,8 @@ class ScenarioRunner {
     std::function<std::string(int level)> level;
     // Presses a key (LEFT, RIGHT, SPACE, TAB); "" when it could. Without it "key" fails.
     std::function<std::string(const std::string& key)> key;
+    // After each command that ran (a recorder keeps those that change the game).
+    std::function<void(const ScenarioCommand& command)> ran;
   };
 
   ScenarioRunner(ScenarioScript script, std::string outDir, Hooks hooks);

@@ -270,6 +270,7 @@ void SdlBackend::runLoop() {
       continue;
     }
     if (d->isAnimating()) {
+      if (frameHook_) frameHook_();
       d->mainLoop();
       present();
     }

@@ -119,6 +119,8 @@ class SdlBackend : public Backend, public Renderer {
   // Runs Director::mainLoop every frame interval (1/60 s) until the window closes or the director
   // is asked to end.
   void runLoop();
+  // Runs before each frame of runLoop (a recording moves its virtual clock one frame on).
+  void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
   // Design units to frame pixels (y down) with the current director scale.
   Vec2 designToPixel(float x, float y) const;
@@ -204,6 +206,7 @@ class SdlBackend : public Backend, public Renderer {
   bool musicPausedInBackground_ = false;
   std::function<void()> escape_;
   std::function<bool(int, bool)> keys_;
+  std::function<void()> frameHook_;
 
   float scale_ = 1.0f;  // pixels per design unit for this frame
   float barX_ = 0;      // pixels of each side bar this frame (a frame wider than the design)
