@@ -51,6 +51,9 @@ int fail(const std::string& message) {
 }
 
 bool hasDisplay() {
+#if defined(__ANDROID__)
+  return true;  // the activity's surface
+#endif
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
@@ -151,6 +154,11 @@ int Program::prepare() {
   }
 
   std::string dataDir = o_.dataDir;
+#if defined(__ANDROID__)
+  // The app's own files folder; the activity may name another with --data-dir.
+  if (dataDir.empty() && !scenario)
+    if (const char* internal = SDL_AndroidGetInternalStoragePath()) dataDir = internal;
+#endif
   if (dataDir.empty() && scenario) {
     // A scenario starts from an empty profile of its own unless told otherwise.
     dataDir = outDir_ + "/profile";

@@ -154,6 +154,8 @@ TEST_F(PhoneInputTest, ATouchTheSystemTakesEndsAsACancelAndLeavesNoButtonPressed
   for (Uint32 takenBy : {Uint32(SDL_APP_WILLENTERBACKGROUND), Uint32(SDL_WINDOWEVENT)}) {
     phases.clear();
     push(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+    backend_->pumpEvents();
+    // The system's lifecycle news is acted on as SDL sends it, the window's when polled.
     push(takenBy == SDL_WINDOWEVENT ? window(SDL_WINDOWEVENT_FOCUS_LOST) : plain(takenBy));
     push(finger(SDL_FINGERUP, 3, 0.5f, 0.5f));  // what SDL sends for the lost finger afterwards
     backend_->pumpEvents();
@@ -168,6 +170,8 @@ TEST_F(PhoneInputTest, TheBackgroundPausesTheLoopAndAllSoundAndTheForegroundResu
   PhoneApp app;
   audio_.playBackgroundMusic("music/map.ogg", true);
   push(plain(SDL_APP_WILLENTERBACKGROUND));
+  // At once, as SDL sends it: a phone may stop the game's thread before the next poll.
+  EXPECT_FALSE(audio_.isBackgroundMusicPlaying());
   push(window(SDL_WINDOWEVENT_MINIMIZED));  // a phone also hides its window: still one step
   backend_->pumpEvents();
   EXPECT_EQ(app.background, 1);

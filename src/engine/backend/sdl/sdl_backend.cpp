@@ -88,7 +88,10 @@ std::unique_ptr<SdlBackend> SdlBackend::createWindow(const std::string& title, i
   if (SDL_GetRendererOutputSize(b->renderer_, &ow, &oh) == 0 && (ow != width || oh != height)) {
     logWarn(kTag, "renderer output is " + std::to_string(ow) + "x" + std::to_string(oh) + ", window " +
                       std::to_string(width) + "x" + std::to_string(height));
+    // A phone's window is its screen, whatever size was asked for: the frame is what SDL gave.
+    if (ow > 0 && oh > 0) b->width_ = ow, b->height_ = oh;
   }
+  b->watchLifecycle(true);
   return b;
 }
 
@@ -116,6 +119,7 @@ std::unique_ptr<SdlBackend> SdlBackend::createOffscreen(int width, int height, s
 }
 
 SdlBackend::~SdlBackend() {
+  watchLifecycle(false);
   // Textures still held by engine objects must not touch the renderer any more.
   alive_.reset();
   if (probe_) SDL_DestroyRenderer(probe_);

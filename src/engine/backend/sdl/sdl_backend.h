@@ -138,6 +138,11 @@ class SdlBackend : public Backend, public Renderer {
 
   // --- sdl_input.cpp ---
   void handleEvent(const SDL_Event& e);
+  // The system's background and foreground news is acted on when SDL sends it, not when it is
+  // polled: a phone may stop the game's thread right after (the poll then finds them done).
+  void watchLifecycle(bool on);
+  static int lifecycleWatch(void* self, SDL_Event* e);
+  bool watching_ = false;
   void handleWindowEvent(const SDL_Event& e);
   void touchBegan(int owner, long long finger, Vec2 pixel);
   void touchMoved(int owner, long long finger, Vec2 pixel);

@@ -61,11 +61,12 @@ void SdlBackend::handleEvent(const SDL_Event& e) {
       else touchEnded(kFinger, id, px);
       break;
     }
+    // Acted on already when SDL sent them, if the watch is on (a second time would undo a later step).
     case SDL_APP_WILLENTERBACKGROUND:
-      enterBackground();
+      if (!watching_) enterBackground();
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      enterForeground();
+      if (!watching_) enterForeground();
       break;
     case SDL_APP_LOWMEMORY:
       lowMemory();
@@ -76,6 +77,20 @@ void SdlBackend::handleEvent(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+void SdlBackend::watchLifecycle(bool on) {
+  if (on == watching_) return;
+  watching_ = on;
+  if (on) SDL_AddEventWatch(&SdlBackend::lifecycleWatch, this);
+  else SDL_DelEventWatch(&SdlBackend::lifecycleWatch, this);
+}
+
+int SdlBackend::lifecycleWatch(void* self, SDL_Event* e) {
+  auto* b = static_cast<SdlBackend*>(self);
+  if (e->type == SDL_APP_WILLENTERBACKGROUND) b->enterBackground();
+  else if (e->type == SDL_APP_DIDENTERFOREGROUND) b->enterForeground();
+  return 1;
 }
 
 void SdlBackend::handleWindowEvent(const SDL_Event& e) {
