@@ -19,7 +19,6 @@
 #include "app/game_recorder.h"
 #include "app/keyboard_play.h"
 #include "app/game_dump.h"
-#include "app/level_start.h"
 #include "app/options.h"
 #include "app/program_host.h"
 #include "app/scenario.h"
@@ -34,6 +33,7 @@
 #include "engine/io/kv_store.h"
 #include "engine/io/log.h"
 #include "engine/io/platform.h"
+#include "flow/scene_flow.h"
 #include "frame/game_application.h"
 
 namespace {
@@ -237,19 +237,15 @@ void Program::chooseFirstScene() {
     hexpop::GameApplication::setFirstSceneFactory(gallery);
   } else if (o_.level) {
     const int level = *o_.level;
-    hexpop::GameApplication::setFirstSceneFactory([level, gallery] {
+    hexpop::GameApplication::setFirstSceneFactory([level] {
       std::string why;
-      hx::Ref<hx::Scene> scene = hexpop::makeLevelScene(level, why);
+      hx::Ref<hx::Scene> scene = hexpop::SceneFlow::makeLevelScene(level, why);
       if (scene) return scene;
-      hx::logError("main", "--level " + std::to_string(level) + ": " + why);
-      return gallery();
+      hx::logError("main", "--level " + std::to_string(level) + ": " + why + "; starting on the title");
+      return hexpop::SceneFlow::firstScene();
     });
   } else {
-    // Until the game has a start scene of its own, the gallery is the first scene.
-    hexpop::GameApplication::setFirstSceneFactory([gallery] {
-      hx::logInfo("main", "no start scene yet: showing the asset gallery");
-      return gallery();
-    });
+    hexpop::GameApplication::setFirstSceneFactory([] { return hexpop::SceneFlow::firstScene(); });
   }
 }
 
@@ -281,7 +277,7 @@ int Program::runScenario() {
   };
   hooks.shot = [b](const std::string& path) { return shoot(*b, path); };
   hooks.host = [this](const std::vector<std::string>& args) { return hostCommand(args); };
-  hooks.level = [](int level) { return hexpop::enterLevel(level); };
+  hooks.level = [](int level) { return hexpop::SceneFlow::toLevel(level); };
   hooks.key = [this](const std::string& name) -> std::string {
     const int key = name == "LEFT" ? SDLK_LEFT : name == "RIGHT" ? SDLK_RIGHT : name == "SPACE" ? SDLK_SPACE : SDLK_TAB;
     keys_->onKey(key, false);

@@ -7,6 +7,9 @@
 //   level N                  straight into level N (the run fails when there is no such level)
 //   wait SECONDS             runs frames
 //   tap X Y                  touch down and up at once, no frame between
+//   press PICTURE [TAG]      taps the centre of the topmost visible, touchable node showing PICTURE
+//                            (a sprite's picture or a button's normal image, e.g. ui/next.png), with
+//                            tag TAG when given; none on screen fails the run with exit code 1
 //   down X Y / move X Y / up X Y / cancel X Y
 //   key LEFT|RIGHT|SPACE|TAB [TIMES]   the keyboard's aim, fire and swap (TIMES presses a frame apart)
 //   seed N                   seeds both random sources now (a recording sets it before its level)
