@@ -68,7 +68,8 @@ TEST_P(GpuScreens, EveryShotMatchesTheSoftwareFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, GpuScreens,
                          ::testing::Values(ScreenCase{"gallery", "--gallery", "gallery_pages.txt"},
-                                           ScreenCase{"level1", "", "level1.txt"}),
+                                           ScreenCase{"level1", "", "level1.txt"},
+                                           ScreenCase{"win", "", "win_level1.txt"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
