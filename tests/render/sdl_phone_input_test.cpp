@@ -229,6 +229,17 @@ TEST_F(PhoneInputTest, TheBackKeyAsksForTheExitDialogLikeEscape) {
   EXPECT_FALSE(Director::getInstance()->isEndRequested());
 }
 
+TEST_F(PhoneInputTest, F11TogglesFullScreen) {
+  auto full = [this] { return (SDL_GetWindowFlags(backend_->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+  ASSERT_FALSE(full());
+  push(key(SDLK_F11));
+  backend_->pumpEvents();
+  EXPECT_TRUE(full());
+  push(key(SDLK_F11));
+  backend_->pumpEvents();
+  EXPECT_FALSE(full());
+}
+
 struct ResizeCase {
   int w, h;
   float visibleW, visibleH, scale, bar;
