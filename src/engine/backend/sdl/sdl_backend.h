@@ -1,6 +1,7 @@
 #pragma once
 // The SDL2 machine behind the engine: a window (or an offscreen software surface), SDL_Renderer
-// drawing the triangle lists, SDL2_image pictures, mouse as touch and the fixed-step frame loop.
+// drawing the triangle lists, SDL2_image pictures, the mouse and fingers as touch and the fixed-step
+// frame loop.
 //
 // Pixels: design units map onto the frame with the director's fixed-width scale, design y up,
 // frame y down. Pictures are straight alpha; vertex colour multiplies the texel.
@@ -12,8 +13,9 @@
 // unscaled untinted picture onto the frame is blended by our own SIMD loop (sdl_blit.cpp).
 //
 // Clipping: SDL_Renderer has no stencil, so a clipping node's mask and content are drawn into
-// target textures of the frame size and composed on the CPU over the region they touched (see
-// sdl_render.cpp). Scissors map onto SDL_RenderSetClipRect, nested by intersection.
+// target textures of the frame size and composed over the region they touched: on the CPU for the
+// software renderer (sdl_render.cpp), by blending alone on a GPU one (sdl_gpu_clip.cpp). Scissors
+// map onto SDL_RenderSetClipRect, nested by intersection.
 #include <functional>
 #include <memory>
 #include <string>
@@ -142,7 +144,6 @@ class SdlBackend : public Backend, public Renderer {
   // polled: a phone may stop the game's thread right after (the poll then finds them done).
   void watchLifecycle(bool on);
   static int lifecycleWatch(void* self, SDL_Event* e);
-  bool watching_ = false;
   void handleWindowEvent(const SDL_Event& e);
   void touchBegan(int owner, long long finger, Vec2 pixel);
   void touchMoved(int owner, long long finger, Vec2 pixel);
@@ -209,6 +210,7 @@ class SdlBackend : public Backend, public Renderer {
   long long fingerId_ = 0;
   Vec2 lastTouch_;                   // design units, for a cancel
   bool musicPausedInBackground_ = false;
+  bool watching_ = false;            // lifecycleWatch is installed
   std::function<void()> escape_;
   std::function<bool(int, bool)> keys_;
   std::function<void()> frameHook_;
