@@ -29,10 +29,19 @@ bool GameRecorder::open(const std::string& path, std::string& error) {
 }
 
 GameRecorder::~GameRecorder() {
+  if (hasPending_) emit(pending_);
   if (file_) std::fclose(file_);
 }
 
 void GameRecorder::write(const std::string& line) {
+  if (hasPending_) emit(pending_);
+  pending_ = line;
+  hasPending_ = true;
+}
+
+void GameRecorder::answer(bool yes) { emit(std::string("host answer ") + (yes ? "yes" : "no")); }
+
+void GameRecorder::emit(const std::string& line) {
   if (!file_) return;
   // Flushed line by line: a recording is most wanted when the game crashes.
   if (std::fputs((line + "\n").c_str(), file_) < 0 || std::fflush(file_) != 0) {
@@ -79,6 +88,8 @@ void GameRecorder::finish() {
   if (!file_) return;
   catchUp();
   write("dump end");
+  emit(pending_);
+  hasPending_ = false;
   std::fclose(file_);
   file_ = nullptr;
 }

@@ -24,17 +24,24 @@ class GameRecorder {
   void touch(hx::EventDispatcher::TouchPhase phase, hx::Vec2 at);
   // A scenario line as it should replay ("host reward 16", "level 2", "dump end").
   void command(const std::string& line);
+  // The player's answer in one of the host's dialogs, given while the last line was handled: the
+  // replay sets it before that line ("host answer yes").
+  void answer(bool yes);
   // The frames up to now and a last dump named "end"; closes the file.
   void finish();
   bool isOpen() const { return file_ != nullptr; }
 
  private:
   void catchUp();  // "wait" for the frames since the last line
+  // Lines go out one behind, so an answer can still go before the line that asked.
   void write(const std::string& line);
+  void emit(const std::string& line);
 
   std::FILE* file_ = nullptr;
   std::string path_;
   unsigned long long lastFrame_ = 0;
+  std::string pending_;
+  bool hasPending_ = false;
 };
 
 }  // namespace hexpop

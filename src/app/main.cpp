@@ -100,6 +100,7 @@ class Program {
   void start();
   int runScenario();
   void startHost(bool scenario);
+  void escape();
   // One scenario "host ..." command; "" when it worked, else what went wrong.
   std::string hostCommand(const std::vector<std::string>& args);
   void shutdown();
@@ -195,6 +196,7 @@ int Program::prepare() {
       else hx::logWarn("main", "no sound: " + error);
     }
   }
+  backend_->setEscapeHandler([this] { escape(); });
   keys_ = std::make_unique<hexpop::KeyboardPlay>(*backend_);
   hexpop::KeyboardPlay* keys = keys_.get();
   backend_->setKeyHandler([keys](int key, bool repeat) { return keys->onKey(key, repeat); });
@@ -219,9 +221,15 @@ void Program::startHost(bool scenario) {
   // Nobody is there to answer a dialog box offscreen: such runs say no, and log it.
   s.dialogsAnswerNo = o_.offscreen || scenario;
   s.scenario = scenario;
+  if (hexpop::GameRecorder* rec = recorder_.get()) s.answered = [rec](bool yes) { rec->answer(yes); };
   host_->start(s);
-  hexpop::ProgramHost* host = host_;
-  backend_->setEscapeHandler([host] { host->askExit(); });
+}
+
+// Escape, the phone's back key, or a scenario's "key ESCAPE": the host's exit dialog.
+void Program::escape() {
+  if (recorder_) recorder_->command("key ESCAPE");
+  if (host_) host_->askExit();
+  else hx::Director::getInstance()->end();
 }
 
 std::string Program::hostCommand(const std::vector<std::string>& a) {
@@ -279,13 +287,18 @@ int Program::runScenario() {
   hooks.host = [this](const std::vector<std::string>& args) { return hostCommand(args); };
   hooks.level = [](int level) { return hexpop::SceneFlow::toLevel(level); };
   hooks.key = [this](const std::string& name) -> std::string {
+    if (name == "ESCAPE") {
+      escape();
+      return "";
+    }
     const int key = name == "LEFT" ? SDLK_LEFT : name == "RIGHT" ? SDLK_RIGHT : name == "SPACE" ? SDLK_SPACE : SDLK_TAB;
     keys_->onKey(key, false);
     return "";
   };
   if (recorder_) {
     hexpop::GameRecorder* rec = recorder_.get();
-    // Touches arrive through the touch observer; these change the game in other ways.
+    // Touches arrive through the touch observer and Escape through escape(); these change the game
+    // in other ways.
     hooks.ran = [rec](const hexpop::ScenarioCommand& c) {
       if (c.op != "level" && c.op != "host" && c.op != "seed" && c.op != "dump") return;
       std::string line = c.op;

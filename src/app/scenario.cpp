@@ -51,7 +51,7 @@ bool fileName(const std::string& s) {
 bool isSetup(const std::string& op) { return op == "profile" || op == "clock" || op == "host"; }
 
 const std::set<std::string>& keyNames() {
-  static const std::set<std::string> names = {"LEFT", "RIGHT", "SPACE", "TAB"};
+  static const std::set<std::string> names = {"LEFT", "RIGHT", "SPACE", "TAB", "ESCAPE"};
   return names;
 }
 
@@ -108,7 +108,7 @@ std::string checkArgs(const ScenarioCommand& c) {
     return numbers(2, "tap|down|move|up|cancel X Y");
   if (c.op == "key") {
     if (a.empty() || a.size() > 2 || !keyNames().count(a[0]) || (a.size() == 2 && (!integer(a[1], n) || n < 1 || n > 1000)))
-      return "usage: key LEFT|RIGHT|SPACE|TAB [TIMES] (TIMES 1 .. 1000, one frame apart)";
+      return "usage: key LEFT|RIGHT|SPACE|TAB|ESCAPE [TIMES] (TIMES 1 .. 1000, one frame apart)";
     return "";
   }
   if (c.op == "seed") {
