@@ -302,7 +302,7 @@ int Program::runScenario() {
     // Touches arrive through the touch observer and Escape through escape(); these change the game
     // in other ways.
     hooks.ran = [rec](const hexpop::ScenarioCommand& c) {
-      if (c.op != "level" && c.op != "host" && c.op != "seed" && c.op != "dump") return;
+      if (c.op != "level" && c.op != "host" && c.op != "seed" && c.op != "grant" && c.op != "dump") return;
       std::string line = c.op;
       for (const std::string& a : c.args) line += " " + a;
       rec->command(line);
