@@ -38,6 +38,7 @@ const char* usageText() {
          "  --level N          start in level N\n"
          "  --gallery          show every picture, particle effect and sound of the asset root\n"
          "  --no-video         the desktop host has no rewarded video ready\n"
+         "  --renderer R       software or gpu (default: gpu in a window; offscreen is always software)\n"
          "  --help             this text\n"
          "exit codes: 0 fine, 1 a scenario check failed, 2 bad options, no display or a bad scenario\n";
 }
@@ -112,6 +113,12 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
     } else if (arg == "--gallery") {
       if (!noValue()) return false;
       o.gallery = true;
+    } else if (arg == "--renderer") {
+      if (!takeValue(o.renderer)) return false;
+      if (o.renderer != "software" && o.renderer != "gpu") {
+        error = "--renderer \"" + o.renderer + "\": expected software or gpu";
+        return false;
+      }
     } else if (arg == "--no-video") {
       if (!noValue()) return false;
       o.noVideo = true;
@@ -122,6 +129,10 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
   }
   if (!o.scenario.empty() && o.outDir.empty()) {
     error = "--scenario needs --out DIR for its shots and dumps";
+    return false;
+  }
+  if (o.offscreen && o.renderer == "gpu") {
+    error = "--renderer gpu needs a window; offscreen frames are drawn in software";
     return false;
   }
   if (o.scenario.empty() && !o.outDir.empty() && !o.offscreen) {

@@ -16,6 +16,9 @@ struct Options {
   std::optional<int> level;        // straight into this level
   bool noVideo = false;            // the desktop host has no rewarded video ready
   bool gallery = false;
+  // How the window draws: "gpu" (SDL's OpenGL / OpenGL ES renderer, the default in a window) or
+  // "software" (always so offscreen). Empty: the default.
+  std::string renderer;
   bool help = false;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/io/kv_store.h"
 #include "engine/io/log.h"
 #include "engine/io/platform.h"
+#include "frame/game_events.h"
 #include "frame/level_files.h"
 #include "frame/localized_strings.h"
 #include "host/host_bridge.h"
@@ -74,7 +75,7 @@ void GlobalParameter::addTotalGoldNum(int delta) {
   if (total < 0) total = 0;
   if (total > INT32_MAX) total = INT32_MAX;
   writeInt("goldNum", int(total));
-  hx::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("goldNumChanged");
+  events::send(events::goldNumChanged);
 }
 
 int GlobalParameter::getLifeNum() const { return readInt("lifeNum"); }

@@ -16,6 +16,7 @@
 #include "engine/io/log.h"
 #include "engine/io/platform.h"
 #include "frame/game_common_utils.h"
+#include "frame/game_events.h"
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
 #include "frame/visible_rect.h"
@@ -214,10 +215,9 @@ void GameManager::initHud() {
     addChild(b, 2);
     setBtn = b.get();
   }
-  auto shown = hx::EventListenerCustom::create("pauseLayerRemoved", [this](hx::EventCustom*) {
+  events::listen(this, events::pauseLayerRemoved, [this] {
     if (setBtn) setBtn->setVisible(true);
   });
-  hx::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(shown, this);
 }
 
 void GameManager::initToolBar() {
@@ -256,30 +256,19 @@ void GameManager::initToolBar() {
 }
 
 void GameManager::initEventListeners() {
-  hx::EventDispatcher* events = hx::Director::getInstance()->getEventDispatcher();
   hx::Ref<hx::EventListenerTouchOneByOne> touch = hx::EventListenerTouchOneByOne::create();
   touch->onTouchBegan = [this](hx::Touch* t, hx::Event* e) { return onTouchBegan(t, e); };
   touch->onTouchMoved = [this](hx::Touch* t, hx::Event* e) { onTouchMoved(t, e); };
   touch->onTouchEnded = [this](hx::Touch* t, hx::Event* e) { onTouchEnded(t, e); };
   touch->onTouchCancelled = [this](hx::Touch* t, hx::Event* e) { onTouchCancelled(t, e); };
-  events->addEventListenerWithSceneGraphPriority(touch, this);
+  hx::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
 
-  auto listen = [&](const char* name, std::function<void(hx::EventCustom*)> cb) {
-    events->addEventListenerWithSceneGraphPriority(hx::EventListenerCustom::create(name, std::move(cb)), this);
-  };
-  listen("goldNumChanged", [this](hx::EventCustom*) {
+  events::listen(this, events::goldNumChanged, [this] {
     if (goldLabel) goldLabel->setString(std::to_string(GlobalParameter::getInstance()->getTotalGoldNum()));
   });
-  listen("gameContinue", [this](hx::EventCustom* e) {
-    const int* code = static_cast<const int*>(e->getUserData());
-    if (!code) {
-      hx::logWarn(kTag, "gameContinue without a code; ignored");
-      return;
-    }
-    onGameContinue(*code);
-  });
-  listen("leaderClose", [this](hx::EventCustom*) { leaderLayer.reset(); });
-  listen("toolNumChanged", [this](hx::EventCustom*) {
+  events::listen(this, events::gameContinue, [this](int code) { onGameContinue(code); });
+  events::listen(this, events::leaderClose, [this] { leaderLayer.reset(); });
+  events::listen(this, events::toolNumChanged, [this] {
     for (int k = 0; k < kToolKinds; ++k) updateToolNum(k);
   });
 }
@@ -290,7 +279,7 @@ void GameManager::onGameContinue(int code) {
     hx::logWarn(kTag, "gameContinue with unknown code " + std::to_string(code) + "; ignored");
     return;
   }
-  const int level = GlobalParameter::getInstance()->getCurTollgate();
+  const int level = tollgateConfig.level;
   if (grant->purchaseType) {
     char detail[64];
     std::snprintf(detail, sizeof detail, "type,%d,level,%d", grant->purchaseType, level);
@@ -306,9 +295,8 @@ void GameManager::onGameContinue(int code) {
   if (cannon) cannon->addBubbleContinue(bubbleNum, true, grant->shots);
   addedBubbleNum += grant->shots;
   if (grant->removesOffer) {
-    if (auto* scene = dynamic_cast<GameScene*>(getParent()); scene && scene->continueLayer) {
-      scene->continueLayer->removeFromParent();
-      scene->continueLayer = nullptr;
+    if (auto* scene = dynamic_cast<GameScene*>(getParent())) {
+      if (hx::Node* offer = scene->popups().find(GameScene::kContinueSlot)) offer->removeFromParent();
     }
   }
   if (grant->offersBomb) addOrShowRewardTool(1);

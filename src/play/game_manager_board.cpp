@@ -14,8 +14,6 @@
 namespace hexpop {
 
 namespace {
-constexpr int kPassKind = 8;  // a flying shot goes through it and destroys it
-constexpr int kGoldKind = 9;  // the same, and it pays 5 gold
 constexpr int kGoldPerBall = 5;
 constexpr double kShakeMargin = 20;  // a shaken ball is at most 10 units off its cell
 const hx::Vec2 kProbeStart(343, 261);
@@ -69,14 +67,14 @@ bool GameManager::isCollision(hx::Vec2 p, Bubble*& hit, bool skipPassThrough, bo
     for (const auto& [column, ball] : r->second) {
       if (!ball || !board::withinRadius(p, ball->getPosition(), radius)) continue;
       const int kind = int(ball->getBubbleColor());
-      if (kind != kPassKind && kind != kGoldKind) {
+      if (kind != BC_PASS && kind != BC_GOLD) {
         Bubble* found = ball;
         destroyPassed();
         hit = found;
         return true;
       }
       if (gameState != kStateFlying || skipPassThrough) continue;
-      if (kind == kGoldKind) {
+      if (kind == BC_GOLD) {
         getGold(bubbleBackground->convertToWorldSpace(ball->getPosition()), kGoldPerBall);
         bNeedCheckFall = true;
       }

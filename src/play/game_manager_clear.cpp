@@ -83,12 +83,12 @@ std::vector<RowCol> GameManager::findClearBubble(Bubble* ball) {
   std::vector<RowCol> list;
   if (!ball) return list;
   switch (int(ball->getBubbleColor())) {
-    case 10:  // bomb
+    case BC_BOMB:
       findCollideClearBubble(ball, list);
       return list;
-    case board::kMoreColorKind:
+    case BC_MORE_COLOR:
       return findMoreColorBubble(ball);
-    case board::kNoKind:
+    case BC_NONE:
       return list;
     default: {
       // A group too small to clear must not leave its rings as the wave that closes the clear: none of
@@ -187,7 +187,7 @@ void GameManager::clearBubble(int row, int column, int& pirateCount, bool withIc
 
   ball->setScore(board::pointsPerBall(combo));
   ball->removeBubbleAction();
-  if (kind == board::kOverKind) OnTouchOver();
+  if (kind == BC_OVER) OnTouchOver();
   delBubbleByIndex(row, column);
 }
 

@@ -18,11 +18,6 @@
 namespace hexpop {
 
 namespace {
-constexpr int kRocketKind = 12;
-constexpr int kHedgehogKind = 16;
-constexpr int kOverKind = 17;
-constexpr int kFirstRowChanger = 20, kLastRowChanger = 25;
-constexpr int kLastPlainColour = 6;
 }  // namespace
 
 void GameManager::update(float) {
@@ -31,7 +26,7 @@ void GameManager::update(float) {
     return;
   }
   const hx::Vec2 p = flyBubble->getPosition();
-  if (int(flyBubble->getBubbleColor()) == kRocketKind) {
+  if (int(flyBubble->getBubbleColor()) == BC_ROCKET) {
     // The rocket flies straight through the walls' reach and burns what it meets; it never lands.
     const hx::Vec2 next = p + flyDir * board::kFlightStep;
     flyBubble->setPosition(next);
@@ -51,14 +46,14 @@ void GameManager::landBubble() {
   adjustBubblePosition();
   addBubbleShake();
 
-  if (bTouchColor(kOverKind)) {
+  if (bTouchColor(BC_OVER)) {
     OnTouchOver();
     return;
   }
   const bool cleared = execClearBubble(flyBubble);
   bool stabbed = false, fell = false;
   if (!cleared) {
-    stabbed = bTouchColor(kHedgehogKind);
+    stabbed = bTouchColor(BC_HEDGEHOG);
     if (stabbed) {
       delBubbleByIndex(flyBubble->getRowIndex(), flyBubble->getColumnIndex());
       flyBubble->stabClear();
@@ -71,8 +66,8 @@ void GameManager::landBubble() {
     }
   }
   Bubble* changer = nullptr;
-  if (bTouchColorRange(kFirstRowChanger, kLastRowChanger, changer) && changer) {
-    const int colour = int(changer->getBubbleColor()) - kFirstRowChanger;
+  if (bTouchColorRange(BC_ROW_0, BC_ROW_5, changer) && changer) {
+    const int colour = int(changer->getBubbleColor()) - BC_ROW_0;
     changer->setBubbleColor(BUBBLE_COLOR(colour));
     auto row = bubbleMap.find(changer->getRowIndex());
     if (row != bubbleMap.end())
@@ -83,7 +78,7 @@ void GameManager::landBubble() {
     if (!cleared && !fell) {
       MySoundManager::playSoundEffect("sound/tan.ogg");
       const int kind = int(flyBubble->getBubbleColor());
-      if (kind <= kLastPlainColour) addColor(kind);
+      if (kind <= BC_ORANGE) addColor(kind);
     } else if (fell) {
       refreshAllColor();
     }

@@ -12,6 +12,8 @@
 #include "frame/visible_rect.h"
 #include "host/game_helper.h"
 #include "play/game_manager.h"
+#include "shop/add_gold_win.h"
+#include "shop/game_shop_layer.h"
 
 namespace hexpop {
 
@@ -73,7 +75,7 @@ bool GameScene::init() {
 void GameScene::viewSuccessLayer(int /*oldStar*/, int /*newStar*/) {
   GlobalParameter::getInstance()->addLifeNum(1);
   // The level-complete screen, showing the stars won, arrives with its own change.
-  if (GameManager* gm = gameManager) {
+  if (GameManager* gm = gameManager.get()) {
     GameHelper::getInstance()->finishLevel(gm->tollgateConfig.level, gm->lastBubbleNum, gm->getUsedTools(),
                                            gm->getLevelProgress());
   }
@@ -86,19 +88,15 @@ void GameScene::viewContinueLayer() {
 void GameScene::viewFailLayer() {
   MySoundManager::playSoundEffect("sound/shibai.wav");
   // The level-failed screen arrives with its own change.
-  if (GameManager* gm = gameManager) {
+  if (GameManager* gm = gameManager.get()) {
     GameHelper::getInstance()->failLevel(gm->tollgateConfig.level, 0, gm->lastBubbleNum, gm->getUsedTools(),
                                          gm->bFired, gm->getLevelProgress());
   }
 }
 
-void GameScene::viewShopLayer(int /*from*/) {
-  // The tool shop arrives with its own change.
-}
+void GameScene::viewShopLayer(int from) { popups_.open(kShopSlot, GameShopLayer::create(from), 0); }
 
-void GameScene::showAddGoldWin(int /*from*/) {
-  // The free-gold window arrives with its own change.
-}
+void GameScene::showAddGoldWin(int from) { popups_.open(kAddGoldSlot, AddGoldWin::create(from), 0); }
 
 void GameScene::showBuyBubbleWin() {
   // The buy-shots window arrives with its own change.

@@ -313,19 +313,30 @@ TEST(KeyValueStore, KilledTransactionLeavesWholeBatchesOnly) {
   std::srand(unsigned(getpid()));
   for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE(round);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      close(ready[0]);
       KeyValueStore store(dir);
-      for (;;) {
-        KeyValueStore::Transaction batch(store);
-        int n = store.getIntegerForKey("batches") + 1;
-        store.setIntegerForKey("goldNum", 1000000 - 30 * n);
-        for (int k = 0; k < 4; ++k) store.setIntegerForKey("tool" + std::to_string(k), n);
-        store.setIntegerForKey("batches", n);
+      for (bool first = true;; first = false) {
+        {
+          KeyValueStore::Transaction batch(store);
+          int n = store.getIntegerForKey("batches") + 1;
+          store.setIntegerForKey("goldNum", 1000000 - 30 * n);
+          for (int k = 0; k < 4; ++k) store.setIntegerForKey("tool" + std::to_string(k), n);
+          store.setIntegerForKey("batches", n);
+        }
+        // The kill comes at a random moment after the first whole batch, however slow the machine.
+        if (first && write(ready[1], "x", 1) != 1) _exit(3);
       }
     }
-    usleep(useconds_t(20000 + std::rand() % 200000));
+    close(ready[1]);
+    char x = 0;
+    ASSERT_EQ(read(ready[0], &x, 1), 1) << "the writer died before its first batch";
+    close(ready[0]);
+    usleep(useconds_t(std::rand() % 200000));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/fonts.h"
 #include "engine/backend/renderer.h"
 
 namespace hx {
@@ -22,6 +23,8 @@ class Backend {
                          std::unique_ptr<GpuTexture>& out) = 0;
   // A texture from straight-alpha RGBA8 pixels, rows top to bottom. May return null (null backend).
   virtual std::unique_ptr<GpuTexture> createTexture(int width, int height, const uint8_t* rgba) = 0;
+  // Where labels get their faces; every backend measures text, so the default is the shared engine.
+  virtual FontEngine& fonts() { return trueTypeFonts(); }
 };
 
 }  // namespace hx

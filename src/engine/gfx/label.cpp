@@ -1,13 +1,10 @@
 #include "engine/gfx/label.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
 
 #include "engine/backend/backend.h"
+#include "engine/backend/fonts.h"
 #include "engine/core/director.h"
 #include "engine/gfx/quad.h"
 #include "engine/io/file_utils.h"
@@ -16,51 +13,9 @@
 namespace hx {
 namespace {
 
-// Open fonts by (full path, pixel size, bold, outline). SDL_ttf keeps outline and style per font
-// object, so each combination is its own font.
-class FontCache {
- public:
-  static FontCache& get() {
-    static FontCache* c = new FontCache();
-    return *c;
-  }
-  bool ready() {
-    if (state_ == 0) {
-      state_ = TTF_WasInit() || TTF_Init() == 0 ? 1 : -1;
-      if (state_ < 0) logError("gfx", std::string("TrueType labels unavailable: TTF_Init failed: ") + TTF_GetError());
-    }
-    return state_ > 0;
-  }
-  TTF_Font* font(const std::string& path, int size, bool bold, int outline) {
-    if (!ready()) return nullptr;
-    auto key = std::make_tuple(path, size, bold, outline);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
-    if (f) {
-      if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-      if (outline > 0) TTF_SetFontOutline(f, outline);
-    }
-    fonts_[key] = f;  // a failure is remembered too, so a bad font is tried once
-    return f;
-  }
-  void purge() {
-    for (auto& [k, f] : fonts_)
-      if (f) TTF_CloseFont(f);
-    fonts_.clear();
-  }
+FontEngine& fonts() { return Director::getInstance()->getBackend()->fonts(); }
 
- private:
-  int state_ = 0;
-  std::map<std::tuple<std::string, int, bool, int>, TTF_Font*> fonts_;
-};
-
-int measure(TTF_Font* font, const std::string& s) {
-  if (s.empty()) return 0;
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-  return w;
-}
+int measure(const FontFace* font, const std::string& s) { return font->measure(s); }
 
 std::string rtrim(const std::string& s) {
   size_t e = s.find_last_not_of(' ');
@@ -76,7 +31,7 @@ size_t codePointLength(const std::string& s, size_t i) {
 
 // Greedy word wrap of one paragraph. A word wider than the line is cut between characters when
 // breakWords is set; otherwise it stays whole and sticks out.
-void wrapParagraph(TTF_Font* font, const std::string& para, float width, bool breakWords,
+void wrapParagraph(const FontFace* font, const std::string& para, float width, bool breakWords,
                    std::vector<std::string>& out) {
   if (width <= 0) {
     out.push_back(para);
@@ -120,30 +75,25 @@ void wrapParagraph(TTF_Font* font, const std::string& para, float width, bool br
   out.push_back(rtrim(line));
 }
 
-// Coverage (0..1) of white text rendered by SDL_ttf, added into a buffer at (x, y), clipped.
-void blitCoverage(TTF_Font* font, const std::string& text, int x, int y, std::vector<float>& cov, int W, int H) {
+// Coverage (0..1) of the line, added into a buffer at (x, y), clipped.
+void blitCoverage(const FontFace* font, const std::string& text, int x, int y, std::vector<float>& cov, int W,
+                  int H) {
   if (text.empty()) return;
-  SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!s) return;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) return;
-  SDL_LockSurface(rgba);
-  const auto* px = static_cast<const uint8_t*>(rgba->pixels);
-  for (int r = 0; r < rgba->h; ++r) {
+  std::vector<uint8_t> glyphs;
+  int gw = 0, gh = 0;
+  if (!font->render(text, glyphs, gw, gh)) return;
+  for (int r = 0; r < gh; ++r) {
     int by = y + r;
     if (by < 0 || by >= H) continue;
-    const uint8_t* row = px + size_t(r) * size_t(rgba->pitch);
-    for (int c = 0; c < rgba->w; ++c) {
+    const uint8_t* row = glyphs.data() + size_t(r) * size_t(gw);
+    for (int c = 0; c < gw; ++c) {
       int bx = x + c;
       if (bx < 0 || bx >= W) continue;
-      float a = row[c * 4 + 3] / 255.0f;
+      float a = row[c] / 255.0f;
       float& d = cov[size_t(by) * size_t(W) + size_t(bx)];
       d = std::max(d, a);
     }
   }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
 }
 
 void boxBlur(std::vector<float>& v, int W, int H, int r) {
@@ -195,7 +145,7 @@ Rect unite(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-void Label::purgeFontCache() { FontCache::get().purge(); }
+void Label::purgeFontCache() { fonts().purge(); }
 
 Label::Label() { anchor_ = {0.5f, 0.5f}; }
 Label::~Label() = default;
@@ -215,8 +165,8 @@ bool Label::initWith(const std::string& text, const std::string& fontPath, float
     return false;
   }
   int px = std::max(1, int(std::lround(size)));
-  if (!FontCache::get().font(full, px, false, 0)) {
-    warnOnce("font:" + full, "font \"" + full + "\": cannot be opened (" + std::string(TTF_GetError()) +
+  if (!fonts().face(full, px, false, 0)) {
+    warnOnce("font:" + full, "font \"" + full + "\": cannot be opened (" + fonts().lastError() +
                                  "); label not created");
     return false;
   }
@@ -299,9 +249,9 @@ void Label::setOverflow(Overflow o) {
 }
 
 bool Label::layoutAt(int size, std::vector<Line>& lines, float& maxWidth, float& lineHeight) const {
-  TTF_Font* font = FontCache::get().font(fontPath_, size, bold_, 0);
+  const FontFace* font = fonts().face(fontPath_, size, bold_, 0);
   if (!font) return false;
-  lineHeight = float(TTF_FontLineSkip(font));
+  lineHeight = float(font->lineSkip());
   float wrap = box_.width > 0 ? box_.width : maxLineWidth_;
   if (wrap > 0) wrap = std::max(1.0f, wrap - 2.0f * float(outline_));
   std::vector<std::string> texts;
@@ -396,8 +346,8 @@ void Label::rasterise() {
   texture_.reset();
   int W = int(renderRect_.size.width), H = int(renderRect_.size.height);
   if (W <= 0 || H <= 0 || lines_.empty()) return;
-  TTF_Font* font = FontCache::get().font(fontPath_, renderSize_, bold_, 0);
-  TTF_Font* ofont = outline_ > 0 ? FontCache::get().font(fontPath_, renderSize_, bold_, outline_) : nullptr;
+  const FontFace* font = fonts().face(fontPath_, renderSize_, bold_, 0);
+  const FontFace* ofont = outline_ > 0 ? fonts().face(fontPath_, renderSize_, bold_, outline_) : nullptr;
   if (!font) return;
   size_t n = size_t(W) * size_t(H);
   std::vector<float> text(n, 0.0f), ring(ofont ? n : 0, 0.0f);

@@ -48,7 +48,7 @@ bool isOpaque(SDL_Surface* s) {
 SdlBackend::SdlBackend() : alive_(std::make_shared<int>(0)) {}
 
 std::unique_ptr<SdlBackend> SdlBackend::createWindow(const std::string& title, int width, int height,
-                                                     std::string* error) {
+                                                     std::string* error, RenderPath path) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
     setError(error, "window size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable");
     return nullptr;
@@ -67,11 +67,14 @@ std::unique_ptr<SdlBackend> SdlBackend::createWindow(const std::string& title, i
     setError(error, std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
-  b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!b->renderer_) {
+  if (path != RenderPath::Software)
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!b->renderer_ && path != RenderPath::Software) {
     logInfo(kTag, std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
     b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }
+  if (!b->renderer_ && path == RenderPath::Software)
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!b->renderer_) {
     setError(error, std::string("cannot create a renderer: ") + SDL_GetError());
     return nullptr;

@@ -38,12 +38,16 @@ namespace hx {
 class View;
 struct PictureInfo;
 
+// How a window draws. Gpu: SDL's accelerated renderer (OpenGL, or OpenGL ES 2 on a phone or when
+// SDL_RENDER_DRIVER asks for "opengles2"); Software: SDL's software renderer; Auto: the default.
+enum class RenderPath { Auto, Software, Gpu };
+
 class SdlBackend : public Backend, public Renderer {
  public:
   // A window of width x height pixels. Null, with the reason in error, when SDL has no display
   // (no X11 / Wayland, or the video driver fails).
   static std::unique_ptr<SdlBackend> createWindow(const std::string& title, int width, int height,
-                                                  std::string* error = nullptr);
+                                                  std::string* error = nullptr, RenderPath path = RenderPath::Auto);
   // A software surface of width x height pixels; needs no display.
   static std::unique_ptr<SdlBackend> createOffscreen(int width, int height, std::string* error = nullptr);
   ~SdlBackend() override;
