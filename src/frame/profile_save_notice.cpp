@@ -49,6 +49,7 @@ bool ProfileSaveNotice::check() {
   shown_ = true;  // once per run, even when the box cannot be drawn (the log has it either way)
   hx::logWarn("store", "telling the player the profile is not being saved: " + why);
   if (!box) return true;
+  box->setName("saveFailBox");
   *self = box.get();
   scene->addChild(box, kZOrder);
   return true;
