@@ -118,7 +118,7 @@ KeyValueStore* KeyValueStore::getInstance() {
 void KeyValueStore::setDirectory(const std::string& dir) {
   KeyValueStore* s = getInstance();
   std::lock_guard<std::mutex> lock(s->mutex_);
-  s->closeLocked();
+  s->finishLocked();
   s->directory_ = asDirectory(dir);
 }
 
@@ -149,11 +149,16 @@ KeyValueStore::KeyValueStore(std::string directory) : directory_(asDirectory(std
 
 KeyValueStore::~KeyValueStore() {
   std::lock_guard<std::mutex> lock(mutex_);
-  closeLocked();
+  finishLocked();
 }
 
 void KeyValueStore::close() {
   std::lock_guard<std::mutex> lock(mutex_);
+  finishLocked();
+}
+
+void KeyValueStore::finishLocked() {
+  // A batch still open belongs to this file: it is written here, not carried to the next one.
   if (txnDepth_ > 0) {
     txnDepth_ = 0;
     commitLocked();
