@@ -57,6 +57,8 @@ class Bubble : public hx::Sprite {
     if (i > removeIndex) removeIndex = i;
   }
   int getRemoveIndex() const { return removeIndex; }
+  // Back to wave 0, for a ball whose group turned out too small to clear.
+  void resetRemoveIndex() { removeIndex = 0; }
 
   // Schedules onRemove once, getRemoveTime(removeIndex) seconds from now.
   void removeBubbleAction();

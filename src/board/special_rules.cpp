@@ -92,6 +92,8 @@ void SpecialAreas::lightningArea(int row, int column, int level, std::vector<Row
     list.push_back(cell);
     if (kind(row, i) == kEmpty) continue;
     raise(row, i, cell.level);
+    // Its own ball is in its row too; it has gone off already and must not go off again.
+    if (i == column) continue;
     if (!chain(row, i, list)) list.push_back(cell);
   }
 }

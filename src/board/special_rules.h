@@ -62,8 +62,8 @@ class SpecialAreas {
   // (level + k in the k-th row up); a cell holding a plain ball is named twice, an empty one once.
   void dragonArea(int row, int column, int level, std::vector<RowCol>& list);
   // The lightning: its whole row; left of it in waves moving away (level + distance), right of it
-  // with level − 1 (at once); a cell holding a plain ball is named twice, an empty one once. The
-  // lightning meets itself in its row, so it goes off a second time from inside its own area.
+  // with level − 1 (at once); a cell holding a plain ball is named twice, an empty one once, its own
+  // cell once. Meeting itself in its row does not set it off again.
   void lightningArea(int row, int column, int level, std::vector<RowCol>& list);
 
   // The kind in a cell; kEmpty also for a cell outside the grid.

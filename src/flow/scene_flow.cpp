@@ -24,9 +24,11 @@ hx::Ref<hx::Scene> firstScene() { return StartScene::createScene(); }
 
 void toTitle() { show(StartScene::createScene()); }
 
-void toMap(int currentLevel) {
+hx::Scene* toMap(int currentLevel) {
   GlobalParameter::getInstance()->setCurTollgate(currentLevel);
-  show(LevelChooseScene::createScene());
+  hx::Ref<hx::Scene> map = LevelChooseScene::createScene();
+  show(map);
+  return map.get();
 }
 
 hx::Ref<hx::Scene> makeLevelScene(int level, std::string& why) {

@@ -20,7 +20,8 @@ void toTitle();
 
 // The level map with currentLevel preselected (0: none). The map opens that level's entry popup by
 // itself when 1 <= currentLevel <= the unlocked level.
-void toMap(int currentLevel);
+// Returns the new map scene (shown from the next frame on), so a caller can put something on it.
+hx::Scene* toMap(int currentLevel);
 
 // Level n with the catalogue read and n as the current level; "" when the scene changed, else why
 // not (a level the catalogue does not list). Spending a life is the caller's business.

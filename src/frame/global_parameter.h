@@ -2,6 +2,7 @@
 // The player's profile (persistent values under fixed keys), the values screens hand each other,
 // and the level catalogue. The only reader and writer of the profile store besides the sound
 // switches.
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -86,22 +87,24 @@ class GlobalParameter {
   void setLeaderStep(int step);
   bool getRewardBoxLeader() const;
   void setRewardBoxLeader(bool v);
-  long getDaojishi() const;
-  void setDaojishi(long t);
+  // Times are seconds since 1970, stored in 64 bits so that they go on past 2038; a value stored
+  // in 32 bits before reads as it is, a negative one as 0 ("never").
+  std::int64_t getDaojishi() const;
+  void setDaojishi(std::int64_t t);
   void addDaojishi(int seconds);
   int getSpinCount() const;
   void setSpinCount(int n);
   int getSpinTotal() const;
   void setSpinTotal(int n);
-  long getDoSpinTime() const;
-  void setDoSpinInTime(long t);
+  std::int64_t getDoSpinTime() const;
+  void setDoSpinInTime(std::int64_t t);
   // Ten spins again on a new local calendar day.
   void initSpinUserData();
 
   // --- time --------------------------------------------------------------------------------------
-  static long getTime();
+  static std::int64_t getTime();
   static std::string getTimeStr(int secs);
-  static ZDYTime time2ZDYTime(long t);
+  static ZDYTime time2ZDYTime(std::int64_t t);
 
   // --- skeletal animation ----------------------------------------------------------------------
   // Loads a skeleton file (e.g. "play/bear2_ske.json") under name, scale 1.

@@ -19,6 +19,7 @@
 #include "frame/game_events.h"
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
+#include "frame/popup.h"
 #include "frame/visible_rect.h"
 #include "host/game_helper.h"
 #include "play/game_scene.h"
@@ -70,6 +71,8 @@ GameManager::~GameManager() {
 
 bool GameManager::init() {
   _instance = this;
+  CannonHost::enter(this);
+  BubbleHost::enter(this);
   GlobalParameter* profile = GlobalParameter::getInstance();
   GameHelper::getInstance()->changeScene(12);
 
@@ -103,10 +106,19 @@ bool GameManager::init() {
   tollgateConfig.level = level;  // also for a level the catalogue does not know (an empty entry)
   bBonusShots = board::bonusShotsLevel(level);
   bubbleNum = board::startingShots(level, tollgateConfig.fireBubble);
-  if (tollgateConfig.targetBubble.empty()) {
-    // What an empty level should do is open; it gets no board, HUD or opening.
-    hx::logWarn(kTag, "GameManager: level " + std::to_string(level) + " has no balls (config/level" +
-                          std::to_string(level) + ".json)");
+  if (tollgateConfig.targetBubble.empty() || tollgateConfig.fireBubble <= 0) {
+    // Nothing to play: the level ends as a failed one at once, so the player gets the way out of a
+    // failed level rather than a screen that waits for ever. No board, HUD or opening.
+    hx::logError(kTag, "GameManager: config/level" + std::to_string(level) + ".json " +
+                           (tollgateConfig.targetBubble.empty() ? "has no balls (missing, empty or unreadable)"
+                                                                : "gives no shots") +
+                           "; the level ends as failed");
+    gameState = kStateLost;
+    scheduleOnce(
+        [this](float) {
+          if (auto* scene = dynamic_cast<GameScene*>(getParent())) scene->viewFailLayer();
+        },
+        0, "viewFailLayer");
     return true;
   }
 
@@ -279,6 +291,16 @@ void GameManager::onGameContinue(int code) {
     hx::logWarn(kTag, "gameContinue with unknown code " + std::to_string(code) + "; ignored");
     return;
   }
+  if (!acceptsContinue(code)) {
+    hx::logWarn(kTag, "gameContinue " + std::to_string(code) + " refused in state " + std::to_string(gameState) +
+                          " (no shots are granted now)");
+    return;
+  }
+  if (code == 4 && gameState == kStateLost) {
+    // The cannon's video ended after the last shot: it takes the place of the offer's own video.
+    grant->resumesPlay = true;
+    grant->removesOffer = true;
+  }
   const int level = tollgateConfig.level;
   if (grant->purchaseType) {
     char detail[64];
@@ -296,11 +318,29 @@ void GameManager::onGameContinue(int code) {
   addedBubbleNum += grant->shots;
   if (grant->removesOffer) {
     if (auto* scene = dynamic_cast<GameScene*>(getParent())) {
-      if (hx::Node* offer = scene->popups().find(GameScene::kContinueSlot)) offer->removeFromParent();
+      if (Popup* offer = scene->popups().find<Popup>(GameScene::kContinueSlot)) offer->close();
     }
   }
   if (grant->offersBomb) addOrShowRewardTool(1);
   GameHelper::getInstance()->changeScene(12);
+}
+
+bool GameManager::acceptsContinue(int code) const {
+  auto* scene = dynamic_cast<GameScene*>(getParent());
+  if (scene && scene->popups().isOpen(GameScene::kFailSlot)) return false;
+  const bool offerOpen = scene && scene->popups().isOpen(GameScene::kContinueSlot);
+  const bool inPlay = gameState == kStateFlying || gameState == kStateWaiting;
+  switch (code) {
+    case 1:
+    case 2:
+      return offerOpen && gameState == kStateLost;
+    case 3:
+      return inPlay;
+    case 4:
+      return inPlay || (offerOpen && gameState == kStateLost);
+    default:
+      return false;
+  }
 }
 
 void GameManager::addReadyGo() {

@@ -94,7 +94,8 @@ Bubble* GameManager::getTouchBubble(hx::Vec2 target) {
     if (s.x > board::kRightWall) d.x = -d.x;
     s += d * board::kFlightStep;
     Bubble* hit = nullptr;
-    if (isCollision(convertToBubbleBackground(s), hit, false, false)) return hit;
+    // A look, not a shot: the balls a shot would pass through stay, and no gold is paid.
+    if (isCollision(convertToBubbleBackground(s), hit, true, false)) return hit;
   }
   return nullptr;
 }
@@ -134,7 +135,8 @@ void GameManager::settleBoard(int tipRadius) {
     addReadyGo();
     return;
   }
-  if (!chongWuSprites.empty()) gameState = kStateWaiting;
+  // A won or lost level stays so: the after-shot check may have decided while the board still moved.
+  if (!chongWuSprites.empty() && gameState != kStateWon && gameState != kStateLost) gameState = kStateWaiting;
   GlobalParameter* profile = GlobalParameter::getInstance();
   if (tollgateConfig.level == 1 && profile->getBestScore(1) <= 0 && colorList.size() == 1) openRescueLeader(tipRadius);
 }

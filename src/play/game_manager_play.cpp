@@ -48,6 +48,7 @@ void GameManager::landBubble() {
 
   if (bTouchColor(BC_OVER)) {
     OnTouchOver();
+    flyBubble = nullptr;
     return;
   }
   const bool cleared = execClearBubble(flyBubble);
@@ -83,11 +84,16 @@ void GameManager::landBubble() {
       refreshAllColor();
     }
   }
-  // A clear that is still bursting closes the shot itself when its last wave is gone.
-  if (!cleared || clearBubbleMaxIndex < 0) {
+  // A clear that is still bursting closes the shot itself when its last wave is gone; one with no
+  // wave left to burst closes it now, with the look for balls left hanging.
+  if (!cleared) {
     BubbleFixed();
     clearBubbleMaxIndex = -1;
+  } else if (clearBubbleMaxIndex < 0) {
+    clearFinish();
   }
+  // The landed ball belongs to the board now (and may already be bursting): no longer the shot.
+  flyBubble = nullptr;
 }
 
 void GameManager::BGameSuccess(float) {

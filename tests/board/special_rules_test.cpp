@@ -83,8 +83,9 @@ TEST(BombArea, SetsOffALightningRowAndADragonColumn) {
   EXPECT_EQ(areas.removeIndex(4, 9), 1);
   EXPECT_EQ(timesNamed(list, 4, 9), 2);
   EXPECT_EQ(areas.maxLevel(), 7);
-  // Each effect follows the effects its area set off; the lightning meets itself in its row.
-  EXPECT_EQ(areas.goneOff(), (std::vector<SpecialGoOff>{{13, 5, 3}, {14, 4, 5}, {14, 4, 5}, {10, 4, 3}}));
+  // Each effect follows the effects its area set off, each special once: the lightning meets itself
+  // in its row without going off again.
+  EXPECT_EQ(areas.goneOff(), (std::vector<SpecialGoOff>{{BC_SKASA, 5, 3}, {BC_LIGHTING, 4, 5}, {BC_BOMB, 4, 3}}));
 
   // A chained special whose own wave is already later goes off from that wave.
   SpecialAreas late(b, [](int r, int c) { return r == 4 && c == 5 ? 4 : 0; });
@@ -138,6 +139,7 @@ TEST(LightningArea, RightPartAtOnceLeftPartInWaves) {
                                  {2, 3, 3},  {2, 3, 3},  {2, 4, 2},  {2, 4, 2},  {2, 5, 1},  {2, 5, 1},
                                  {2, 6, 0},  {2, 7, -1}, {2, 7, -1}, {2, 8, -1}, {2, 9, -1}, {2, 9, -1}};
   EXPECT_EQ(list, want);
+  EXPECT_EQ(areas.goneOff(), (std::vector<SpecialGoOff>{{BC_LIGHTING, 2, 6}})) << "once, though its row holds it";
   for (int c = 6; c <= 9; ++c) EXPECT_EQ(getRemoveTime(areas.removeIndex(2, c)), 0.0f) << c;
   EXPECT_FLOAT_EQ(getRemoveTime(areas.removeIndex(2, 5)), 0.18f);
   EXPECT_FLOAT_EQ(getRemoveTime(areas.removeIndex(2, 2)), 0.55f);

@@ -94,6 +94,26 @@ TEST(KeyValueStore, ValuesPersistAndMissingKeysReadDefaults) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+TEST(KeyValueStore, SixtyFourBitValuesPersistAndThirtyTwoBitOnesReadAsTheyAre) {
+  TempDir tmp;
+  {
+    KeyValueStore store(tmp.path());
+    store.setInteger64ForKey("spinTime", 4'102'444'800LL);  // 2100
+    store.setInteger64ForKey("low", -5'000'000'000LL);
+    store.setIntegerForKey("old", 1'798'000'000);
+  }
+  LogCapture log;
+  KeyValueStore reopened(tmp.path());
+  EXPECT_EQ(reopened.getInteger64ForKey("spinTime"), 4'102'444'800LL);
+  EXPECT_EQ(reopened.getInteger64ForKey("low"), -5'000'000'000LL);
+  EXPECT_EQ(reopened.getInteger64ForKey("old"), 1'798'000'000LL);
+  EXPECT_EQ(reopened.getInteger64ForKey("missing", -1), -1);
+  EXPECT_TRUE(log.lines().empty());
+  // Read as a 32-bit int, a wide value is out of range: the default, with the usual warning.
+  EXPECT_EQ(reopened.getIntegerForKey("spinTime", 7), 7);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
 TEST(KeyValueStore, UnusableStoredValuesReadAsTheDefault) {
   TempDir tmp;
   const std::string file = tmp / "profile.db";

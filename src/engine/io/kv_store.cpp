@@ -331,7 +331,7 @@ bool KeyValueStore::recoverFrom(int rc, const std::string& what) {
 
 // --- Reading and writing -------------------------------------------------------------------------
 
-bool KeyValueStore::readLocked(const std::string& key, long long& out) {
+bool KeyValueStore::readLocked(const std::string& key, long long& out, bool wide) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!ensureOpenLocked()) return false;
     sqlite3_stmt* st = conn_->get;
@@ -344,7 +344,7 @@ bool KeyValueStore::readLocked(const std::string& key, long long& out) {
       std::string problem;
       if (type != SQLITE_INTEGER)
         problem = std::string("holds ") + typeName(type) + ", not an integer";
-      else if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+      else if (!wide && (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()))
         problem = "holds " + std::to_string(v) + ", outside the 32-bit range";
       if (problem.empty()) {
         out = v;
@@ -392,10 +392,10 @@ bool KeyValueStore::execLocked(const char* sql, int& rc) {
   return rc == SQLITE_OK;
 }
 
-bool KeyValueStore::stepWriteLocked(const std::string& key, std::optional<int> value, int& rc) {
+bool KeyValueStore::stepWriteLocked(const std::string& key, std::optional<long long> value, int& rc) {
   sqlite3_stmt* st = value ? conn_->put : conn_->del;
   sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (value) sqlite3_bind_int(st, 2, *value);
+  if (value) sqlite3_bind_int64(st, 2, *value);
   rc = sqlite3_step(st);
   resetStatement(st);
   return rc == SQLITE_DONE;
@@ -472,7 +472,7 @@ void KeyValueStore::loadReadOnlyLocked(const std::string& path) {
   logWarn(kTag, path + ": cannot read the values either (" + problem + "); starting from an empty profile");
 }
 
-void KeyValueStore::writeLocked(const std::string& key, std::optional<int> value) {
+void KeyValueStore::writeLocked(const std::string& key, std::optional<long long> value) {
   const std::string what = std::string(value ? "writing '" : "deleting '") + key + "'";
   for (int attempt = 0; attempt < 3; ++attempt) {
     if (!ensureOpenLocked()) return;
@@ -536,6 +536,17 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
 }
 
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  writeLocked(key, value);
+}
+
+long long KeyValueStore::getInteger64ForKey(const std::string& key, long long defaultValue) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  long long v;
+  return readLocked(key, v, true) ? v : defaultValue;
+}
+
+void KeyValueStore::setInteger64ForKey(const std::string& key, long long value) {
   std::lock_guard<std::mutex> lock(mutex_);
   writeLocked(key, value);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The persistent key-value store of the player's profile: 32-bit ints and booleans by name, in an
-// SQLite file.
+// The persistent key-value store of the player's profile: 32-bit ints, 64-bit ints (times) and
+// booleans by name, in an SQLite file.
 //
 // Durability: the file runs in WAL mode with synchronous=FULL, and every set or delete is one
 // committed transaction before the call returns, so a value that was set survives the process being
@@ -25,11 +25,12 @@
 // - When a write fails later (disk full, file made read-only), the values stored so far are carried
 //   over into memory together with the write, an error is logged and the run goes on from memory.
 //   failure() then says why, so the game can tell the player.
-// - A stored value of the wrong SQLite type or outside the 32-bit range reads as the caller's
-//   default, with one warning per key.
+// - A stored value of the wrong SQLite type, or outside the 32-bit range when read as a 32-bit int,
+//   reads as the caller's default, with one warning per key.
 //
 // The file schema: table kv(key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID, booleans stored as
-// 0 / 1, PRAGMA application_id 0x48585031 ("HXP1") and user_version 1.
+// 0 / 1; 32-bit and 64-bit ints share the column, so a value stored as either reads as a 64-bit
+// one. PRAGMA application_id 0x48585031 ("HXP1") and user_version 1.
 //
 // Engine thread only in practice; calls are serialised by a lock all the same.
 #include <map>
@@ -72,6 +73,9 @@ class KeyValueStore {
   // A missing key reads as defaultValue.
   int getIntegerForKey(const std::string& key, int defaultValue = 0);
   void setIntegerForKey(const std::string& key, int value);
+  // The same for values that need 64 bits (times past 2038); a 32-bit value reads as it is.
+  long long getInteger64ForKey(const std::string& key, long long defaultValue = 0);
+  void setInteger64ForKey(const std::string& key, long long value);
   // Any non-zero integer reads as true.
   bool getBoolForKey(const std::string& key, bool defaultValue = false);
   void setBoolForKey(const std::string& key, bool value);
@@ -126,11 +130,12 @@ class KeyValueStore {
   // Looks at the result of a statement; on corruption moves the file aside and returns true when the
   // caller should retry on the fresh store.
   bool recoverFrom(int rc, const std::string& what);
-  // The stored integer, or false when absent or unusable (then out stays untouched).
-  bool readLocked(const std::string& key, long long& out);
+  // The stored integer, or false when absent or unusable (then out stays untouched); without wide,
+  // one outside the 32-bit range is unusable.
+  bool readLocked(const std::string& key, long long& out, bool wide = false);
   // Sets (or with no value deletes) one key, inside the open transaction when there is one.
-  void writeLocked(const std::string& key, std::optional<int> value);
-  bool stepWriteLocked(const std::string& key, std::optional<int> value, int& rc);
+  void writeLocked(const std::string& key, std::optional<long long> value);
+  bool stepWriteLocked(const std::string& key, std::optional<long long> value, int& rc);
   bool execLocked(const char* sql, int& rc);
   // After a failed write or commit: rolls back, then moves a damaged file aside or falls back to
   // memory; true when the caller should try again on the new connection.
@@ -150,7 +155,7 @@ class KeyValueStore {
   std::set<std::string> reportedKeys_;
   int txnDepth_ = 0;
   bool txnOpen_ = false;  // BEGIN has run on conn_
-  std::vector<std::pair<std::string, std::optional<int>>> txnWrites_;
+  std::vector<std::pair<std::string, std::optional<long long>>> txnWrites_;
 };
 
 }  // namespace hx
