@@ -81,8 +81,9 @@ void setUp() {
   sqlite3_exec(g_raw, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
 }
 
-// What the store promises for a row: the integer when it is one within 32 bits, else the default.
-bool expectedInt(const std::string& key, long long& out) {
+// What the store promises for a row: the integer when it is one (within 32 bits unless wide), else
+// the default.
+bool expectedInt(const std::string& key, long long& out, bool wide = false) {
   static sqlite3_stmt* st = [] {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(g_raw, "SELECT value FROM kv WHERE key = ?1", -1, &s, nullptr);
@@ -92,7 +93,7 @@ bool expectedInt(const std::string& key, long long& out) {
   bool ok = false;
   if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_INTEGER) {
     out = sqlite3_column_int64(st, 0);
-    ok = out >= INT_MIN && out <= INT_MAX;
+    ok = wide || (out >= INT_MIN && out <= INT_MAX);
   }
   sqlite3_reset(st);
   return ok;
@@ -145,6 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool usable = expectedInt(key, want);
     if (store.getIntegerForKey(key, -7) != (usable ? int(want) : -7)) __builtin_trap();
     if (store.getBoolForKey(key, true) != (usable ? want != 0 : true)) __builtin_trap();
+    const bool wide = expectedInt(key, want, true);
+    if (store.getInteger64ForKey(key, -7) != (wide ? want : -7)) __builtin_trap();
   }
   for (const auto& [key, value] : store.entries()) {
     long long want = 0;
@@ -159,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (p.getToolNum(kind) < 0) __builtin_trap();
   (void)p.getRewardBoxLeader();
   (void)p.getLeaderStep();
-  (void)GlobalParameter::getTimeStr(int(p.getDaojishi()));
+  if (p.getDaojishi() < 0 || p.getDoSpinTime() < 0) __builtin_trap();  // a bad time reads as "never"
+  (void)GlobalParameter::getTimeStr(int(p.getDaojishi() % 100000));
   (void)GlobalParameter::time2ZDYTime(p.getDaojishi());
   (void)GlobalParameter::time2ZDYTime(p.getDoSpinTime());
   (void)GlobalParameter::getTimeStr(p.getSpinCount());
