@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -178,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p.addLifeNum(1);
     if (p.getLifeNum() < 0 || p.getLifeNum() > hexpop::kMaxLives) __builtin_trap();
     p.addDaojishi(900);
-    p.setUnlockLevel(p.getUnLockLevel() + 1);
+    p.setUnlockLevel(std::min(p.getUnLockLevel(), hexpop::kMaxLevel) + 1);  // as a won level does
     if (p.getUnLockLevel() > hexpop::kMaxLevel && p.getUnLockLevel() != int(store.getIntegerForKey("unlockLevel")))
       __builtin_trap();
     p.initSpinUserData();
