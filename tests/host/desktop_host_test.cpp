@@ -152,6 +152,13 @@ TEST_F(DesktopHostTest, InterstitialClosesOnItsButtonAndTheBannerLetsTouchesThro
   int* below = gameButtonAt({360, 50});
   tap({360, 50});
   EXPECT_EQ(*below, 1);
+
+  // It stays off the level's screens (the tool bar lies under it) and returns on the map.
+  const std::pair<int, bool> screens[] = {{10, true}, {12, false}, {15, false}, {13, false}, {11, true}, {16, true}};
+  for (auto [code, shown] : screens) {
+    helper.changeScene(code);
+    EXPECT_EQ(banner->isVisible(), shown) << "screen " << code;
+  }
 }
 
 TEST_F(DesktopHostTest, AnalyticsAreAppendedAsJsonLines) {

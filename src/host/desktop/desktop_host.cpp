@@ -60,7 +60,13 @@ void DesktopHost::logEvent(const std::string& name, const std::string& detail) {
   analytics("logEvent", {name, detail});
 }
 
-void DesktopHost::changeScene(int code) { analytics("changeScene", {code}); }
+void DesktopHost::changeScene(int code) {
+  analytics("changeScene", {code});
+  // Like a phone app's layout, the banner stays off the level's screens: over the tool bar it would
+  // hide the boosters. It comes back on the title, the map and the level entry popup.
+  const bool inLevel = code >= 12 && code <= 15;
+  overlay_.setBannerVisible(!inLevel);
+}
 
 void DesktopHost::setLifeCount(int lives) { record("setLifeCount", {lives}); }
 

@@ -168,4 +168,8 @@ void HostOverlay::showBanner(const std::string& text) {
   banner_ = b.get();
 }
 
+void HostOverlay::setBannerVisible(bool visible) {
+  if (hx::Node* b = banner_.get()) b->setVisible(visible);
+}
+
 }  // namespace hexpop

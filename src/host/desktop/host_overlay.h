@@ -39,7 +39,9 @@ class HostOverlay {
 
   // A strip along the bottom that lets touches through to the game; a new text replaces it.
   void showBanner(const std::string& text);
-  bool isBannerShowing() const { return banner_.get() != nullptr; }
+  bool isBannerShowing() const { return banner_.get() != nullptr && banner_->isVisible(); }
+  // Hides a shown banner or shows it again (nothing when none was asked for).
+  void setBannerVisible(bool visible);
 
  private:
   // The root, made the notification node again if someone replaced it (a director reset).
