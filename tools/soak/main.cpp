@@ -1,0 +1,92 @@
+// hexpop-soak: plays levels one after another in one process on one profile, each with one seed,
+// with boosters, continues and the shop used now and then, and prints a line per level and the
+// resident memory as it goes. Exit status 1 when a level got stuck or could not be opened.
+//
+//   hexpop-soak [--from N] [--to M] [--sample K] [--repeat R] [--seed S] [--levels DIR] [--res DIR]
+//
+// --sample K plays K levels spread evenly over the playable ones instead of every level;
+// --repeat R plays the chosen levels R times over (a cache fills once, a leak grows with R);
+// --levels DIR puts a folder with its own config/ (level files) in front of the assets.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "soak/level_player.h"
+#include "soak/soak_world.h"
+
+using namespace hexpop::soak;
+
+int main(int argc, char** argv) {
+  int from = 1, to = 1 << 30, sample = 0, repeat = 1;
+  unsigned long long seed = 1;
+  std::string res = HEXPOP_RES_DIR, overlay;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (a == "--from" && v) from = std::atoi(argv[++i]);
+    else if (a == "--to" && v) to = std::atoi(argv[++i]);
+    else if (a == "--sample" && v) sample = std::atoi(argv[++i]);
+    else if (a == "--repeat" && v) repeat = std::atoi(argv[++i]);
+    else if (a == "--seed" && v) seed = std::strtoull(argv[++i], nullptr, 10);
+    else if (a == "--levels" && v) overlay = argv[++i];
+    else if (a == "--res" && v) res = argv[++i];
+    else {
+      std::fprintf(stderr, "hexpop-soak: unknown option %s\n", a.c_str());
+      return 2;
+    }
+  }
+
+  SoakWorld world(res, overlay);
+  world.freshPlayer(seed);
+  std::vector<int> levels;
+  for (int level : world.playableLevels())
+    if (level >= from && level <= to) levels.push_back(level);
+  if (sample > 0 && sample < int(levels.size())) {
+    std::vector<int> picked;
+    for (int i = 0; i < sample; ++i) picked.push_back(levels[size_t(i) * levels.size() / size_t(sample)]);
+    levels = picked;
+  }
+  if (repeat > 1) {
+    const std::vector<int> once = levels;
+    for (int r = 1; r < repeat; ++r) levels.insert(levels.end(), once.begin(), once.end());
+  }
+  if (levels.empty()) {
+    std::fprintf(stderr, "hexpop-soak: no playable level in %d..%d\n", from, to);
+    return 1;
+  }
+
+  const long rssStart = residentKiB();
+  long rssAfterFirst = 0;
+  int won = 0, lost = 0, bad = 0, boosters = 0, continues = 0, purchases = 0, shots = 0;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const int level = levels[i];
+    PlayOptions options;
+    options.boosters = level % 2 == 1;
+    options.continues = true;
+    options.goldContinues = level % 3 != 0;
+    LevelPlayer player(world.host(), seed * 1000003ULL + unsigned(level), options);
+    world.nextLevel(seed * 7919ULL + unsigned(level));
+    const LevelOutcome o = player.play(level);
+    won += o.won;
+    lost += o.lost;
+    boosters += o.boostersUsed;
+    continues += o.continues;
+    purchases += o.shopPurchases;
+    shots += o.shots;
+    const bool ok = o.opened && (o.won || o.lost) && o.note.empty();
+    bad += !ok;
+    std::printf("level %3d %-5s shots %3d boosters %d continues %d shop %d game %.0f s%s%s\n", level,
+                o.won ? "won" : o.lost ? "lost" : "-", o.shots, o.boostersUsed, o.continues, o.shopPurchases,
+                o.seconds, o.note.empty() ? "" : " ", o.note.c_str());
+    if (i == 0) rssAfterFirst = residentKiB();
+    if ((i + 1) % 50 == 0) std::printf("rss after %zu levels: %ld KiB\n", i + 1, residentKiB());
+    std::fflush(stdout);
+  }
+  const long rssEnd = residentKiB();
+  std::printf("soak: %zu levels, %d won, %d lost, %d without a result; %d shots, %d boosters, %d continues, "
+              "%d shop purchases\n",
+              levels.size(), won, lost, bad, shots, boosters, continues, purchases);
+  std::printf("rss: start %ld KiB, after the first level %ld KiB, end %ld KiB\n", rssStart, rssAfterFirst, rssEnd);
+  return bad ? 1 : 0;
+}
