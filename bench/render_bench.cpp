@@ -2,7 +2,9 @@
 // 500 sprites with some turned and faded, 80 aiming dots, 30 outlined labels, one particle
 // effect), drawn the way the offscreen backend draws every frame. Reports milliseconds per frame
 // and the share of the 16.7 ms frame budget; a second case adds a full-screen inverted clip (the
-// tutorial's dimmer with a hole), the costliest thing the backend composes on the CPU.
+// tutorial's dimmer with a hole), the costliest thing the backend composes on the CPU. The map
+// case draws the level map of a player at the last level (400 nodes, the whole path, every tile)
+// while it scrolls.
 //
 // Pictures come from the generated asset root (HEXPOP_RES_DIR) when it is there; otherwise plain
 // stand-ins are drawn into a temporary folder so the benchmark runs on a bare checkout too.
@@ -24,7 +26,9 @@
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/sprite.h"
 #include "engine/io/file_utils.h"
+#include "engine/io/kv_store.h"
 #include "engine/io/platform.h"
+#include "meta/level_choose_scene.h"
 
 namespace {
 
@@ -191,5 +195,75 @@ BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrameWithInvertedClip)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The level map at unlocked level 400 scrolling: each frame moves the content (and with it the
+// parallax background) a little further, up and down across the whole map. Needs the generated
+// assets; the profile lives in a temporary store.
+namespace map_case {
+
+void BM_MapScrolling400Nodes(benchmark::State& state) {
+  const std::string res = HEXPOP_RES_DIR;
+  if (!fs::exists(res + "/ui/kuangti_guanka.png") || !fs::exists(res + "/config/allTollgatePosition.json")) {
+    state.SkipWithError("the map needs the generated assets (build the assets target)");
+    return;
+  }
+  std::string scratch = (fs::temp_directory_path() / "hexpop-bench-map-XXXXXX").string();
+  if (!mkdtemp(scratch.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  std::string error;
+  auto backend = hx::SdlBackend::createOffscreen(720, 1280, &error);
+  if (!backend) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  hx::KeyValueStore::resetInstance();
+  hx::KeyValueStore::setDirectory(scratch);
+  hx::KeyValueStore::getInstance()->setIntegerForKey("unlockLevel", 400);
+  hx::KeyValueStore::getInstance()->setIntegerForKey("leaderStep", 5);
+  std::vector<std::string> searchPaths = hx::FileUtils::getInstance()->getSearchPaths();
+  hx::FileUtils::getInstance()->setSearchPaths({res + "/"});
+  hx::Director* d = hx::Director::getInstance();
+  d->reset();
+  d->setView(backend->makeView());
+  d->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
+  d->setBackend(backend.get());
+  d->runWithScene(hexpop::LevelChooseScene::createScene());
+  for (int i = 0; i < 90; ++i) d->drawScene(1.0f / 60);  // the path laid, the curtain gone
+
+  auto* map = dynamic_cast<hexpop::LevelChooseScene*>(d->getRunningScene()->getChildren()[0]);
+  const float range = map->mapScroll->getInnerContainerSize().height - map->mapScroll->getContentSize().height;
+  float y = -range, step = 37;
+  double totalMs = 0;
+  for (auto _ : state) {
+    y += step;
+    if (y > 0 || y < -range) {
+      step = -step;
+      y += 2 * step;
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    map->mapScroll->setInnerContainerPosition({0, y});
+    d->drawScene(1.0f / 60);
+    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+  double ms = state.iterations() ? totalMs / double(state.iterations()) : 0;
+  state.counters["ms_per_frame"] = ms;
+  state.counters["budget_pct"] = 100.0 * ms / kBudgetMs;
+  state.counters["nodes"] = map->nodeCount();
+
+  d->reset();
+  d->setBackend(nullptr);
+  d->setView(nullptr);
+  backend.reset();
+  hx::FileUtils::getInstance()->setSearchPaths(searchPaths);
+  hx::KeyValueStore::resetInstance();
+  std::error_code ec;
+  fs::remove_all(scratch, ec);
+}
+
+BENCHMARK(BM_MapScrolling400Nodes)->Unit(benchmark::kMillisecond);
+
+}  // namespace map_case
 
 BENCHMARK_MAIN();

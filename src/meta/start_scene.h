@@ -9,6 +9,9 @@ namespace hexpop {
 
 class StartScene : public hx::Layer {
  public:
+  enum Tag { kStart = 1, kSettings = 2 };
+  static constexpr float kSplashSeconds = 2.0f;
+
   // A scene holding one StartScene; empty when the title cannot be built.
   static hx::Ref<hx::Scene> createScene();
   // Ends the main loop, which closes the application.
@@ -17,8 +20,12 @@ class StartScene : public hx::Layer {
   const char* kindName() const override { return "StartScene"; }
   bool init();
   void menuCallback(hx::Node* sender, hx::Button::TouchEventType type);
+  // The splash on the first showing of a run, the banner request on every later one.
+  void showImage();
+  void removeImage(float dt);
 
   hx::Button* setBtn = nullptr;
+  hx::Layer* splashLayer = nullptr;
 };
 
 }  // namespace hexpop

@@ -118,6 +118,7 @@ TEST_F(Pause, LeavingALevelReportsAQuitAndOpensTheMap) {
   ASSERT_NE(strip, nullptr);
   gm_->bubbleNum = gm_->lastBubbleNum = 17;
   gm_->bFired = true;
+  profile().setDaojishi(GlobalParameter::getTime());  // the map pays out no life of its own
   tap(button(strip, GameLayerPause::kLeaveTag));
   frames(31);  // the question grows in
   hx::Button* yes = button(strip->getConfirmLayer(), GameLayerPause::kConfirmYesTag, "ui/anniu_shi.png");
