@@ -82,8 +82,9 @@ enum class Exit { Once, TwiceInARow, InsideResume, InsideExit };
 class Storm {
  public:
   // packageName: the name the host gave last (it outlives runs, as the helper does).
-  Storm(LevelPlayer& player, std::uint64_t seed, Exit exit, double exitChance, std::string& packageName)
-      : player_(player), rng_(seed), exit_(exit), exitChance_(exitChance), packageName_(packageName) {}
+  // exitAtEnd: the exit dialog also comes on the end screen (a player who does not leave by its buttons).
+  Storm(LevelPlayer& player, std::uint64_t seed, Exit exit, double exitChance, bool exitAtEnd, std::string& packageName)
+      : player_(player), rng_(seed), exit_(exit), exitChance_(exitChance), exitAtEnd_(exitAtEnd), packageName_(packageName) {}
 
   void step(LevelPlayer& p) {
     GameManager* gm = p.game();
@@ -100,7 +101,7 @@ class Storm {
     if (chance(0.12)) fireAny();
     // Not leaving: the end screen is where the player hears the exit dialog at last.
     const bool atEnd = v.successOpen || v.failOpen;
-    if (chance(exitChance_) || (atEnd && !p.leaving() && chance(0.1))) exitGame();
+    if (chance(exitChance_) || (atEnd && exitAtEnd_ && chance(0.1))) exitGame();
     if (GameManager* now = p.game()) extraShots_ = now->addedBubbleNum;
   }
 
@@ -222,6 +223,7 @@ class Storm {
   std::mt19937_64 rng_;
   Exit exit_;
   double exitChance_;
+  bool exitAtEnd_;
   std::optional<RewardTally> tally_;
   int extraShots_ = 0;
   int exits_ = 0;
@@ -248,6 +250,7 @@ TEST_F(HostStorm, RewardsGrantExactlyWhatTheRulesHonour) {
   std::map<int, int> fired, honoured;
   std::map<std::string, int> callbacks;
   std::string packageName;
+  int boosters = 0, purchases = 0;
   int runs = 0, exited = 0, won = 0, lost = 0, nested = 0, extraShots = 0;
   for (int n = 0; n < kLevels; ++n) {
     for (int s = 0; s < kSeeds; ++s) {
@@ -257,17 +260,20 @@ TEST_F(HostStorm, RewardsGrantExactlyWhatTheRulesHonour) {
       world.freshPlayer(seed);
       GlobalParameter* profile = GlobalParameter::getInstance();
       profile->setLeaderStep(17);
-      profile->addTotalGoldNum(300);
+      profile->addTotalGoldNum(600);
       profile->addLifeNum(-3);  // room for a life back
+      profile->setDaojishi(GlobalParameter::getTime());  // the map's countdown has just begun: it pays none
 
       soak::PlayOptions options;
       options.continues = true;
+      options.boosters = n % 2 == 1;  // the shop opens when a stock is empty
       options.goldContinues = false;  // continues by video: their rewards go through the tally too
       options.leave = (n + s) % 2 == 0;
       options.topUpLives = false;
+      options.rewardVideos = s % 2 == 0;
       LevelPlayer player(world.host(), seed, options);
       const Exit exit = Exit((n * kSeeds + s) % 4);
-      Storm storm(player, seed * 31, exit, options.leave ? 0.0003 : 0.001, packageName);
+      Storm storm(player, seed * 31, exit, options.leave ? 0.0003 : 0.001, !options.leave, packageName);
       world.host().setRewardHandler([&storm](int code) {
         if (storm.started()) storm.reward(code);
         else native::getReward(code);
@@ -282,6 +288,7 @@ TEST_F(HostStorm, RewardsGrantExactlyWhatTheRulesHonour) {
       hx::Director::getInstance()->reset();
       world.host().setRewardHandler(nullptr);
 
+      storm.tally().spent(o.usedByKind, o.boughtByKind);
       const ProfileTotals expected = storm.tally().expected();
       const ProfileTotals actual = totals();
       EXPECT_EQ(actual.gold, expected.gold);
@@ -299,20 +306,24 @@ TEST_F(HostStorm, RewardsGrantExactlyWhatTheRulesHonour) {
       lost += o.lost;
       nested += storm.nested();
       extraShots += storm.tally().extraShots();
+      boosters += o.boostersUsed;
+      purchases += o.shopPurchases;
       for (const auto& [code, count] : storm.tally().fired()) fired[code] += count;
       for (const auto& [code, count] : storm.tally().honoured()) honoured[code] += count;
       for (const auto& [name, count] : storm.callbacks()) callbacks[name] += count;
     }
   }
   std::printf("storm: %d runs (%d ended by the exit, %d won, %d lost), %d callbacks from inside others, "
-              "%d extra shots granted\n",
-              runs, exited, won, lost, nested, extraShots);
+              "%d extra shots granted; the player used %d boosters and bought %d\n",
+              runs, exited, won, lost, nested, extraShots, boosters, purchases);
   for (const auto& [name, count] : callbacks) std::printf("  %-18s %d\n", name.c_str(), count);
   for (const auto& [code, count] : fired) std::printf("  getReward(%d): %d fired, %d honoured\n", code, count, honoured[code]);
   EXPECT_GT(exited, 0);
   EXPECT_LT(exited, runs);
   EXPECT_GT(honoured[13] + honoured[15], 0);
   EXPECT_GT(nested, 0);
+  EXPECT_GT(honoured[14], 0);
+  EXPECT_GT(purchases, 0);
 }
 
 }  // namespace

@@ -56,6 +56,14 @@ class RewardTally {
     if (!won_) expected_.lives = expected_.lives < 5 ? expected_.lives + 1 : 5;
     won_ = true;
   }
+  // The player's own spending in the level: boosters used from stock, boosters bought in the shop.
+  void spent(const std::array<int, 4>& used, const std::array<int, 4>& bought) {
+    static constexpr std::array<int, 4> kPrices = {200, 100, 100, 200};
+    for (int k = 0; k < 4; ++k) {
+      expected_.tools[k] += bought[k] - used[k];
+      expected_.gold -= bought[k] * kPrices[k];
+    }
+  }
   // The player left the level-complete screen: its reward is paid (the video's raise included,
   // also when it arrives later while the screen still stands).
   void leftWithReward() { left_ = true; }

@@ -120,6 +120,7 @@ LevelOutcome LevelPlayer::play(int level) {
   seconds_ = 0;
   shotsSinceBooster_ = 0;
   continueTapAt_ = -1;
+  videoTapped_ = false;
   popupSeenAt_.clear();
 
   GlobalParameter* profile = GlobalParameter::getInstance();
@@ -231,7 +232,10 @@ bool LevelPlayer::handlePopups(LevelOutcome& out) {
       if (shopLayer && !shopBought_ && profile->getTotalGoldNum() >= GameShopLayer::kPrices[wantedKind_]) {
         const int before = profile->getToolNum(wantedKind_);
         tapNode(shopLayer->getBuyButton(wantedKind_));
-        if (profile->getToolNum(wantedKind_) > before) ++out.shopPurchases;
+        if (profile->getToolNum(wantedKind_) > before) {
+          ++out.shopPurchases;
+          ++out.boughtByKind[wantedKind_];
+        }
         shopBought_ = true;
       } else {
         tapNode(findButton(shop, GameShopLayer::kCloseTag));
@@ -249,6 +253,14 @@ bool LevelPlayer::handlePopups(LevelOutcome& out) {
     out.won = true;
     if (!options_.leave) return stayOnEndScreen(out);
     if (settled(GameScene::kSuccessSlot)) {
+      if (options_.rewardVideos && !videoTapped_) {
+        videoTapped_ = true;
+        if (hx::Button* video = findButton(success, 0)) {
+          tapNode(video);
+          popupSeenAt_.erase(GameScene::kSuccessSlot);  // the reward arrives; then leave
+          return true;
+        }
+      }
       hx::Button* next = findButton(success, GameSuccessLayer::kNextTag);
       tapNode(next ? next : findButton(success, GameSuccessLayer::kCloseTag));
       endTapped_ = true;
@@ -316,7 +328,10 @@ bool LevelPlayer::useBooster(LevelOutcome& out) {
   wantedKind_ = kind;
   const int used = gm->toolUseNum[kind];
   tapNode(button);
-  if (gm->toolUseNum[kind] > used) ++out.boostersUsed;
+  if (gm->toolUseNum[kind] > used) {
+    ++out.boostersUsed;
+    ++out.usedByKind[kind];
+  }
   return true;
 }
 

@@ -5,6 +5,7 @@
 // tapping their buttons. Now and then, as options allow, it uses a booster from the tool bar (which
 // opens the shop when the stock is empty; it then buys one), takes a continue for gold or for a
 // video, and leaves through the map. Everything runs on the virtual clock of the null backend.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -32,6 +33,7 @@ struct PlayOptions {
   bool goldContinues = true;  // with continues: also the gold one (else only the video)
   bool leave = true;       // leave by the end screen's button and wait for the map (else stay a while)
   bool topUpLives = true;  // five lives before the start (which then takes one)
+  bool rewardVideos = true;  // the level-complete screen's gold video before leaving
   int maxShots = 400;
   double maxSeconds = 60 * 30;  // game time; a level that long is stuck
 };
@@ -46,6 +48,9 @@ struct LevelOutcome {
   int boostersUsed = 0;
   int continues = 0;
   int shopPurchases = 0;
+  // The player's own spending, by tool kind: boosters used from stock and bought in the shop.
+  std::array<int, 4> usedByKind{};
+  std::array<int, 4> boughtByKind{};
   double seconds = 0;
   std::string note;  // why the level ended without a result ("no level", "stuck")
 };
@@ -103,6 +108,7 @@ class LevelPlayer {
   int shotsSinceBooster_ = 0;
   int wantedKind_ = 0;     // the booster whose empty stock opened the shop
   bool shopBought_ = false;
+  bool videoTapped_ = false;
   double continueTapAt_ = -1;
   std::map<std::string, double> popupSeenAt_;
 };
