@@ -29,6 +29,7 @@ TEST(SoakSample, TwentyLevelsEachReachAnEndOnOneProfile) {
     options.boosters = level % 2 == 1;
     options.continues = true;
     options.goldContinues = level % 3 != 0;
+    options.pauses = level % 4 == 0;
     LevelPlayer player(world.host(), 1000 + unsigned(level), options);
     world.nextLevel(unsigned(level));
     const LevelOutcome o = player.play(level);

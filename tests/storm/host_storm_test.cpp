@@ -37,7 +37,7 @@ using soak::LevelPlayer;
 
 constexpr int kFirstLevel = 21;  // past every guide and reward notice of the tutorial
 constexpr int kLevels = 4;
-constexpr int kSeeds = 5;
+constexpr int kSeeds = 8;
 
 // Plain colours only (no gold balls: gold comes from rewards alone), a few pets, few enough shots
 // that some games run out and meet the continue offer.
@@ -166,6 +166,31 @@ class Storm {
     }
   }
 
+  void fireNeutral() {
+    static const int kCodes[] = {11, 12, 16, 21, 22, 23, 24, 25, 26, 0, 27, -1};
+    switch (pick(5)) {
+      case 0:
+        ++callbacks_["getReward"];
+        reward(kCodes[pick(int(sizeof kCodes / sizeof kCodes[0]))]);
+        break;
+      case 1:
+        ++callbacks_["appResume"];
+        native::appResume();
+        break;
+      case 2:
+        ++callbacks_["userRated"];
+        native::userRated();
+        break;
+      case 3:
+        ++callbacks_["initShiPinSuccess"];
+        native::initShiPinSuccess();
+        break;
+      default:
+        ++callbacks_["chapingComplete"];
+        native::chapingComplete(pick(3));
+    }
+  }
+
   void exitGame() {
     if (exit_ == Exit::InsideResume) {
       exitOnResume_ = true;
@@ -200,6 +225,17 @@ class Storm {
     });
     events::listen(owner.get(), events::userRated, [this] {
       if (depth_ < 2 && chance(0.5)) inside([this] { reward(16 + pick(6)); });
+    });
+    // Inside the handling of a reward: callbacks whose effect does not depend on which listener of the
+    // outer event has run yet (coins, signals nobody in a level grants by, the video raise that is paid once).
+    events::listen(owner.get(), events::gameContinue, [this](int) {
+      if (depth_ < 2 && chance(0.5)) inside([this] { fireNeutral(); });
+    });
+    events::listen(owner.get(), events::goldRewardVideo, [this] {
+      if (depth_ < 2 && chance(0.5)) inside([this] { chance(0.5) ? reward(14) : fireNeutral(); });
+    });
+    events::listen(owner.get(), events::videoGoldSuccess, [this] {
+      if (depth_ < 2 && chance(0.3)) inside([this] { chance(0.5) ? reward(16 + pick(6)) : fireNeutral(); });
     });
     events::listen(owner.get(), events::exitSure, [this] {
       ++exits_;
@@ -250,7 +286,7 @@ TEST_F(HostStorm, RewardsGrantExactlyWhatTheRulesHonour) {
   std::map<int, int> fired, honoured;
   std::map<std::string, int> callbacks;
   std::string packageName;
-  int boosters = 0, purchases = 0;
+  int boosters = 0, purchases = 0, goldContinues = 0, pauses = 0;
   int runs = 0, exited = 0, won = 0, lost = 0, nested = 0, extraShots = 0;
   for (int n = 0; n < kLevels; ++n) {
     for (int s = 0; s < kSeeds; ++s) {
@@ -267,7 +303,8 @@ TEST_F(HostStorm, RewardsGrantExactlyWhatTheRulesHonour) {
       soak::PlayOptions options;
       options.continues = true;
       options.boosters = n % 2 == 1;  // the shop opens when a stock is empty
-      options.goldContinues = false;  // continues by video: their rewards go through the tally too
+      options.goldContinues = s % 3 != 2;  // the video's rewards go through the tally, the gold ones too
+      options.pauses = s % 2 == 1;
       options.leave = (n + s) % 2 == 0;
       options.topUpLives = false;
       options.rewardVideos = s % 2 == 0;
@@ -289,6 +326,7 @@ TEST_F(HostStorm, RewardsGrantExactlyWhatTheRulesHonour) {
       world.host().setRewardHandler(nullptr);
 
       storm.tally().spent(o.usedByKind, o.boughtByKind);
+      storm.tally().paidContinues(o.goldContinues);
       const ProfileTotals expected = storm.tally().expected();
       const ProfileTotals actual = totals();
       EXPECT_EQ(actual.gold, expected.gold);
@@ -308,14 +346,16 @@ TEST_F(HostStorm, RewardsGrantExactlyWhatTheRulesHonour) {
       extraShots += storm.tally().extraShots();
       boosters += o.boostersUsed;
       purchases += o.shopPurchases;
+      goldContinues += o.goldContinues;
+      pauses += o.pauses;
       for (const auto& [code, count] : storm.tally().fired()) fired[code] += count;
       for (const auto& [code, count] : storm.tally().honoured()) honoured[code] += count;
       for (const auto& [name, count] : storm.callbacks()) callbacks[name] += count;
     }
   }
   std::printf("storm: %d runs (%d ended by the exit, %d won, %d lost), %d callbacks from inside others, "
-              "%d extra shots granted; the player used %d boosters and bought %d\n",
-              runs, exited, won, lost, nested, extraShots, boosters, purchases);
+              "%d extra shots granted; the player used %d boosters, bought %d, paid %d continues, paused %d times\n",
+              runs, exited, won, lost, nested, extraShots, boosters, purchases, goldContinues, pauses);
   for (const auto& [name, count] : callbacks) std::printf("  %-18s %d\n", name.c_str(), count);
   for (const auto& [code, count] : fired) std::printf("  getReward(%d): %d fired, %d honoured\n", code, count, honoured[code]);
   EXPECT_GT(exited, 0);

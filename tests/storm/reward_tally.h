@@ -64,6 +64,11 @@ class RewardTally {
       expected_.gold -= bought[k] * kPrices[k];
     }
   }
+  // The player paid a continue offer with gold: 299 gold for 10 shots.
+  void paidContinues(int n) {
+    expected_.gold -= 299 * n;
+    extraShots_ += 10 * n;
+  }
   // The player left the level-complete screen: its reward is paid (the video's raise included,
   // also when it arrives later while the screen still stands).
   void leftWithReward() { left_ = true; }

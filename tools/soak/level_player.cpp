@@ -16,6 +16,7 @@
 #include "play/buy_bubble_win.h"
 #include "play/game_continue_layer.h"
 #include "play/game_fail_layer.h"
+#include "play/game_layer_pause.h"
 #include "play/game_manager.h"
 #include "play/game_scene.h"
 #include "play/game_success_layer.h"
@@ -31,6 +32,7 @@ constexpr float kIdleStep = 0.1f;
 constexpr double kPopupSettle = 1.2;  // a popup's opening animation, before its buttons are tapped
 constexpr double kLeaveWait = 4.0;    // the curtain and the map after an end screen's button
 constexpr int kStartLives = 5;
+constexpr int kPauseTag = 10;         // the settings strip, a child of the play layer
 constexpr int kGoldFloor = 1000;      // enough for a continue or a booster from the shop
 
 hx::Button* findButton(hx::Node* node, int tag) {
@@ -119,6 +121,7 @@ LevelOutcome LevelPlayer::play(int level) {
   endSeenAt_ = -1;
   seconds_ = 0;
   shotsSinceBooster_ = 0;
+  shotsSincePause_ = 0;
   continueTapAt_ = -1;
   videoTapped_ = false;
   popupSeenAt_.clear();
@@ -180,8 +183,16 @@ LevelOutcome LevelPlayer::play(int level) {
       step();
       continue;
     }
+    if (hx::Node* strip = gm->getChildByTag(kPauseTag)) {
+      if (settled("pause")) {
+        tapNode(findButton(strip, GameLayerPause::kCloseTag));
+        popupSeenAt_.erase("pause");
+      }
+      step();
+      continue;
+    }
     if (readyToFire()) {
-      if (!useBooster(out)) fireShot(out);
+      if (!usePause(out) && !useBooster(out)) fireShot(out);
     }
     step();
   }
@@ -294,6 +305,7 @@ bool LevelPlayer::handlePopups(LevelOutcome& out) {
       hx::Button* b = findButton(offer, byGold ? GameContinueLayer::kGoldTag : GameContinueLayer::kVideoTag);
       if (!b) b = findButton(offer, GameContinueLayer::kGoldTag);
       if (b) {
+        if (b->getTag() == GameContinueLayer::kGoldTag && profile->getTotalGoldNum() > 298) ++out.goldContinues;
         tapNode(b);
         ++out.continues;
         continueTapAt_ = seconds_;
@@ -314,6 +326,16 @@ bool LevelPlayer::handlePopups(LevelOutcome& out) {
 bool LevelPlayer::stayOnEndScreen(LevelOutcome& out) {
   if (endSeenAt_ < 0) endSeenAt_ = seconds_;
   if (seconds_ - endSeenAt_ > kLeaveWait) out.note = "left";
+  return true;
+}
+
+// Every few shots the settings strip; the next steps close it again.
+bool LevelPlayer::usePause(LevelOutcome& out) {
+  GameManager* gm = game();
+  if (!options_.pauses || ++shotsSincePause_ < 9 || !gm->setBtn || !gm->setBtn->isVisible()) return false;
+  shotsSincePause_ = 0;
+  tapNode(gm->setBtn);
+  out.pauses += gm->getChildByTag(kPauseTag) != nullptr;
   return true;
 }
 

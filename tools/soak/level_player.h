@@ -34,6 +34,7 @@ struct PlayOptions {
   bool leave = true;       // leave by the end screen's button and wait for the map (else stay a while)
   bool topUpLives = true;  // five lives before the start (which then takes one)
   bool rewardVideos = true;  // the level-complete screen's gold video before leaving
+  bool pauses = false;       // now and then the settings strip, opened and closed again
   int maxShots = 400;
   double maxSeconds = 60 * 30;  // game time; a level that long is stuck
 };
@@ -51,6 +52,8 @@ struct LevelOutcome {
   // The player's own spending, by tool kind: boosters used from stock and bought in the shop.
   std::array<int, 4> usedByKind{};
   std::array<int, 4> boughtByKind{};
+  int goldContinues = 0;  // continue offers paid with gold (the tap with more than 298 gold)
+  int pauses = 0;
   double seconds = 0;
   std::string note;  // why the level ended without a result ("no level", "stuck")
 };
@@ -94,6 +97,7 @@ class LevelPlayer {
   bool stayOnEndScreen(LevelOutcome& out);
   void fireShot(LevelOutcome& out);
   bool useBooster(LevelOutcome& out);
+  bool usePause(LevelOutcome& out);
   hx::Vec2 aim();
 
   SoakHost& host_;
@@ -106,6 +110,7 @@ class LevelPlayer {
   double endSeenAt_ = -1;
   unsigned guideTaps_ = 0;
   int shotsSinceBooster_ = 0;
+  int shotsSincePause_ = 0;
   int wantedKind_ = 0;     // the booster whose empty stock opened the shop
   bool shopBought_ = false;
   bool videoTapped_ = false;

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     options.boosters = level % 2 == 1;
     options.continues = true;
     options.goldContinues = level % 3 != 0;
+    options.pauses = level % 4 == 0;
     LevelPlayer player(world.host(), seed * 1000003ULL + unsigned(level), options);
     world.nextLevel(seed * 7919ULL + unsigned(level));
     const LevelOutcome o = player.play(level);
