@@ -4,7 +4,8 @@
 // and the share of the 16.7 ms frame budget; a second case adds a full-screen inverted clip (the
 // tutorial's dimmer with a hole), the costliest thing the backend composes on the CPU. The map
 // case draws the level map of a player at the last level (400 nodes, the whole path, every tile)
-// while it scrolls.
+// while it scrolls. The wheel case draws the lucky wheel over the map with its three reels running
+// (34 units a frame, each behind its clipping window), the wheel's busiest moment.
 //
 // Pictures come from the generated asset root (HEXPOP_RES_DIR) when it is there; otherwise plain
 // stand-ins are drawn into a temporary folder so the benchmark runs on a bare checkout too.
@@ -25,10 +26,14 @@
 #include "engine/gfx/label.h"
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/sprite.h"
+#include "engine/io/audio.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/kv_store.h"
 #include "engine/io/platform.h"
+#include "frame/global_parameter.h"
+#include "host/recording_host.h"
 #include "meta/level_choose_scene.h"
+#include "meta/lucky_spin.h"
 
 namespace {
 
@@ -191,8 +196,90 @@ void frame(benchmark::State& state, bool withClip) {
 void BM_SoftwareFrame(benchmark::State& state) { frame(state, false); }
 void BM_SoftwareFrameWithInvertedClip(benchmark::State& state) { frame(state, true); }
 
+// The map's background with the lucky wheel open and its reels running; a wheel whose reels have
+// stopped is replaced by a freshly spinning one outside the timing.
+void BM_SoftwareFrameLuckySpinReels(benchmark::State& state) {
+  if (!fs::exists(std::string(HEXPOP_RES_DIR) + "/ui/BGRect.png")) {
+    state.SkipWithError("the wheel needs the generated assets (build the assets target)");
+    return;
+  }
+  std::string scratch = (fs::temp_directory_path() / "hexpop-bench-XXXXXX").string();
+  if (!mkdtemp(scratch.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  std::string error;
+  auto backend = hx::SdlBackend::createOffscreen(720, 1280, &error);
+  if (!backend) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  hx::KeyValueStore::resetInstance();
+  hx::KeyValueStore::setDirectory(scratch);
+  hx::FileUtils::getInstance()->setSearchPaths({std::string(HEXPOP_RES_DIR) + "/"});
+  hx::RecordingAudio audio;
+  hx::setAudioEngine(&audio);
+  hexpop::RecordingHost host;
+  hexpop::HostBridge* previousHost = &hexpop::hostBridge();
+  hexpop::setHostBridge(&host);
+  hx::platform::setVirtualTime(1'798'000'000);
+  hexpop::GlobalParameter::resetForTests();
+
+  hx::Director* d = hx::Director::getInstance();
+  d->reset();
+  d->setView(backend->makeView());
+  d->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
+  d->setBackend(backend.get());
+  hx::Ref<hx::Scene> scene = hx::Scene::create();
+  if (hx::Ref<hx::Sprite> map = hx::Sprite::create("ui/bgS.png")) {
+    map->setPosition(360, 640);
+    scene->addChild(map);
+  }
+  d->runWithScene(scene);
+  hx::Ref<hexpop::LuckySpin> wheel;
+  auto spinAgain = [&] {
+    if (wheel) wheel->removeFromParent();
+    hexpop::GlobalParameter::getInstance()->setSpinCount(10);
+    wheel = hexpop::LuckySpin::create(0);
+    scene->addChild(wheel, 12);
+    wheel->spinStart();
+  };
+  spinAgain();
+  for (int i = 0; i < 10; ++i) d->drawScene(1.0f / 60);
+
+  double totalMs = 0;
+  for (auto _ : state) {
+    if (wheel->getState() != hexpop::LuckySpin::State::Spinning) {
+      state.PauseTiming();
+      spinAgain();
+      state.ResumeTiming();
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    d->drawScene(1.0f / 60);
+    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+  double ms = state.iterations() ? totalMs / double(state.iterations()) : 0;
+  state.counters["ms_per_frame"] = ms;
+  state.counters["budget_pct"] = 100.0 * ms / kBudgetMs;
+
+  wheel.reset();
+  scene.reset();
+  d->reset();
+  d->setBackend(nullptr);
+  d->setView(nullptr);
+  backend.reset();
+  hexpop::GlobalParameter::resetForTests();
+  hexpop::setHostBridge(previousHost);
+  hx::setAudioEngine(nullptr);
+  hx::KeyValueStore::resetInstance();
+  hx::platform::useRealTime();
+  std::error_code ec;
+  fs::remove_all(scratch, ec);
+}
+
 BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrameWithInvertedClip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrameLuckySpinReels)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -62,6 +62,7 @@ hx::Value gameSection() {
   out["level"] = gm->tollgateConfig.level;
   out["scrollRow"] = gm->scrollRow;
   out["shotsLeft"] = gm->bubbleNum;
+  out["longLine"] = gm->getBLong();
   out["score"] = gm->score;
   out["combo"] = gm->combo;
   out["petsFreed"] = gm->saveChongWuNum;

@@ -15,6 +15,7 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/gfx/label.h"
+#include "engine/gfx/label_atlas.h"
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/sprite.h"
 #include "engine/io/audio.h"
@@ -178,6 +179,8 @@ hx::Value audioSection() {
 void builtInNodeFields(const hx::Node& n, hx::ValueMap& f) {
   if (auto* l = dynamic_cast<const hx::Label*>(&n)) {
     f["text"] = l->getString();
+  } else if (auto* digits = dynamic_cast<const hx::LabelAtlas*>(&n)) {
+    f["text"] = digits->getString();
   } else if (auto* s = dynamic_cast<const hx::Sprite*>(&n)) {
     if (s->getTexture()) f["picture"] = pictureOf(s);
   } else if (auto* p = dynamic_cast<const hx::ParticleSystem*>(&n)) {

@@ -5,8 +5,8 @@
 //   "frame"   frames run so far;  "time"  the clock's seconds since 1970
 //   "scene"   the running scene as a tree of nodes: kind, name, tag, x / y (world position of the
 //             node's position point), width / height (content size), z, visible, opacity,
-//             children, and the extra fields DumpRegistry node fields add ("text" of labels,
-//             "picture" of sprites, "title", "enabled", "picture" (the normal image) and
+//             children, and the extra fields DumpRegistry node fields add ("text" of labels
+//             and digit atlases, "picture" of sprites, "title", "enabled", "picture" (the normal image) and
 //             "disabledPicture" (when it has one) of buttons, "scrollPercent" of scroll views,
 //             "particles" of particle systems, "armature" / "animation" / "playing" of armatures)
 //   "notification"  the overlay node above the scene, when there is one

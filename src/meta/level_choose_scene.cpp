@@ -17,6 +17,7 @@
 #include "host/game_helper.h"
 #include "meta/lives.h"
 #include "meta/lives_popup.h"
+#include "meta/lucky_spin.h"
 #include "meta/map_layout.h"
 #include "shop/add_gold_win.h"
 #include "shop/game_shop_layer.h"
@@ -36,10 +37,6 @@ const hx::Color4B kHudOutline(0, 0, 0, 255);
 constexpr float kFrameScale = 1.5f;             // the lives and gold frames
 constexpr float kLabelScale = 1 / kFrameScale;  // their labels at the screen's size
 constexpr float kGoldScale = 1.2f / kFrameScale;
-
-// The lucky wheel comes with its own change; this stands where the map calls LuckySpin::create(from)
-// and, until the wheel exists, opens nothing (the tap only clicks).
-hx::Ref<hx::Node> openLuckySpin(int /*from*/) { return nullptr; }
 
 hx::Ref<hx::Label> hudLabel(const std::string& text, float size) {
   hx::Ref<hx::Label> l = GameCommonUtils::creatGameLable(text, size, false);
@@ -64,7 +61,8 @@ void fitBetween(hx::Label* label, float scale, const hx::Node* left, const hx::N
 
 std::string livesText(int lives) { return std::to_string(lives) + "/" + std::to_string(Lives::kMax); }
 
-std::string spinText() { return "(" + std::to_string(GlobalParameter::getInstance()->getSpinCount()) + "/10)"; }
+// After the day's reset: a map built (or refreshed) past midnight shows today's spins.
+std::string spinText() { return "(" + std::to_string(LuckySpin::spinsLeftToday()) + "/10)"; }
 
 }  // namespace
 
@@ -97,6 +95,8 @@ bool LevelChooseScene::init() {
   });
   // Heard for as long as the map is shown: a video watched after its popup was closed still pays.
   events::listen(this, events::lifeReFill, [this] { reFillLifeEffect(); });
+  // So does a paid spin of a wheel closed while its video played.
+  LuckySpin::keepLateSpins(this);
 
   const int unlocked = profile->getUnLockLevel();
   if (MapLayout::asksForRating(unlocked)) GameHelper::getInstance()->showRateDialog(unlocked);
@@ -237,7 +237,7 @@ void LevelChooseScene::menuCallback(hx::Node* sender, hx::Button::TouchEventType
       break;
     case kShop: popups_.open(kShopSlot, GameShopLayer::create(1), 20); break;
     case kRate: GameHelper::getInstance()->showRateDialog(0); break;
-    case kSpin: popups_.open(kSpinSlot, openLuckySpin(0), 12); break;
+    case kSpin: popups_.open(kSpinSlot, LuckySpin::create(0), 12); break;
     default: break;
   }
 }

@@ -254,6 +254,7 @@ void GameManager::initToolBar() {
     const float w = button->getContentSize().width;
     if (hx::Ref<hx::Label> stock = hudLabel(std::to_string(profile->getToolNum(k)), 30)) {
       stock->setPosition(w, 0);
+      stock->setName("toolNum" + std::to_string(k));
       button->addChild(stock);
       toolNumLabels[k] = stock;
     }

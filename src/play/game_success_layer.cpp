@@ -15,12 +15,9 @@
 #include "frame/my_sound_manager.h"
 #include "frame/visible_rect.h"
 #include "host/game_helper.h"
+#include "meta/lucky_spin.h"
 #include "play/game_manager.h"
 
-#if __has_include("meta/lucky_spin.h")
-#include "meta/lucky_spin.h"
-#define HEXPOP_HAS_LUCKY_SPIN 1
-#endif
 
 namespace hexpop {
 
@@ -38,15 +35,10 @@ hx::Ref<hx::Label> scoreStyleLabel(const std::string& text, float size) {
   return label;
 }
 
-// The lucky wheel on the freshly built map. It is the map side's screen; until its header is in the
-// tree this build leaves it out (the rule that decides is tested on its own).
+// The lucky wheel on the freshly built map (the map side's screen, through its public header).
 void openLuckySpin(hx::Scene* map) {
-#ifdef HEXPOP_HAS_LUCKY_SPIN
-  if (map) map->addChild(LuckySpin::create(0), 12);
-#else
-  (void)map;
-  hx::logInfo(kTag, "the lucky wheel is due on the map; this build has none yet");
-#endif
+  if (!map) return;
+  if (hx::Ref<LuckySpin> wheel = LuckySpin::create(0)) map->addChild(wheel, 12);
 }
 
 bool sameLocalDate(long a, long b) {
@@ -243,7 +235,8 @@ void GameSuccessLayer::delayToNext() {
 void GameSuccessLayer::backChooseLevel() {
   hx::Scene* map = SceneFlow::toMap(targetLevel);
   GlobalParameter* profile = GlobalParameter::getInstance();
-  if (shouldOpenLuckySpin(targetLevel, profile->getSpinCount(), GameHelper::getInstance()->isEnableShowChaPingAD(),
+  // The count after the day's reset: a game running past midnight decides on today's spins.
+  if (shouldOpenLuckySpin(targetLevel, LuckySpin::spinsLeftToday(), GameHelper::getInstance()->isEnableShowChaPingAD(),
                           profile->getDoSpinTime(), GlobalParameter::getTime()))
     openLuckySpin(map);
 }

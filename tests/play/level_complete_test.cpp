@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/sprite.h"
-#include "engine/io/log.h"
 #include "frame/game_events.h"
 #include "meta/level_choose_scene.h"
+#include "meta/lucky_spin.h"
 #include "play/game_success_layer.h"
 #include "play_fixture.h"
 
@@ -179,11 +179,13 @@ TEST_F(LevelComplete, TheWheelIsDueOnTheNewMapAfterLevelTwo) {
     GameSuccessLayer* s = win(2);
     ASSERT_NE(s, nullptr);
     profile().setSpinCount(4);
-    hx::LogCapture log;
     press(tag == GameSuccessLayer::kNextTag ? s->getNextButton() : closeButton(s));
     frames(200);
-    EXPECT_NE(dynamic_cast<LevelChooseScene*>(hx::Director::getInstance()->getRunningScene()->getChildren()[0]), nullptr);
-    EXPECT_EQ(log.contains("lucky wheel is due"), due);
+    hx::Scene* map = hx::Director::getInstance()->getRunningScene();
+    EXPECT_NE(dynamic_cast<LevelChooseScene*>(map->getChildren()[0]), nullptr);
+    bool wheel = false;
+    for (hx::Node* child : map->getChildren()) wheel = wheel || dynamic_cast<LuckySpin*>(child) != nullptr;
+    EXPECT_EQ(wheel, due);
   }
 }
 

@@ -104,10 +104,14 @@ TEST_F(LevelSetup, ALevelWithNothingToPlayEndsAsAFailedLevel) {
     int level;
     const char* json;  // null: no file at all
   } cases[] = {
-      {"no file", 25, nullptr},  // beyond the levels the game ships
+      {"no file", 401, nullptr},  // beyond the 400 levels the game ships
       {"no balls", 4, R"({"iCount": 1, "fireBubble": 20, "targetBubble": []})"},
       {"no shots", 6, R"({"iCount": 1, "fireBubble": 0, "targetBubble": [{"row": 1, "cololumn": 1, "color": 103}]})"},
   };
+  // A catalogue one level longer than the game's, so that one level has no file.
+  std::string positions = "{\"tollgatePos\": [";
+  for (int i = 1; i <= 401; ++i) positions += (i > 1 ? "," : "") + std::string("{\"level\": ") + std::to_string(i) + "}";
+  writeAsset("config/allTollgatePosition.json", positions + "]}");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GlobalParameter::resetForTests();
