@@ -1,5 +1,5 @@
 // A sample of the soak: twenty levels spread over the playable ones, one process, one profile, with
-// boosters, continues and the shop in use. Every level must reach its end screen and leave it; the
+// boosters, continues, the shop and the settings strip in use. Every level must reach its end screen and leave it; the
 // sample as a whole must have used each of the things the soak is there to exercise.
 #include <gtest/gtest.h>
 
@@ -23,13 +23,15 @@ TEST(SoakSample, TwentyLevelsEachReachAnEndOnOneProfile) {
   // Fewer than twenty level files: the ones there are, again, until twenty games have been played.
   for (size_t i = 0; levels.size() < 20; ++i) levels.push_back(levels[i]);
 
-  int boosters = 0, continues = 0, purchases = 0, won = 0;
-  for (int level : levels) {
+  int boosters = 0, continues = 0, purchases = 0, pauses = 0, won = 0;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const int level = levels[i], k = int(i);
     PlayOptions options;
-    options.boosters = level % 2 == 1;
+    options.boosters = k % 2 == 0;
     options.continues = true;
-    options.goldContinues = level % 3 != 0;
-    options.pauses = level % 4 == 0;
+    options.goldContinues = k % 3 != 2;
+    options.pauses = k % 4 == 1;
+    options.planner = k % 4 != 3;
     LevelPlayer player(world.host(), 1000 + unsigned(level), options);
     world.nextLevel(unsigned(level));
     const LevelOutcome o = player.play(level);
@@ -39,11 +41,13 @@ TEST(SoakSample, TwentyLevelsEachReachAnEndOnOneProfile) {
     boosters += o.boostersUsed;
     continues += o.continues;
     purchases += o.shopPurchases;
+    pauses += o.pauses;
     won += o.won;
   }
   EXPECT_GT(boosters, 0);
   EXPECT_GT(continues, 0);
   EXPECT_GT(purchases, 0);
+  EXPECT_GT(pauses, 0);
   EXPECT_GT(won, 0);
   // The lives were topped up before every start and no level left the player without any.
   EXPECT_GE(GlobalParameter::getInstance()->getLifeNum(), 4);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/bubble.h"
+#include "board_view.h"
 #include "board/bubble_color.h"
 #include "board/cannon.h"
 #include "engine/core/director.h"
@@ -21,6 +22,7 @@
 #include "play/game_scene.h"
 #include "play/game_success_layer.h"
 #include "shop/game_shop_layer.h"
+#include "shot_planner.h"
 #include "soak/soak_host.h"
 
 namespace hexpop::soak {
@@ -146,6 +148,8 @@ LevelOutcome LevelPlayer::play(int level) {
     return out;
   }
   out.opened = true;
+  originals_.clear();
+  for (const RowCol& c : game()->getCurBubbleRowCol()) originals_.insert({c.row, c.column});
 
   while (true) {
     if (seconds_ > options_.maxSeconds || out.shots > options_.maxShots) {
@@ -357,10 +361,18 @@ bool LevelPlayer::useBooster(LevelOutcome& out) {
   return true;
 }
 
-// The ready ball's colour: one of the three lowest balls of that colour; a special ball or no match:
+// The bot's shot planner when it finds a shot (the ready ball only: the player never swaps). Else the
+// ready ball's colour: one of the three lowest balls of that colour; a special ball or no match:
 // a ball at random; an empty board: straight up with a little spread.
 hx::Vec2 LevelPlayer::aim() {
   GameManager* gm = game();
+  if (options_.planner) {
+    for (auto it = originals_.begin(); it != originals_.end();)
+      it = gm->getBubbleByIndex(it->first, it->second) ? std::next(it) : originals_.erase(it);
+    const bot::BoardView view = bot::BoardView::read(*gm, originals_);
+    const hx::Vec2 at = gm->convertToBubbleBackground(gm->cannon->getReadyBubblePosition(false));
+    if (auto choice = bot::planShot(view, at, int(gm->cannon->getReadyBubbleColor()), -1)) return choice->dir;
+  }
   const hx::Vec2 from = gm->cannon->getReadyBubblePosition(false);
   const int kind = int(gm->cannon->getReadyBubbleColor());
   std::vector<std::pair<int, hx::Vec2>> same, any;

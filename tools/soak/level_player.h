@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <random>
 #include <string>
 
@@ -35,6 +36,7 @@ struct PlayOptions {
   bool topUpLives = true;  // five lives before the start (which then takes one)
   bool rewardVideos = true;  // the level-complete screen's gold video before leaving
   bool pauses = false;       // now and then the settings strip, opened and closed again
+  bool planner = true;     // the bot's shot planner (else a plain aim at the ready ball's colour)
   int maxShots = 400;
   double maxSeconds = 60 * 30;  // game time; a level that long is stuck
 };
@@ -116,6 +118,7 @@ class LevelPlayer {
   bool videoTapped_ = false;
   double continueTapAt_ = -1;
   std::map<std::string, double> popupSeenAt_;
+  std::set<std::pair<int, int>> originals_;  // the level's own balls, until their cell is first emptied
 };
 
 }  // namespace hexpop::soak

@@ -61,11 +61,14 @@ int main(int argc, char** argv) {
   int won = 0, lost = 0, bad = 0, boosters = 0, continues = 0, purchases = 0, shots = 0;
   for (size_t i = 0; i < levels.size(); ++i) {
     const int level = levels[i];
+    // Options by the game's place in the run, so that a sample mixes them as the full run does.
+    const int k = int(i);
     PlayOptions options;
-    options.boosters = level % 2 == 1;
+    options.boosters = k % 2 == 0;
     options.continues = true;
-    options.goldContinues = level % 3 != 0;
-    options.pauses = level % 4 == 0;
+    options.goldContinues = k % 3 != 2;
+    options.pauses = k % 4 == 1;
+    options.planner = k % 4 != 3;  // a plain aim now and then: more continue offers and lost levels
     LevelPlayer player(world.host(), seed * 1000003ULL + unsigned(level), options);
     world.nextLevel(seed * 7919ULL + unsigned(level));
     const LevelOutcome o = player.play(level);
