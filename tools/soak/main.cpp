@@ -2,23 +2,53 @@
 // with boosters, continues and the shop used now and then, and prints a line per level and the
 // resident memory as it goes. Exit status 1 when a level got stuck or could not be opened.
 //
-//   hexpop-soak [--from N] [--to M] [--sample K] [--repeat R] [--seed S] [--levels DIR] [--res DIR]
+//   hexpop-soak [--from N] [--to M] [--sample K] [--repeat R] [--seed S] [--storm] [--levels DIR] [--res DIR]
 //
 // --sample K plays K levels spread evenly over the playable ones instead of every level;
 // --repeat R plays the chosen levels R times over (a cache fills once, a leak grows with R);
+// --storm fires the host's callbacks at random during play (the exit confirmation ends a level's run);
 // --levels DIR puts a folder with its own config/ (level files) in front of the assets.
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "host/game_helper.h"
 
 #include "soak/level_player.h"
 #include "soak/soak_world.h"
 
 using namespace hexpop::soak;
 
+namespace {
+
+// --storm: the host's callbacks at random between the steps of every level (any reward code, known
+// or not, and the signals); now and then the exit confirmation, which ends that level's run.
+void stormStep(LevelPlayer& p, std::mt19937_64& rng, int& fired) {
+  std::uniform_real_distribution<double> u(0, 1);
+  if (u(rng) < 0.1) {
+    ++fired;
+    switch (rng() % 6) {
+      case 0: case 1: hexpop::native::getReward(int(rng() % 30)); break;
+      case 2: hexpop::native::initShiPinSuccess(); break;
+      case 3: hexpop::native::appResume(); break;
+      case 4: hexpop::native::userRated(); break;
+      default: hexpop::native::setPackageName(rng() % 2 ? "com.hexpop.game" : ""); break;
+    }
+  }
+  if (u(rng) < 0.0005) {
+    hexpop::native::sureExitGame();
+    if (rng() % 2) hexpop::native::sureExitGame();
+    p.stop();
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   int from = 1, to = 1 << 30, sample = 0, repeat = 1;
+  bool storm = false;
   unsigned long long seed = 1;
   std::string res = HEXPOP_RES_DIR, overlay;
   for (int i = 1; i < argc; ++i) {
@@ -27,6 +57,7 @@ int main(int argc, char** argv) {
     if (a == "--from" && v) from = std::atoi(argv[++i]);
     else if (a == "--to" && v) to = std::atoi(argv[++i]);
     else if (a == "--sample" && v) sample = std::atoi(argv[++i]);
+    else if (a == "--storm") storm = true;
     else if (a == "--repeat" && v) repeat = std::atoi(argv[++i]);
     else if (a == "--seed" && v) seed = std::strtoull(argv[++i], nullptr, 10);
     else if (a == "--levels" && v) overlay = argv[++i];
@@ -58,6 +89,8 @@ int main(int argc, char** argv) {
 
   const long rssStart = residentKiB();
   long rssAfterFirst = 0;
+  std::mt19937_64 stormRng(seed);
+  int fired = 0, exits = 0;
   int won = 0, lost = 0, bad = 0, boosters = 0, continues = 0, purchases = 0, shots = 0;
   for (size_t i = 0; i < levels.size(); ++i) {
     const int level = levels[i];
@@ -71,14 +104,16 @@ int main(int argc, char** argv) {
     options.planner = k % 4 != 3;  // a plain aim now and then: more continue offers and lost levels
     LevelPlayer player(world.host(), seed * 1000003ULL + unsigned(level), options);
     world.nextLevel(seed * 7919ULL + unsigned(level));
+    if (storm) player.setStepHook([&](LevelPlayer& p) { stormStep(p, stormRng, fired); });
     const LevelOutcome o = player.play(level);
+    exits += o.stopped;
     won += o.won;
     lost += o.lost;
     boosters += o.boostersUsed;
     continues += o.continues;
     purchases += o.shopPurchases;
     shots += o.shots;
-    const bool ok = o.opened && (o.won || o.lost) && o.note.empty();
+    const bool ok = o.opened && (o.won || o.lost || o.stopped) && o.note.empty();
     bad += !ok;
     std::printf("level %3d %-5s shots %3d boosters %d continues %d shop %d game %.0f s%s%s\n", level,
                 o.won ? "won" : o.lost ? "lost" : "-", o.shots, o.boostersUsed, o.continues, o.shopPurchases,
@@ -88,6 +123,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   const long rssEnd = residentKiB();
+  if (storm) std::printf("storm: %d host callbacks, %d runs ended by the exit confirmation\n", fired, exits);
   std::printf("soak: %zu levels, %d won, %d lost, %d without a result; %d shots, %d boosters, %d continues, "
               "%d shop purchases\n",
               levels.size(), won, lost, bad, shots, boosters, continues, purchases);
