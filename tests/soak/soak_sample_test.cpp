@@ -31,12 +31,13 @@ TEST(SoakSample, TwentyLevelsEachReachAnEndOnOneProfile) {
     options.continues = true;
     options.goldContinues = k % 3 != 2;
     options.pauses = k % 4 == 1;
+    options.quits = k % 8 == 5;
     options.planner = k % 4 != 3;
     LevelPlayer player(world.host(), 1000 + unsigned(level), options);
     world.nextLevel(unsigned(level));
     const LevelOutcome o = player.play(level);
     EXPECT_TRUE(o.opened) << "level " << level;
-    EXPECT_TRUE(o.won || o.lost) << "level " << level << ": " << o.note;
+    EXPECT_TRUE(o.won || o.lost || o.quit) << "level " << level << ": " << o.note;
     EXPECT_EQ(o.note, "") << "level " << level;
     boosters += o.boostersUsed;
     continues += o.continues;

@@ -305,6 +305,7 @@ TEST_F(HostStorm, RewardsGrantExactlyWhatTheRulesHonour) {
       options.boosters = n % 2 == 1;  // the shop opens when a stock is empty
       options.goldContinues = s % 3 != 2;  // the video's rewards go through the tally, the gold ones too
       options.pauses = s % 2 == 1;
+      options.quits = s % 4 == 3;
       options.planner = s % 4 < 2;
       options.leave = (n + s) % 2 == 0;
       options.topUpLives = false;

@@ -189,8 +189,17 @@ LevelOutcome LevelPlayer::play(int level) {
     }
     if (hx::Node* strip = gm->getChildByTag(kPauseTag)) {
       if (settled("pause")) {
-        tapNode(findButton(strip, GameLayerPause::kCloseTag));
         popupSeenAt_.erase("pause");
+        if (hx::Node* confirm = strip->getChildByName("pauseConfirm")) {
+          tapNode(findButton(confirm, GameLayerPause::kConfirmYesTag));
+          out.quit = true;
+          endTapped_ = true;
+          endSeenAt_ = seconds_;
+        } else if (options_.quits && out.pauses % 3 == 0) {
+          tapNode(findButton(strip, GameLayerPause::kLeaveTag));
+        } else {
+          tapNode(findButton(strip, GameLayerPause::kCloseTag));
+        }
       }
       step();
       continue;

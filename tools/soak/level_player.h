@@ -36,6 +36,7 @@ struct PlayOptions {
   bool topUpLives = true;  // five lives before the start (which then takes one)
   bool rewardVideos = true;  // the level-complete screen's gold video before leaving
   bool pauses = false;       // now and then the settings strip, opened and closed again
+  bool quits = false;        // with pauses: every third one leaves the level through the strip
   bool planner = true;     // the bot's shot planner (else a plain aim at the ready ball's colour)
   int maxShots = 400;
   double maxSeconds = 60 * 30;  // game time; a level that long is stuck
@@ -47,6 +48,7 @@ struct LevelOutcome {
   bool won = false;
   bool lost = false;
   bool stopped = false;  // the run was ended from outside (the host's exit)
+  bool quit = false;     // the player left through the settings strip
   int shots = 0;
   int boostersUsed = 0;
   int continues = 0;

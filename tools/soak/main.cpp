@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
   long rssAfterFirst = 0;
   std::mt19937_64 stormRng(seed);
   int fired = 0, exits = 0;
+  int quit = 0;
   int won = 0, lost = 0, bad = 0, boosters = 0, continues = 0, purchases = 0, shots = 0;
   for (size_t i = 0; i < levels.size(); ++i) {
     const int level = levels[i];
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     options.continues = true;
     options.goldContinues = k % 3 != 2;
     options.pauses = k % 4 == 1;
+    options.quits = k % 8 == 5;
     options.planner = k % 4 != 3;  // a plain aim now and then: more continue offers and lost levels
     LevelPlayer player(world.host(), seed * 1000003ULL + unsigned(level), options);
     world.nextLevel(seed * 7919ULL + unsigned(level));
@@ -109,14 +111,15 @@ int main(int argc, char** argv) {
     exits += o.stopped;
     won += o.won;
     lost += o.lost;
+    quit += o.quit;
     boosters += o.boostersUsed;
     continues += o.continues;
     purchases += o.shopPurchases;
     shots += o.shots;
-    const bool ok = o.opened && (o.won || o.lost || o.stopped) && o.note.empty();
+    const bool ok = o.opened && (o.won || o.lost || o.quit || o.stopped) && o.note.empty();
     bad += !ok;
     std::printf("level %3d %-5s shots %3d boosters %d continues %d shop %d game %.0f s%s%s\n", level,
-                o.won ? "won" : o.lost ? "lost" : "-", o.shots, o.boostersUsed, o.continues, o.shopPurchases,
+                o.won ? "won" : o.lost ? "lost" : o.quit ? "quit" : "-", o.shots, o.boostersUsed, o.continues, o.shopPurchases,
                 o.seconds, o.note.empty() ? "" : " ", o.note.c_str());
     if (i == 0) rssAfterFirst = residentKiB();
     if ((i + 1) % 50 == 0) std::printf("rss after %zu levels: %ld KiB\n", i + 1, residentKiB());
@@ -124,9 +127,9 @@ int main(int argc, char** argv) {
   }
   const long rssEnd = residentKiB();
   if (storm) std::printf("storm: %d host callbacks, %d runs ended by the exit confirmation\n", fired, exits);
-  std::printf("soak: %zu levels, %d won, %d lost, %d without a result; %d shots, %d boosters, %d continues, "
+  std::printf("soak: %zu levels, %d won, %d lost, %d left from the settings strip, %d without a result; %d shots, %d boosters, %d continues, "
               "%d shop purchases\n",
-              levels.size(), won, lost, bad, shots, boosters, continues, purchases);
+              levels.size(), won, lost, quit, bad, shots, boosters, continues, purchases);
   std::printf("rss: start %ld KiB, after the first level %ld KiB, end %ld KiB\n", rssStart, rssAfterFirst, rssEnd);
   return bad ? 1 : 0;
 }
