@@ -35,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using soak::LevelPlayer;
 
-constexpr int kFirstLevel = 21;  // past every guide and reward notice of the tutorial
+constexpr int kFirstLevel = 11;  // the tutorial is set done: no guide or reward notice
 constexpr int kLevels = 4;
 constexpr int kSeeds = 8;
 
@@ -47,7 +47,7 @@ void writeLevels(const fs::path& dir) {
   for (int i = 1; i <= 30; ++i) positions += (i > 1 ? "," : "") + std::string("{\"level\": ") + std::to_string(i) + "}";
   std::ofstream(dir / "config/allTollgatePosition.json") << positions << "]}";
   for (int n = 0; n < kLevels; ++n) {
-    const int colours = 3 + n % 2, rows = 6 + n;
+    const int colours = 4 + n % 2, rows = 6 + n;
     std::string cells;
     int pets = 0;
     for (int r = 0; r < rows; ++r)
@@ -61,7 +61,7 @@ void writeLevels(const fs::path& dir) {
                  ", \"cololumn\": " + std::to_string(c + 1) + ", \"color\": " + std::to_string(code) + "}";
       }
     std::ofstream(dir / ("config/level" + std::to_string(kFirstLevel + n) + ".json"))
-        << "{\"iCount\": " << pets << ", \"fireBubble\": " << 8 + 4 * n << ", \"targetBubble\": [" << cells << "]}";
+        << "{\"iCount\": " << pets << ", \"fireBubble\": " << 6 + 2 * n << ", \"targetBubble\": [" << cells << "]}";
   }
 }
 
