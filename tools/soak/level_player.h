@@ -1,10 +1,11 @@
 #pragma once
 // Plays one level through the real in-game scene as a player would: opens it the way the entry
-// popup does (a life spent), closes the guides, aims at balls of the ready ball's colour, and uses
-// the screens at the end (the continue offer, the level-complete and level-failed screens) by
-// tapping their buttons. Now and then, as options allow, it uses a booster from the tool bar (which
-// opens the shop when the stock is empty; it then buys one), takes a continue for gold or for a
-// video, and leaves through the map. Everything runs on the virtual clock of the null backend.
+// popup does (a life spent), closes the guides and the reward notice, aims with the bot's shot
+// planner, and uses the screens at the end (the continue offer, the level-complete and level-failed
+// screens) by tapping their buttons. Now and then, as options allow, it uses a booster from the tool
+// bar (an empty stock opens the shop, where it buys one), takes a continue for gold or for a video,
+// opens the settings strip (and sometimes leaves through it), watches the level-complete video and
+// leaves through the map. Everything runs on the virtual clock of the null backend.
 #include <array>
 #include <cstdint>
 #include <functional>
