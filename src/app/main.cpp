@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +16,8 @@
 
 #include "app/dump_registry.h"
 #include "app/gallery_scene.h"
+#include "app/game_recorder.h"
+#include "app/keyboard_play.h"
 #include "app/game_dump.h"
 #include "app/options.h"
 #include "app/program_host.h"
@@ -48,6 +51,9 @@ int fail(const std::string& message) {
 }
 
 bool hasDisplay() {
+#if defined(__ANDROID__)
+  return true;  // the activity's surface
+#endif
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
@@ -94,6 +100,7 @@ class Program {
   void start();
   int runScenario();
   void startHost(bool scenario);
+  void escape();
   // One scenario "host ..." command; "" when it worked, else what went wrong.
   std::string hostCommand(const std::vector<std::string>& args);
   void shutdown();
@@ -105,6 +112,8 @@ class Program {
   std::unique_ptr<hx::SdlBackend> backend_;
   std::unique_ptr<hx::SdlAudio> audio_;
   hexpop::ProgramHost* host_ = nullptr;  // started by startHost, stopped by shutdown
+  std::unique_ptr<hexpop::KeyboardPlay> keys_;
+  std::unique_ptr<hexpop::GameRecorder> recorder_;
 };
 
 int Program::prepare() {
@@ -127,12 +136,30 @@ int Program::prepare() {
     hx::platform::setVirtualTime(kScenarioEpoch);
     if (!o_.seed) o_.seed = 1;
   }
+  if (!o_.recordFile.empty()) {
+    recorder_ = std::make_unique<hexpop::GameRecorder>();
+    std::string error;
+    if (!recorder_->open(o_.recordFile, error)) return fail(error);
+    if (!scenario) {
+      // A replay runs on the virtual clock, one frame a step, in UTC, with the seed it is given:
+      // so does the game while it records, starting from now.
+      setenv("TZ", "UTC", 1);
+      tzset();
+      hx::platform::setVirtualTime(std::time(nullptr));
+      if (!o_.seed) o_.seed = unsigned(std::time(nullptr)) ^ (unsigned(getpid()) << 16);
+    }
+  }
   if (o_.seed) {
     hx::platform::srand(*o_.seed);
     hx::platform::seedRandomEngine(*o_.seed);
   }
 
   std::string dataDir = o_.dataDir;
+#if defined(__ANDROID__)
+  // The app's own files folder; the activity may name another with --data-dir.
+  if (dataDir.empty() && !scenario)
+    if (const char* internal = SDL_AndroidGetInternalStoragePath()) dataDir = internal;
+#endif
   if (dataDir.empty() && scenario) {
     // A scenario starts from an empty profile of its own unless told otherwise.
     dataDir = outDir_ + "/profile";
@@ -169,6 +196,10 @@ int Program::prepare() {
       else hx::logWarn("main", "no sound: " + error);
     }
   }
+  backend_->setEscapeHandler([this] { escape(); });
+  keys_ = std::make_unique<hexpop::KeyboardPlay>(*backend_);
+  hexpop::KeyboardPlay* keys = keys_.get();
+  backend_->setKeyHandler([keys](int key, bool repeat) { return keys->onKey(key, repeat); });
   hx::Director* d = hx::Director::getInstance();
   d->setView(backend_->makeView());
   d->setBackend(backend_.get());
@@ -190,9 +221,15 @@ void Program::startHost(bool scenario) {
   // Nobody is there to answer a dialog box offscreen: such runs say no, and log it.
   s.dialogsAnswerNo = o_.offscreen || scenario;
   s.scenario = scenario;
+  if (hexpop::GameRecorder* rec = recorder_.get()) s.answered = [rec](bool yes) { rec->answer(yes); };
   host_->start(s);
-  hexpop::ProgramHost* host = host_;
-  backend_->setEscapeHandler([host] { host->askExit(); });
+}
+
+// Escape, the phone's back key, or a scenario's "key ESCAPE": the host's exit dialog.
+void Program::escape() {
+  if (recorder_) recorder_->command("key ESCAPE");
+  if (host_) host_->askExit();
+  else hx::Director::getInstance()->end();
 }
 
 std::string Program::hostCommand(const std::vector<std::string>& a) {
@@ -222,6 +259,15 @@ void Program::chooseFirstScene() {
 
 void Program::start() {
   chooseFirstScene();
+  if (recorder_) {
+    recorder_->begin(hx::platform::time(), o_.seed.value_or(0), o_.level && !o_.gallery ? *o_.level : 0);
+    hexpop::GameRecorder* rec = recorder_.get();
+    hx::Director::getInstance()->getEventDispatcher()->setTouchObserver(
+        [rec](hx::EventDispatcher::TouchPhase phase, int, hx::Vec2 at) { rec->touch(phase, at); });
+    if (backend_) backend_->setFrameHook([d = hx::Director::getInstance()] {
+      hx::platform::advanceVirtualTime(d->getAnimationInterval());
+    });
+  }
   hx::Application* app = hx::Application::getInstance();
   if (!app->applicationDidFinishLaunching()) hx::logError("main", "the game did not finish launching");
 }
@@ -240,13 +286,41 @@ int Program::runScenario() {
   hooks.shot = [b](const std::string& path) { return shoot(*b, path); };
   hooks.host = [this](const std::vector<std::string>& args) { return hostCommand(args); };
   hooks.level = [](int level) { return hexpop::SceneFlow::toLevel(level); };
+  hooks.key = [this](const std::string& name) -> std::string {
+    if (name == "ESCAPE") {
+      escape();
+      return "";
+    }
+    const int key = name == "LEFT" ? SDLK_LEFT : name == "RIGHT" ? SDLK_RIGHT : name == "SPACE" ? SDLK_SPACE : SDLK_TAB;
+    keys_->onKey(key, false);
+    return "";
+  };
+  if (recorder_) {
+    hexpop::GameRecorder* rec = recorder_.get();
+    // Touches arrive through the touch observer and Escape through escape(); these change the game
+    // in other ways.
+    hooks.ran = [rec](const hexpop::ScenarioCommand& c) {
+      if (c.op != "level" && c.op != "host" && c.op != "seed" && c.op != "dump") return;
+      std::string line = c.op;
+      for (const std::string& a : c.args) line += " " + a;
+      rec->command(line);
+    };
+  }
   hexpop::ScenarioRunner runner(script_, outDir_, hooks);
   return runner.run();
 }
 
 void Program::shutdown() {
   hx::Director* d = hx::Director::getInstance();
+  if (recorder_) {
+    recorder_->finish();
+    d->getEventDispatcher()->setTouchObserver(nullptr);
+    if (backend_) backend_->setFrameHook(nullptr);
+    recorder_.reset();
+  }
   d->reset();  // frees scenes and caches while the backend still owns their textures
+  if (backend_) backend_->setKeyHandler(nullptr);
+  keys_.reset();
   hx::setAudioEngine(nullptr);
   audio_.reset();
   d->setBackend(nullptr);

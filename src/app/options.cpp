@@ -38,6 +38,7 @@ const char* usageText() {
          "  --level N          start in level N\n"
          "  --gallery          show every picture, particle effect and sound of the asset root\n"
          "  --no-video         the desktop host has no rewarded video ready\n"
+         "  --record FILE      write what the player does as a scenario that replays the game\n"
          "  --renderer R       software or gpu (default: gpu in a window; offscreen is always software)\n"
          "  --help             this text\n"
          "exit codes: 0 fine, 1 a scenario check failed, 2 bad options, no display or a bad scenario\n";
@@ -113,6 +114,8 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
     } else if (arg == "--gallery") {
       if (!noValue()) return false;
       o.gallery = true;
+    } else if (arg == "--record") {
+      if (!takeValue(o.recordFile)) return false;
     } else if (arg == "--renderer") {
       if (!takeValue(o.renderer)) return false;
       if (o.renderer != "software" && o.renderer != "gpu") {

@@ -19,6 +19,7 @@ struct Options {
   // How the window draws: "gpu" (SDL's OpenGL / OpenGL ES renderer, the default in a window) or
   // "software" (always so offscreen). Empty: the default.
   std::string renderer;
+  std::string recordFile;  // --record: what the player does, as a replayable scenario
   bool help = false;
 };
 

@@ -2,6 +2,7 @@
 // The host activity as the program's entry sees it. The desktop program brings its simulated host;
 // the phone library keeps the Java host that loading it installed. The entry starts it, routes
 // Escape (the phone's back key) to its exit dialog and hands it a scenario's "host ..." lines.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ class ProgramHost {
     std::string dataDir;     // the profile's folder (where a host keeps its own files)
     bool dialogsAnswerNo = false;  // nobody can answer a dialog (offscreen or scripted runs)
     bool scenario = false;
+    // Told each answer the player gave in one of the host's dialogs (yes or no); may be empty.
+    std::function<void(bool yes)> answered;
   };
   virtual ~ProgramHost() = default;
   // Makes the host the game's bridge.

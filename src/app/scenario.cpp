@@ -50,6 +50,11 @@ bool fileName(const std::string& s) {
 // The program runs from the first command that is not one of these.
 bool isSetup(const std::string& op) { return op == "profile" || op == "clock" || op == "host"; }
 
+const std::set<std::string>& keyNames() {
+  static const std::set<std::string> names = {"LEFT", "RIGHT", "SPACE", "TAB", "ESCAPE"};
+  return names;
+}
+
 std::string trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
   return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
@@ -99,7 +104,17 @@ std::string checkArgs(const ScenarioCommand& c) {
       return "press tag \"" + a[1] + "\" is not an integer (usage: press PICTURE [TAG])";
     return "";
   }
-  if (c.op == "tap" || c.op == "down" || c.op == "move" || c.op == "up") return numbers(2, "tap|down|move|up X Y");
+  if (c.op == "tap" || c.op == "down" || c.op == "move" || c.op == "up" || c.op == "cancel")
+    return numbers(2, "tap|down|move|up|cancel X Y");
+  if (c.op == "key") {
+    if (a.empty() || a.size() > 2 || !keyNames().count(a[0]) || (a.size() == 2 && (!integer(a[1], n) || n < 1 || n > 1000)))
+      return "usage: key LEFT|RIGHT|SPACE|TAB|ESCAPE [TIMES] (TIMES 1 .. 1000, one frame apart)";
+    return "";
+  }
+  if (c.op == "seed") {
+    if (a.size() != 1 || !integer(a[0], n) || n < 0 || n > 4294967295LL) return "usage: seed N (0 .. 4294967295)";
+    return "";
+  }
   if (c.op == "drag") {
     std::string e = numbers(5, "drag X1 Y1 X2 Y2 SECONDS");
     if (e.empty() && (d < 0 || d > 3600)) return "drag needs 0 .. 3600 seconds";
@@ -200,6 +215,7 @@ int ScenarioRunner::run() {
     if (!isSetup(c.op)) ensureStarted();
     int rc = execute(c);
     if (rc != kPassed) return rc;
+    if (hooks_.ran) hooks_.ran(c);
   }
   ensureStarted();
   return kPassed;
@@ -247,6 +263,22 @@ int ScenarioRunner::execute(const ScenarioCommand& c) {
     events->handleTouchMoved(0, point(0));
   } else if (c.op == "up") {
     events->handleTouchEnded(0, point(0));
+  } else if (c.op == "cancel") {
+    events->handleTouchCancelled(0, point(0));
+  } else if (c.op == "key") {
+    const int times = a.size() == 2 ? std::atoi(a[1].c_str()) : 1;
+    for (int i = 0; i < times; ++i) {
+      if (i > 0) frames(1);
+      std::string why = hooks_.key ? hooks_.key(a[0]) : "keys are not available here";
+      if (!why.empty()) {
+        std::fprintf(stderr, "%skey %s: %s\n", where(c).c_str(), a[0].c_str(), why.c_str());
+        return kScriptError;
+      }
+    }
+  } else if (c.op == "seed") {
+    const auto seed = unsigned(std::strtoull(a[0].c_str(), nullptr, 10));
+    hx::platform::srand(seed);
+    hx::platform::seedRandomEngine(seed);
   } else if (c.op == "drag") {
     hx::Vec2 from = point(0), to = point(2);
     int n = std::max(1, int(std::lround(num(4) * fps)));

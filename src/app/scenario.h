@@ -10,7 +10,10 @@
 //   press PICTURE [TAG]      taps the centre of the topmost visible, touchable node showing PICTURE
 //                            (a sprite's picture or a button's normal image, e.g. ui/next.png), with
 //                            tag TAG when given; none on screen fails the run with exit code 1
-//   down X Y / move X Y / up X Y
+//   down X Y / move X Y / up X Y / cancel X Y
+//   key LEFT|RIGHT|SPACE|TAB|ESCAPE [TIMES]   the keyboard's aim, fire and swap, and the exit
+//                            dialog (TIMES presses a frame apart)
+//   seed N                   seeds both random sources now (a recording sets it before its level)
 //   drag X1 Y1 X2 Y2 SECONDS down, one move a frame spread over the time, up
 //   host video on|off        whether the desktop host has a rewarded video ready
 //   host reward CODE         the host hands the game reward CODE at once (as after a video)
@@ -54,6 +57,10 @@ class ScenarioRunner {
     std::function<std::string(const std::vector<std::string>& args)> host;
     // Starts level N; "" when it did, else the reason it did not. Without it "level" fails.
     std::function<std::string(int level)> level;
+    // Presses a key (LEFT, RIGHT, SPACE, TAB, ESCAPE); "" when it could. Without it "key" fails.
+    std::function<std::string(const std::string& key)> key;
+    // After each command that ran (a recorder keeps those that change the game).
+    std::function<void(const ScenarioCommand& command)> ran;
   };
 
   ScenarioRunner(ScenarioScript script, std::string outDir, Hooks hooks);

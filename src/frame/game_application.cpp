@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/log.h"
+#include "frame/profile_save_notice.h"
 
 namespace hexpop {
 namespace {
@@ -39,6 +40,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   if (auto& make = firstSceneFactory()) {
     if (hx::Ref<hx::Scene> scene = make()) director->runWithScene(scene);
   }
+  ProfileSaveNotice::start();
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "frame/global_parameter.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "engine/armature/armature_display.h"
 #include "engine/armature/armature_factory.h"
@@ -144,7 +145,12 @@ bool GlobalParameter::getRewardBoxLeader() const { return store().getBoolForKey(
 void GlobalParameter::setRewardBoxLeader(bool v) { store().setBoolForKey("rewardLeaderBox", v); }
 std::int64_t GlobalParameter::getDaojishi() const { return readTime("daojishiTime"); }
 void GlobalParameter::setDaojishi(std::int64_t t) { writeTime("daojishiTime", t); }
-void GlobalParameter::addDaojishi(int seconds) { writeTime("daojishiTime", getDaojishi() + seconds); }
+void GlobalParameter::addDaojishi(int seconds) {
+  // A damaged stored time can sit at the top of the range: stay there instead of overflowing.
+  const std::int64_t t = getDaojishi();  // never negative
+  const std::int64_t top = std::numeric_limits<std::int64_t>::max();
+  writeTime("daojishiTime", seconds > 0 && t > top - seconds ? top : t + seconds);
+}
 int GlobalParameter::getSpinCount() const { return readInt("spinCount"); }
 void GlobalParameter::setSpinCount(int n) { writeInt("spinCount", n); }
 int GlobalParameter::getSpinTotal() const { return readInt("spinTotal"); }
@@ -177,6 +183,8 @@ std::string GlobalParameter::getTimeStr(int secs) {
 
 ZDYTime GlobalParameter::time2ZDYTime(std::int64_t t) {
   std::tm tm = hx::platform::localTime(time_t(t));
+  // A (damaged) time whose year does not fit an int reads like one the calendar cannot place.
+  if (tm.tm_year > std::numeric_limits<int>::max() - 1900) tm = std::tm{};
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 

@@ -55,6 +55,22 @@ TEST_F(FileUtilsTest, DefaultRootIsTheProgramFolderNeverTheWorkingFolder) {
   EXPECT_FALSE(exists);
 }
 
+// Built, the assets sit beside the program; installed as <prefix>/bin/hexpop, in
+// <prefix>/share/hexpop/, whatever prefix the install chose.
+TEST_F(FileUtilsTest, InstalledProgramFindsItsDataUnderShare) {
+  for (const char* d : {"build/res", "usr/bin", "usr/share/hexpop/res", "opt/x/bin", "lib/share/hexpop/res", "lib/tool"})
+    fs::create_directories(tmp / d);
+  struct Case {
+    const char* exeDir;
+    const char* root;
+  };
+  for (const Case c : {Case{"build/", "build/"}, Case{"usr/bin/", "usr/share/hexpop/"}, Case{"usr/bin", "usr/share/hexpop/"},
+                       Case{"opt/x/bin/", "opt/x/bin/"}, Case{"lib/tool/", "lib/tool/"}}) {
+    SCOPED_TRACE(c.exeDir);
+    EXPECT_EQ(FileUtils::rootForExecutableDirectory(tmp / c.exeDir), tmp / c.root);
+  }
+}
+
 TEST_F(FileUtilsTest, SearchOrderAndNameResolution) {
   tmp.write("a/x.txt", "a-x");
   tmp.write("b/x.txt", "b-x");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -369,6 +371,81 @@ TEST(KeyValueStore, KilledTransactionLeavesWholeBatchesOnly) {
     EXPECT_TRUE(log.lines().empty());
   }
   EXPECT_TRUE(damagedFiles(dir).empty());
+}
+
+// Runs body in a child process and returns its exit code (a failed expectation in the child
+// cannot reach this process's results, so the body reports by exit code).
+int inChild(const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// A full disk, made with a file-size limit (which even root obeys): the write that fails and
+// everything stored before it go on in memory, batch included, and failure() says why.
+TEST(KeyValueStore, FullDiskCarriesTheProfileIntoMemory) {
+  TempDir tmp;
+  const int code = inChild([&] {
+    LogCapture log;
+    KeyValueStore store(tmp.path());
+    for (int i = 0; i < 50; ++i) store.setIntegerForKey("old" + std::to_string(i), i);
+    if (!store.isPersistent() || !store.failure().empty()) return 1;
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{0, 0};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+    const std::string big(3000, 'x');
+    {
+      KeyValueStore::Transaction batch(store);
+      store.setIntegerForKey("goldNum", 70);
+      for (int i = 0; i < 20; ++i) store.setIntegerForKey(big + std::to_string(i), i);  // more pages than the WAL has
+      store.setIntegerForKey("bomNum", 2);
+    }
+    store.setIntegerForKey("after", 9);
+    if (store.isPersistent() || store.failure().empty()) return 3;
+    for (int i = 0; i < 50; ++i)
+      if (store.getIntegerForKey("old" + std::to_string(i), -1) != i) return 4;
+    if (store.getIntegerForKey("goldNum") != 70 || store.getIntegerForKey("bomNum") != 2 ||
+        store.getIntegerForKey(big + "19") != 19 || store.getIntegerForKey("after") != 9)
+      return 5;
+    int errors = 0;
+    for (const auto& l : log.lines()) errors += l.message.find("keeping values in memory") != std::string::npos;
+    return errors == 1 ? 0 : 6;
+  });
+  EXPECT_EQ(code, 0);
+  // The file keeps what was committed before the disk filled up.
+  KeyValueStore store(tmp.path());
+  EXPECT_EQ(store.getIntegerForKey("old49"), 49);
+  EXPECT_EQ(store.getIntegerForKey("bomNum", -1), -1);
+}
+
+// A store the player may read but not write (as another user when the test runs as root): its
+// values are played with from memory and the file stays as it was.
+TEST(KeyValueStore, ReadOnlyFileIsPlayedFromMemory) {
+  TempDir tmp;
+  const std::string file = tmp / "profile.db";
+  {
+    KeyValueStore store(tmp.path());
+    store.setIntegerForKey("goldNum", 300);
+    store.setIntegerForKey("unlockLevel", 12);
+  }
+  const std::string before = test::readWholeFile(file);
+  fs::permissions(tmp.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const int code = inChild([&] {
+    if (getuid() == 0 && setuid(65534) != 0) return 1;  // nobody
+    LogCapture log;
+    KeyValueStore store(tmp.path());
+    if (store.getIntegerForKey("goldNum") != 300 || store.getIntegerForKey("unlockLevel") != 12) return 2;
+    store.setIntegerForKey("goldNum", 250);
+    if (store.getIntegerForKey("goldNum") != 250 || store.isPersistent() || store.failure().empty()) return 3;
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(test::readWholeFile(file), before);
 }
 
 // Environment variables set for one test and put back afterwards.

@@ -190,6 +190,30 @@ TEST_F(ProfileTest, TimesGoOnPast2038AndOldOrNegativeValuesReadSafely) {
   hx::platform::useRealTime();
 }
 
+// Times from a damaged store at the far end of the range: the countdown stays at the top instead of
+// overflowing, and a year past what an int holds reads like a time the calendar cannot place.
+TEST_F(ProfileTest, DamagedTimesAtTheEndOfTheRangeStayDefined) {
+  auto& p = profile();
+  const long long top = std::numeric_limits<long long>::max();
+  store().setInteger64ForKey("daojishiTime", top - 10);
+  p.addDaojishi(900);
+  EXPECT_EQ(p.getDaojishi(), top);
+  p.addDaojishi(-900);
+  EXPECT_EQ(p.getDaojishi(), top - 900);
+
+  const std::int64_t lastYear = 67'768'036'191'676'799;  // local year 2147485547 in UTC
+  const ZDYTime none = GlobalParameter::time2ZDYTime(top);
+  EXPECT_EQ(none.year, 1900);
+  for (std::int64_t t : {lastYear, lastYear - 86'400 * 366}) {
+    const ZDYTime z = GlobalParameter::time2ZDYTime(t);
+    EXPECT_TRUE(z.year == 1900 || z.year > 2'000'000'000) << t;
+  }
+  store().setInteger64ForKey("spinTime", lastYear);
+  p.setSpinCount(3);
+  p.initSpinUserData();  // not today's date: the spins come back
+  EXPECT_EQ(p.getSpinCount(), 10);
+}
+
 }  // namespace
 }  // namespace hexpop
 

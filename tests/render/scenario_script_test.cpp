@@ -33,7 +33,10 @@ struct BadScript {
 TEST(ScenarioParse, RejectsBadLinesWithFileAndLine) {
   const BadScript cases[] = {
       {"wait 1\nfly 3 4\n", "s.txt:2: unknown command \"fly\""},
-      {"tap 10\n", "s.txt:1: usage: tap|down|move|up X Y"},
+      {"tap 10\n", "s.txt:1: usage: tap|down|move|up|cancel X Y"},
+      {"key UP\n", "usage: key LEFT|RIGHT|SPACE|TAB|ESCAPE [TIMES]"},
+      {"key SPACE 0\n", "usage: key LEFT|RIGHT|SPACE|TAB|ESCAPE [TIMES]"},
+      {"seed -3\n", "usage: seed N"},
       {"tap 10 abc\n", "\"abc\" is not a number"},
       {"wait -1\n", "wait needs 0 .. 36000 seconds"},
       {"drag 0 0 1 1\n", "usage: drag X1 Y1 X2 Y2 SECONDS"},

@@ -42,6 +42,9 @@ const std::vector<std::pair<std::string, std::string>> kTexts = {
     {"spinInfo", "Line up matching symbols to win gold and boosters!"},
     {"spinInfo2", "Today's luck bonus:"},
     {"spinBtn", "SPIN (%d)"},
+    // The profile cannot be saved (read-only or full disk).
+    {"saveFailTitle", "Progress Not Saved"},
+    {"saveFail", "Your progress can't be saved\\n(disk full or read-only)."},
     // Leaving.
     {"TuiChuString", "Are You Sure?"},
     {"TuiChuContent", "Leave this level?\\nThe life you used is lost."},

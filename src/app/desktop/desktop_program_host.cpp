@@ -10,6 +10,7 @@ void DesktopProgramHost::start(const Settings& s) {
   d.videoReady = s.videoReady;
   d.dataDir = s.dataDir;
   d.dialogs = s.dialogsAnswerNo ? DesktopHost::DialogAnswer::No : DesktopHost::DialogAnswer::Ask;
+  d.answered = s.answered;
   host_ = std::make_unique<DesktopHost>(d);
   setHostBridge(host_.get());
   DesktopHost* host = host_.get();

@@ -5,6 +5,7 @@
 #include "engine/backend/null/null_backend.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/core/view_rule.h"
 
 namespace hx {
 namespace {
@@ -43,32 +44,26 @@ Size Director::getFrameSize() const { return view_ ? view_->getFrameSize() : des
 void Director::setDesignResolutionSize(float w, float h, ResolutionPolicy policy) {
   designSize_ = {w, h};
   Size frame = getFrameSize();
+  barWidth_ = 0;
   if (policy == ResolutionPolicy::ExactFit || frame.width <= 0 || frame.height <= 0) {
     winSize_ = designSize_;
     scale_ = frame.width > 0 ? frame.width / w : 1.0f;
     return;
   }
-  scale_ = frame.width / w;
-  // Integer sizes are the common case; compute them exactly so 500 x 1000 gives 1440, not 1441.
-  double fw = frame.width, fh = frame.height;
-  double height;
-  if (fw == std::floor(fw) && fh == std::floor(fh) && w == std::floor(w)) {
-    long long num = (long long)fh * (long long)w, den = (long long)fw;
-    height = double((num + den - 1) / den);
-  } else {
-    height = std::ceil(fh / (fw / w));
-  }
-  winSize_ = {w, float(height)};
+  ViewLayout v = fitView(frame, designSize_);
+  scale_ = v.scale;
+  winSize_ = v.visible;
+  barWidth_ = v.barWidth;
 }
 
 Vec2 Director::convertFrameToDesign(Vec2 px) const {
   Size frame = getFrameSize();
-  return {px.x / scale_, (frame.height - px.y) / scale_};
+  return {(px.x - barWidth_) / scale_, (frame.height - px.y) / scale_};
 }
 
 Vec2 Director::convertDesignToFrame(Vec2 d) const {
   Size frame = getFrameSize();
-  return {d.x * scale_, frame.height - d.y * scale_};
+  return {barWidth_ + d.x * scale_, frame.height - d.y * scale_};
 }
 
 void Director::setBackend(Backend* b) { backend_ = b; }

@@ -52,8 +52,9 @@ class Director {
   // --- surface and resolution -------------------------------------------------------------------
   void setView(std::unique_ptr<View> view);
   View* getView() const { return view_.get(); }
-  // The fixed-width policy: scale = frame width ÷ design width; the design height grows to
-  // ceil(frame height ÷ scale) so taller screens see more and nothing is letterboxed.
+  // The fixed-width policy (view_rule.h): scale = frame width ÷ design width and the design height
+  // grows to ceil(frame height ÷ scale), so taller screens see more; a frame wider than the design's
+  // shape shows the design height with bars at the sides instead.
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
   Size getDesignResolutionSize() const { return designSize_; }
   Size getWinSize() const { return winSize_; }
@@ -62,6 +63,8 @@ class Director {
   Rect getVisibleRect() const { return {getVisibleOrigin(), getVisibleSize()}; }
   // Pixels per design unit.
   float getScale() const { return scale_; }
+  // Pixels of each side bar (a frame wider than the design's shape); design x 0 lies there.
+  float getBarWidth() const { return barWidth_; }
   Size getFrameSize() const;
   // Window pixel (origin top-left) to design units (origin bottom-left), and back.
   Vec2 convertFrameToDesign(Vec2 pixel) const;
@@ -123,6 +126,7 @@ class Director {
   Size designSize_{720, 1280};
   Size winSize_{720, 1280};
   float scale_ = 1.0f;
+  float barWidth_ = 0;
   double interval_ = 1.0 / 60.0;
   bool displayStats_ = false;
   bool animating_ = true;

@@ -331,6 +331,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
 // --- touches --------------------------------------------------------------------------------------
 
 void EventDispatcher::handleTouchBegan(int id, Vec2 location) {
+  if (touchObserver_) touchObserver_(TouchPhase::Began, id, location);
   if (!enabled_) return;
   auto& m = impl();
   // A begin for a finger already down means its end was lost: close the old touch first.
@@ -358,6 +359,7 @@ void EventDispatcher::handleTouchBegan(int id, Vec2 location) {
 }
 
 void EventDispatcher::handleTouchMoved(int id, Vec2 location) {
+  if (touchObserver_) touchObserver_(TouchPhase::Moved, id, location);
   if (!enabled_) return;
   auto& m = impl();
   auto it = m.touches.find(id);
@@ -376,11 +378,13 @@ void EventDispatcher::handleTouchMoved(int id, Vec2 location) {
 }
 
 void EventDispatcher::handleTouchEnded(int id, Vec2 location) {
+  if (touchObserver_) touchObserver_(TouchPhase::Ended, id, location);
   if (!enabled_) return;
   impl().finishTouch(id, location, true);
 }
 
 void EventDispatcher::handleTouchCancelled(int id, Vec2 location) {
+  if (touchObserver_) touchObserver_(TouchPhase::Cancelled, id, location);
   if (!enabled_) return;
   impl().finishTouch(id, location, false);
 }

@@ -35,6 +35,11 @@ class EventDispatcher {
   void dispatchEvent(Event* event);
 
   // Input from the backend, in design units (origin bottom-left).
+  enum class TouchPhase { Began, Moved, Ended, Cancelled };
+  // Sees every touch handed in, before any listener (a recorder of what the player did).
+  void setTouchObserver(std::function<void(TouchPhase, int id, Vec2 location)> observer) {
+    touchObserver_ = std::move(observer);
+  }
   void handleTouchBegan(int id, Vec2 location);
   void handleTouchMoved(int id, Vec2 location);
   void handleTouchEnded(int id, Vec2 location);
@@ -51,6 +56,7 @@ class EventDispatcher {
  private:
   struct Impl;
   Impl& impl();
+  std::function<void(TouchPhase, int, Vec2)> touchObserver_;
   const Impl& impl() const;
   Impl* impl_ = nullptr;
   bool enabled_ = true;

@@ -88,6 +88,20 @@ void TextureCache::removeTextureForKey(const std::string& name) {
   textures_.erase(it);
 }
 
+size_t TextureCache::removeUnusedTextures() {
+  size_t removed = 0;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second->getReferenceCount() == 1) {
+      forgetNamesOf(it->second.get());
+      it = textures_.erase(it);
+      ++removed;
+    } else {
+      ++it;
+    }
+  }
+  return removed;
+}
+
 void TextureCache::removeAllTextures() {
   textures_.clear();
   reported_.clear();

@@ -22,6 +22,8 @@ class TextureCache {
   void removeTexture(Texture* texture);
   void removeTextureForKey(const std::string& name);
   void removeAllTextures();
+  // Drops the pictures nothing but the cache holds (the system is short of memory); how many.
+  size_t removeUnusedTextures();
   size_t size() const { return textures_.size(); }
 
  private:

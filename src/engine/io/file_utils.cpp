@@ -35,7 +35,7 @@ std::string builtInRootDirectory() {
 #ifdef HEXPOP_INSTALL_DATA_DIR
   return asDirectory(HEXPOP_INSTALL_DATA_DIR);
 #else
-  return FileUtils::executableDirectory();
+  return FileUtils::rootForExecutableDirectory(FileUtils::executableDirectory());
 #endif
 }
 
@@ -70,6 +70,17 @@ std::string FileUtils::executableDirectory() {
     return "/";
   }
   return asDirectory(exe.parent_path());
+}
+
+std::string FileUtils::rootForExecutableDirectory(const std::string& exeDir) {
+  // A build tree keeps res/ beside the program; an install puts the program in <prefix>/bin and the
+  // data in <prefix>/share/hexpop/, wherever the prefix was chosen at install time.
+  std::error_code ec;
+  const fs::path dir = fs::path(asDirectory(exeDir)).parent_path();  // without the trailing '/'
+  if (fs::is_directory(dir / "res", ec)) return asDirectory(dir);
+  const fs::path installed = dir.parent_path() / "share" / "hexpop";
+  if (dir.filename() == "bin" && fs::is_directory(installed / "res", ec)) return asDirectory(installed);
+  return asDirectory(dir);
 }
 
 std::string FileUtils::getDefaultRoot() const {

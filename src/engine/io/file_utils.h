@@ -2,8 +2,9 @@
 // Asset files by name: an ordered list of search paths, reading text and bytes, and property lists.
 //
 // Every relative path is taken against the default root, the folder that holds the program's data:
-// the directory of the running executable, or the install data folder when the build defines
-// HEXPOP_INSTALL_DATA_DIR. The working folder is never searched, so the game finds its assets the
+// the directory of the running executable when res/ is beside it (a build tree), else
+// <prefix>/share/hexpop/ for a program installed as <prefix>/bin/hexpop, or the folder the build
+// defines as HEXPOP_INSTALL_DATA_DIR. The working folder is never searched, so the game finds its assets the
 // same way whatever folder it is started from.
 //
 // At start the search paths hold the default root alone; the game appends "res" after it.
@@ -31,6 +32,8 @@ class FileUtils {
   void setDefaultRoot(const std::string& dir);
   // The directory of the running executable (from /proc/self/exe), ending in '/'.
   static std::string executableDirectory();
+  // The default root for a program in exeDir (as described at the top), from what is on disk.
+  static std::string rootForExecutableDirectory(const std::string& exeDir);
 
   // Adds a search path at the end (or at the front). A relative path is taken against the default
   // root ("res" means <root>/res/); an absolute one stays as it is. A path already present is not

@@ -118,7 +118,7 @@ KeyValueStore* KeyValueStore::getInstance() {
 void KeyValueStore::setDirectory(const std::string& dir) {
   KeyValueStore* s = getInstance();
   std::lock_guard<std::mutex> lock(s->mutex_);
-  s->closeLocked();
+  s->finishLocked();
   s->directory_ = asDirectory(dir);
 }
 
@@ -149,11 +149,16 @@ KeyValueStore::KeyValueStore(std::string directory) : directory_(asDirectory(std
 
 KeyValueStore::~KeyValueStore() {
   std::lock_guard<std::mutex> lock(mutex_);
-  closeLocked();
+  finishLocked();
 }
 
 void KeyValueStore::close() {
   std::lock_guard<std::mutex> lock(mutex_);
+  finishLocked();
+}
+
+void KeyValueStore::finishLocked() {
+  // A batch still open belongs to this file: it is written here, not carried to the next one.
   if (txnDepth_ > 0) {
     txnDepth_ = 0;
     commitLocked();
@@ -444,13 +449,27 @@ void KeyValueStore::fallBackToMemoryLocked(const std::string& why) {
 }
 
 void KeyValueStore::loadReadOnlyLocked(const std::string& path) {
-  sqlite3* db = nullptr;
-  std::string appId;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      queryText(db, "PRAGMA application_id", appId) == SQLITE_OK && appId == std::to_string(kApplicationId)) {
-    insertRowsLocked(db);
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return;
+  // Read-only and WAL: SQLite may need to create the -shm file beside it, which a read-only folder
+  // refuses; the file is then read as it stands, with no other writer to expect.
+  std::string problem;
+  for (const char* flags : {"", "?immutable=1"}) {
+    sqlite3* db = nullptr;
+    std::string uri = "file:" + path + flags;
+    std::string appId;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) rc = queryText(db, "PRAGMA application_id", appId);
+    if (rc == SQLITE_OK && appId == std::to_string(kApplicationId)) {
+      insertRowsLocked(db);
+      sqlite3_close_v2(db);
+      logInfo(kTag, path + ": read the values from the file; changes are kept in memory");
+      return;
+    }
+    problem = rc != SQLITE_OK ? std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) : "not a profile store";
+    sqlite3_close_v2(db);
   }
-  sqlite3_close_v2(db);
+  logWarn(kTag, path + ": cannot read the values either (" + problem + "); starting from an empty profile");
 }
 
 void KeyValueStore::writeLocked(const std::string& key, std::optional<long long> value) {

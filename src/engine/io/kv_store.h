@@ -103,7 +103,7 @@ class KeyValueStore {
   void commitTransaction();
   bool inTransaction() const;
 
-  // Closes the file; the next call opens it again.
+  // Closes the file (writing a batch still open); the next call opens it again.
   void close();
   // The file in use, or "" while the store has fallen back to memory or is not open yet.
   std::string getFilePath() const;
@@ -125,6 +125,8 @@ class KeyValueStore {
   void insertRowsLocked(sqlite3* from);
   bool moveAside(const std::string& path, const std::string& why);
   void closeLocked();
+  // Writes a batch still open, then closes.
+  void finishLocked();
   // Looks at the result of a statement; on corruption moves the file aside and returns true when the
   // caller should retry on the fresh store.
   bool recoverFrom(int rc, const std::string& what);

@@ -137,6 +137,7 @@ bool DesktopHost::ask(const std::string& title, const std::string& message, cons
     hx::logWarn(kTag, "cannot show the dialog \"" + title + "\": " + SDL_GetError() + "; taken as " + no);
     return false;
   }
+  if (settings_.answered) settings_.answered(pressed == 1);
   return pressed == 1;
 }
 

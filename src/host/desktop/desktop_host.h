@@ -6,6 +6,7 @@
 //
 // Every call of the game is kept in order (the scenario dump's "hostCalls"), and so is every
 // callback the host makes into the game.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class DesktopHost : public HostBridge {
     std::string dataDir;         // where analytics.jsonl goes; "" keeps no file
     // Ask shows real dialogs; Yes and No answer them at once (offscreen runs) and log it.
     DialogAnswer dialogs = DialogAnswer::Ask;
+    // Told what the player answered in a real dialog (a recording keeps it for its replay).
+    std::function<void(bool yes)> answered;
   };
   struct Call {
     std::string method;

@@ -61,8 +61,9 @@ std::unique_ptr<SdlBackend> SdlBackend::createWindow(const std::string& title, i
   b->videoInit_ = true;
   // Linear filtering for scaled pictures on the renderers that offer it.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Resizable: a new size re-lays the view by the same rule as a phone's rotation.
   b->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_SHOWN);
+                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!b->window_) {
     setError(error, std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
@@ -87,7 +88,10 @@ std::unique_ptr<SdlBackend> SdlBackend::createWindow(const std::string& title, i
   if (SDL_GetRendererOutputSize(b->renderer_, &ow, &oh) == 0 && (ow != width || oh != height)) {
     logWarn(kTag, "renderer output is " + std::to_string(ow) + "x" + std::to_string(oh) + ", window " +
                       std::to_string(width) + "x" + std::to_string(height));
+    // A phone's window is its screen, whatever size was asked for: the frame is what SDL gave.
+    if (ow > 0 && oh > 0) b->width_ = ow, b->height_ = oh;
   }
+  b->watchLifecycle(true);
   return b;
 }
 
@@ -115,6 +119,7 @@ std::unique_ptr<SdlBackend> SdlBackend::createOffscreen(int width, int height, s
 }
 
 SdlBackend::~SdlBackend() {
+  watchLifecycle(false);
   // Textures still held by engine objects must not touch the renderer any more.
   alive_.reset();
   if (probe_) SDL_DestroyRenderer(probe_);
@@ -233,7 +238,9 @@ void SdlBackend::present() {
   if (window_) SDL_RenderPresent(renderer_);
 }
 
-Vec2 SdlBackend::designToPixel(float x, float y) const { return {x * scale_, float(height_) - y * scale_}; }
+Vec2 SdlBackend::designToPixel(float x, float y) const {
+  return {barX_ + x * scale_, float(height_) - y * scale_};
+}
 
 // --- Input and the loop -------------------------------------------------------------------------
 
@@ -244,55 +251,7 @@ bool SdlBackend::pumpEvents() {
   return !quit_;
 }
 
-void SdlBackend::handleEvent(const SDL_Event& e) {
-  Director* d = Director::getInstance();
-  EventDispatcher* events = d->getEventDispatcher();
-  auto design = [d](int x, int y) { return d->convertFrameToDesign(Vec2(float(x), float(y))); };
-  switch (e.type) {
-    case SDL_QUIT:
-      quit_ = true;
-      break;
-    case SDL_KEYDOWN:
-      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
-        if (escape_) escape_();
-        else d->end();
-      }
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
-        mouseDown_ = true;
-        events->handleTouchBegan(0, design(e.button.x, e.button.y));
-      }
-      break;
-    case SDL_MOUSEMOTION:
-      if (mouseDown_) events->handleTouchMoved(0, design(e.motion.x, e.motion.y));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-        mouseDown_ = false;
-        events->handleTouchEnded(0, design(e.button.x, e.button.y));
-      }
-      break;
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !backgrounded_) {
-        backgrounded_ = true;
-        if (mouseDown_) {
-          mouseDown_ = false;
-          int x = 0, y = 0;
-          SDL_GetMouseState(&x, &y);
-          events->handleTouchCancelled(0, design(x, y));
-        }
-        if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
-      } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
-                 backgrounded_) {
-        backgrounded_ = false;
-        if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
-      }
-      break;
-    default:
-      break;
-  }
-}
+// handleEvent: sdl_input.cpp.
 
 void SdlBackend::runLoop() {
   Director* d = Director::getInstance();
@@ -308,7 +267,14 @@ void SdlBackend::runLoop() {
       if (wait > 0.002) SDL_Delay(Uint32((wait - 0.001) * 1000.0));
       continue;
     }
+    if (backgrounded_) {
+      // Nothing to draw or update: sleep until the system sends something (the foreground).
+      SDL_WaitEventTimeout(nullptr, 250);
+      next = now();
+      continue;
+    }
     if (d->isAnimating()) {
+      if (frameHook_) frameHook_();
       d->mainLoop();
       present();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The SDL2 machine behind the engine: a window (or an offscreen software surface), SDL_Renderer
-// drawing the triangle lists, SDL2_image pictures, mouse as touch and the fixed-step frame loop.
+// drawing the triangle lists, SDL2_image pictures, the mouse and fingers as touch and the fixed-step
+// frame loop.
 //
 // Pixels: design units map onto the frame with the director's fixed-width scale, design y up,
 // frame y down. Pictures are straight alpha; vertex colour multiplies the texel.
@@ -12,8 +13,9 @@
 // unscaled untinted picture onto the frame is blended by our own SIMD loop (sdl_blit.cpp).
 //
 // Clipping: SDL_Renderer has no stencil, so a clipping node's mask and content are drawn into
-// target textures of the frame size and composed on the CPU over the region they touched (see
-// sdl_render.cpp). Scissors map onto SDL_RenderSetClipRect, nested by intersection.
+// target textures of the frame size and composed over the region they touched: on the CPU for the
+// software renderer (sdl_render.cpp), by blending alone on a GPU one (sdl_gpu_clip.cpp). Scissors
+// map onto SDL_RenderSetClipRect, nested by intersection.
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,6 +77,8 @@ class SdlBackend : public Backend, public Renderer {
 
   // --- The frame ------------------------------------------------------------------------------
   bool isOffscreen() const { return offscreen_; }
+  // The window (null offscreen).
+  SDL_Window* window() const { return window_; }
   int frameWidth() const { return width_; }
   int frameHeight() const { return height_; }
   // A view of the frame's size for Director::setView.
@@ -96,12 +100,29 @@ class SdlBackend : public Backend, public Renderer {
   // --- The window loop ------------------------------------------------------------------------
   // What Escape does; by default it ends the program. The host replaces it with its exit dialog.
   void setEscapeHandler(std::function<void()> handler) { escape_ = std::move(handler); }
-  // Handles waiting window events: the mouse as touch 0, close, Escape, minimise / restore.
-  // False once the window was closed.
+  // Keys before the backend's own (Escape, back, F11): the handler gets the SDL key code and
+  // whether it is a held key's repeat, and returns true when it used the key.
+  void setKeyHandler(std::function<bool(int key, bool repeat)> handler) { keys_ = std::move(handler); }
+  // Touch 0 made by something else than the mouse or a finger (the keyboard's aim), in design
+  // units. keyTouchBegan is false when the mouse or a finger holds the touch; the others do
+  // nothing unless the keys hold it.
+  bool keyTouchBegan(Vec2 design);
+  void keyTouchMoved(Vec2 design);
+  void keyTouchEnded(Vec2 design);
+  void keyTouchCancelled();
+  // F11: the window fills the screen, or returns to its size.
+  void toggleFullscreen();
+  // Handles waiting events (sdl_input.cpp): the mouse and the first finger down as touch 0 (in
+  // design units), Escape and the phone's back key, close, the system's background / foreground /
+  // low-memory events and minimise / restore, and a new window size. False once the window closed.
   bool pumpEvents();
+  // In the background (minimised, or the phone's app behind another): no frames, audio paused.
+  bool isInBackground() const { return backgrounded_; }
   // Runs Director::mainLoop every frame interval (1/60 s) until the window closes or the director
   // is asked to end.
   void runLoop();
+  // Runs before each frame of runLoop (a recording moves its virtual clock one frame on).
+  void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
   // Design units to frame pixels (y down) with the current director scale.
   Vec2 designToPixel(float x, float y) const;
@@ -117,7 +138,25 @@ class SdlBackend : public Backend, public Renderer {
   };
   struct RecordedDraw;
 
+  // --- sdl_input.cpp ---
   void handleEvent(const SDL_Event& e);
+  // The system's background and foreground news is acted on when SDL sends it, not when it is
+  // polled: a phone may stop the game's thread right after (the poll then finds them done).
+  void watchLifecycle(bool on);
+  static int lifecycleWatch(void* self, SDL_Event* e);
+  void handleWindowEvent(const SDL_Event& e);
+  void touchBegan(int owner, long long finger, Vec2 pixel);
+  void touchMoved(int owner, long long finger, Vec2 pixel);
+  void touchEnded(int owner, long long finger, Vec2 pixel);
+  // A held touch (if any) ends as a cancel where it last was.
+  void cancelTouch();
+  void enterBackground();
+  void enterForeground();
+  void lowMemory();
+  // A new frame size in pixels: the frame-sized layers go, the director re-lays the view.
+  void resizeFrame(int width, int height);
+  // The black bars beside a frame wider than the design (sdl_input.cpp too: part of the view rule).
+  void drawSideBars();
   // The texture current draws go to: the innermost clip's content layer, or null for the frame.
   SDL_Texture* currentTarget() const;
   void setTarget(SDL_Texture* target);
@@ -148,6 +187,9 @@ class SdlBackend : public Backend, public Renderer {
   SDL_Texture* scratchTexture();
   void clearBox(SDL_Texture* target, const PixelBox& box);
   void composeClip(Clip& clip, const PixelBox& region);
+  // The same by the GPU's blending, no pixels read back (sdl_gpu_clip.cpp); false when this
+  // renderer cannot, and the CPU composes.
+  bool composeClipOnGpu(Clip& clip, const PixelBox& region);
   PixelBox frameBox() const { return {0, 0, width_, height_}; }
 
   bool offscreen_ = false;
@@ -162,10 +204,19 @@ class SdlBackend : public Backend, public Renderer {
   bool videoInit_ = false;
   bool drawing_ = true;
   bool quit_ = false;
-  bool mouseDown_ = false;
+  // Who holds touch 0: nobody, the mouse, or one finger (fingerId_) until it lifts.
+  enum TouchOwner { kNobody, kMouse, kFinger, kKeys };
+  int touchOwner_ = kNobody;
+  long long fingerId_ = 0;
+  Vec2 lastTouch_;                   // design units, for a cancel
+  bool musicPausedInBackground_ = false;
+  bool watching_ = false;            // lifecycleWatch is installed
   std::function<void()> escape_;
+  std::function<bool(int, bool)> keys_;
+  std::function<void()> frameHook_;
 
   float scale_ = 1.0f;  // pixels per design unit for this frame
+  float barX_ = 0;      // pixels of each side bar this frame (a frame wider than the design)
   std::vector<SDL_Vertex> verts_;   // scratch: the current draw in pixels
   std::vector<SDL_Vertex> rest_;    // scratch: its triangles that are not rectangles
   std::vector<PixelBox> scissors_;  // pixel rects, each already intersected with the one below
@@ -177,6 +228,7 @@ class SdlBackend : public Backend, public Renderer {
   SDL_Surface* probeSurface_ = nullptr;  // 1 x 1, for blendOnClear
   SDL_Renderer* probe_ = nullptr;
   bool probeValid_ = false;
+  bool gpuBlendChecked_ = false, gpuBlendOk_ = false;
   uint32_t probeColor_ = 0, probePixel_ = 0;  // the last colour probed (RGBA bytes) and its result
 };
 

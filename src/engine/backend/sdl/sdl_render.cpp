@@ -77,6 +77,8 @@ void SdlBackend::beginFrame(Color4B clear) {
   ignoredClips_ = 0;
   scale_ = Director::getInstance()->getScale();
   if (!(scale_ > 0) || !std::isfinite(scale_)) scale_ = 1.0f;
+  barX_ = Director::getInstance()->getBarWidth();
+  if (!(barX_ >= 0) || !std::isfinite(barX_)) barX_ = 0;
   setTarget(nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -95,6 +97,7 @@ void SdlBackend::endFrame() {
   scissors_.clear();
   setTarget(nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  drawSideBars();
   SDL_RenderFlush(renderer_);
 }
 
@@ -153,7 +156,7 @@ void SdlBackend::submit(SDL_Texture* tex, const Vertex* v, int n, const int* idx
   float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
   const float h = float(height_);
   for (int i = 0; i < n; ++i) {
-    float px = v[i].x * scale_, py = h - v[i].y * scale_;
+    float px = barX_ + v[i].x * scale_, py = h - v[i].y * scale_;
     if (!(std::fabs(px) < kMaxCoord) || !(std::fabs(py) < kMaxCoord)) {
       static bool warned = false;
       warnOnceSdl(warned, "drawTriangles: a vertex lies outside any frame (" + std::to_string(v[i].x) + ", " +
@@ -443,7 +446,8 @@ void SdlBackend::pushScissor(const Rect& r) {
   PixelBox box;
   if (std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
       std::isfinite(r.size.height)) {
-    box = {px(r.getMinX()), height_ - px(r.getMaxY()), px(r.getMaxX()), height_ - px(r.getMinY())};
+    const int bar = int(std::lround(barX_));
+    box = {bar + px(r.getMinX()), height_ - px(r.getMaxY()), bar + px(r.getMaxX()), height_ - px(r.getMinY())};
     box = box.intersect(frameBox());
   }
   if (!scissors_.empty()) box = box.intersect(scissors_.back());
@@ -731,6 +735,7 @@ void composeSpan(const uint32_t* mask, const uint32_t* content, uint32_t flat, u
 }  // namespace
 
 void SdlBackend::composeClip(Clip& c, const PixelBox& region) {
+  if (composeClipOnGpu(c, region)) return;
   if (region.empty()) return;
   SDL_Texture* parent = currentTarget();
   if (Clip* below = layerOwner(parent)) settleFill(*below);  // the layer below is read and written

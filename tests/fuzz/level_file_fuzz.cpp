@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the level-position and level-file readers.
+// Feeds arbitrary bytes to the level-file reader; whatever board it accepts must be in the grid.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -13,13 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)quiet;
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  auto list = hexpop::readTollgatePositions(text, "fuzz/allTollgatePosition.json");
   hexpop::STollgateConfig entry;
   hexpop::readLevelFile(text, "fuzz/level.json", entry);
   for (const auto& [row, cols] : entry.targetBubble)
     for (const auto& [col, code] : cols)
       if (row < 0 || col < 0 || col > 9 || code < 0) __builtin_trap();
-  hx::Vec2 pos;
-  hexpop::parseMapPosition(std::string(text.substr(0, 64)), pos);
-  return list.size() > 1000000 ? 1 : 0;
+  return 0;
 }

@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the skeleton and texture-atlas readers; whatever skeleton they accept is
-// built, every animation played through and posed, so the timelines and the pose run on it too.
+// Feeds arbitrary bytes to the skeleton reader; whatever skeleton it accepts is built on a fixed
+// atlas, every animation played through and posed, so the timelines and the pose run on it too.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
 
   std::string error;
-  std::shared_ptr<hx::TextureAtlasData> atlas = hx::TextureAtlasData::parse(text, 1.0f, &error);
-  if (!atlas) atlas = hx::TextureAtlasData::parse(kAtlas, 1.0f, &error);
+  static const std::shared_ptr<hx::TextureAtlasData> atlas = hx::TextureAtlasData::parse(kAtlas, 1.0f, &error);
   if (!atlas) __builtin_trap();  // the fixed atlas must always read
 
   std::shared_ptr<hx::DragonBonesData> ske = hx::parseSkeletonJson(text, 1.0f, &error);

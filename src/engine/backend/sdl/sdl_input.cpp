@@ -1,0 +1,249 @@
+// Input and lifecycle as SDL delivers them on a desktop and on a phone: the mouse and fingers as the
+// engine's single touch, Escape and the back key, background and foreground, low memory, and a
+// frame whose size changes (a resized window, a phone turned or split).
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/sdl/sdl_internal.h"
+#include "engine/core/application.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/gfx/texture_cache.h"
+#include "engine/io/audio.h"
+#include "engine/io/log.h"
+
+namespace hx {
+namespace {
+
+const char* kTag = "sdl";
+
+}  // namespace
+
+void SdlBackend::handleEvent(const SDL_Event& e) {
+  Director* d = Director::getInstance();
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      quit_ = true;
+      break;
+    case SDL_KEYDOWN:
+      if (keys_ && keys_(int(e.key.keysym.sym), e.key.repeat != 0)) break;
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+        if (escape_) escape_();
+        else d->end();
+      } else if (e.key.keysym.sym == SDLK_F11) {
+        toggleFullscreen();
+      }
+      break;
+    // The mouse is the finger on a desktop. Mouse events SDL makes up from fingers are dropped: the
+    // fingers come as themselves.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        touchBegan(kMouse, 0, {float(e.button.x), float(e.button.y)});
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) touchMoved(kMouse, 0, {float(e.motion.x), float(e.motion.y)});
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        touchEnded(kMouse, 0, {float(e.button.x), float(e.button.y)});
+      break;
+    // Fingers: coordinates 0..1 across the window. Those SDL makes up from the mouse are dropped.
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      Vec2 px(e.tfinger.x * float(width_), e.tfinger.y * float(height_));
+      long long id = static_cast<long long>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) touchBegan(kFinger, id, px);
+      else if (e.type == SDL_FINGERMOTION) touchMoved(kFinger, id, px);
+      else touchEnded(kFinger, id, px);
+      break;
+    }
+    // Acted on already when SDL sent them, if the watch is on (a second time would undo a later step).
+    case SDL_APP_WILLENTERBACKGROUND:
+      if (!watching_) enterBackground();
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      if (!watching_) enterForeground();
+      break;
+    case SDL_APP_LOWMEMORY:
+      lowMemory();
+      break;
+    case SDL_WINDOWEVENT:
+      handleWindowEvent(e);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::watchLifecycle(bool on) {
+  if (on == watching_) return;
+  watching_ = on;
+  if (on) SDL_AddEventWatch(&SdlBackend::lifecycleWatch, this);
+  else SDL_DelEventWatch(&SdlBackend::lifecycleWatch, this);
+}
+
+int SdlBackend::lifecycleWatch(void* self, SDL_Event* e) {
+  auto* b = static_cast<SdlBackend*>(self);
+  if (e->type == SDL_APP_WILLENTERBACKGROUND) b->enterBackground();
+  else if (e->type == SDL_APP_DIDENTERFOREGROUND) b->enterForeground();
+  return 1;
+}
+
+void SdlBackend::handleWindowEvent(const SDL_Event& e) {
+  // Another window's news (one closed before this opened still has events queued) is not ours.
+  if (e.window.windowID != 0 && window_ && e.window.windowID != SDL_GetWindowID(window_)) return;
+  switch (e.window.event) {
+    // Not HIDDEN: SDL hides and shows a window while it remakes it for OpenGL.
+    case SDL_WINDOWEVENT_MINIMIZED:
+      enterBackground();
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      enterForeground();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // The system took the touch (a notification shade, a call): it must not fire anything.
+      cancelTouch();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      int w = e.window.data1, h = e.window.data2;
+      // The renderer's output is the frame; with a high-density display it has more pixels.
+      if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+      resizeFrame(w, h);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// --- The one touch ------------------------------------------------------------------------------
+
+void SdlBackend::touchBegan(int owner, long long finger, Vec2 px) {
+  if (touchOwner_ != kNobody) return;  // one touch at a time: the others are ignored until it lifts
+  touchOwner_ = owner;
+  fingerId_ = finger;
+  lastTouch_ = Director::getInstance()->convertFrameToDesign(px);
+  Director::getInstance()->getEventDispatcher()->handleTouchBegan(0, lastTouch_);
+}
+
+void SdlBackend::touchMoved(int owner, long long finger, Vec2 px) {
+  if (touchOwner_ != owner || (owner == kFinger && finger != fingerId_)) return;
+  lastTouch_ = Director::getInstance()->convertFrameToDesign(px);
+  Director::getInstance()->getEventDispatcher()->handleTouchMoved(0, lastTouch_);
+}
+
+void SdlBackend::touchEnded(int owner, long long finger, Vec2 px) {
+  if (touchOwner_ != owner || (owner == kFinger && finger != fingerId_)) return;
+  touchOwner_ = kNobody;
+  lastTouch_ = Director::getInstance()->convertFrameToDesign(px);
+  Director::getInstance()->getEventDispatcher()->handleTouchEnded(0, lastTouch_);
+}
+
+bool SdlBackend::keyTouchBegan(Vec2 design) {
+  if (touchOwner_ != kNobody) return false;
+  touchOwner_ = kKeys;
+  lastTouch_ = design;
+  Director::getInstance()->getEventDispatcher()->handleTouchBegan(0, design);
+  return true;
+}
+
+void SdlBackend::keyTouchMoved(Vec2 design) {
+  if (touchOwner_ != kKeys) return;
+  lastTouch_ = design;
+  Director::getInstance()->getEventDispatcher()->handleTouchMoved(0, design);
+}
+
+void SdlBackend::keyTouchEnded(Vec2 design) {
+  if (touchOwner_ != kKeys) return;
+  touchOwner_ = kNobody;
+  lastTouch_ = design;
+  Director::getInstance()->getEventDispatcher()->handleTouchEnded(0, design);
+}
+
+void SdlBackend::keyTouchCancelled() {
+  if (touchOwner_ == kKeys) cancelTouch();
+}
+
+void SdlBackend::cancelTouch() {
+  if (touchOwner_ == kNobody) return;
+  touchOwner_ = kNobody;
+  Director::getInstance()->getEventDispatcher()->handleTouchCancelled(0, lastTouch_);
+}
+
+// --- Lifecycle ----------------------------------------------------------------------------------
+
+void SdlBackend::enterBackground() {
+  if (backgrounded_) return;  // a phone sends the system event and hides the window: one step
+  backgrounded_ = true;
+  cancelTouch();
+  // What a phone's engine does itself: all sound stops until the game comes back.
+  AudioEngine& sound = audio();
+  musicPausedInBackground_ = sound.isBackgroundMusicPlaying();
+  if (musicPausedInBackground_) sound.pauseBackgroundMusic();
+  sound.pauseAllEffects();
+  if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void SdlBackend::enterForeground() {
+  if (!backgrounded_) return;
+  backgrounded_ = false;
+  AudioEngine& sound = audio();
+  // Only the music the background stopped: a track the game had paused stays paused.
+  if (musicPausedInBackground_) sound.resumeBackgroundMusic();
+  musicPausedInBackground_ = false;
+  sound.resumeAllEffects();
+  if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+}
+
+void SdlBackend::lowMemory() {
+  size_t n = TextureCache::getInstance()->removeUnusedTextures();
+  logWarn(kTag, "the system is short of memory: " + std::to_string(n) + " unused pictures let go");
+}
+
+// --- The frame's size ---------------------------------------------------------------------------
+
+void SdlBackend::resizeFrame(int w, int h) {
+  if (w <= 0 || h <= 0 || (w == width_ && h == height_) || offscreen_) return;
+  cancelTouch();  // its coordinates meant the old layout
+  // The clipping layers and the compose texture are frame-sized: made afresh on next use.
+  for (std::vector<SDL_Texture*>* pool : {&maskPool_, &contentPool_}) {
+    for (SDL_Texture* t : *pool) SDL_DestroyTexture(t);
+    pool->clear();
+  }
+  if (scratch_) SDL_DestroyTexture(scratch_);
+  scratch_ = nullptr;
+  width_ = w;
+  height_ = h;
+  Director* d = Director::getInstance();
+  const Size design = d->getDesignResolutionSize();
+  d->setView(makeView());
+  d->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::FixedWidth);
+  const Size seen = d->getVisibleSize();
+  logInfo(kTag, "frame " + std::to_string(w) + "x" + std::to_string(h) + ": " + std::to_string(int(seen.width)) +
+                    " x " + std::to_string(int(seen.height)) + " design units");
+}
+
+void SdlBackend::toggleFullscreen() {
+  if (!window_) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  // The size change that follows comes as a window event and re-lays the view.
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    logWarn(kTag, std::string("full screen: ") + SDL_GetError());
+}
+
+void SdlBackend::drawSideBars() {
+  const int bar = int(std::lround(barX_));
+  if (bar <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  const SDL_Rect left{0, 0, bar, height_}, right{width_ - bar, 0, bar, height_};
+  SDL_RenderFillRect(renderer_, &left);
+  SDL_RenderFillRect(renderer_, &right);
+}
+
+}  // namespace hx

@@ -1,0 +1,142 @@
+// Profile changes that span several values are stored all or nothing: the game is killed at random
+// moments while it makes the same change over and over, and every time the profile holds whole
+// changes only. One test per change the in-level screens make: a level's result (score, stars,
+// the next level, the life given back) and the reward notice's gift (the stock and the step).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "play/game_reward_layer.h"
+#include "play/game_success_layer.h"
+#include "play_fixture.h"
+
+namespace hexpop {
+namespace {
+
+class ProfileKill : public testing::PlayTest {
+ protected:
+  // rounds times: a child runs loop (which never returns) after signalling its first whole
+  // change through ready(), is killed at a random moment, and check() looks at what it left.
+  void killAtRandom(int rounds, const std::function<void(const std::function<void()>& ready)>& loop,
+                    const std::function<void(int round)>& check) {
+    std::srand(unsigned(::getpid()));
+    for (int round = 0; round < rounds; ++round) {
+      SCOPED_TRACE(round);
+      store().close();  // no open connection crosses the fork
+      int fds[2];
+      ASSERT_EQ(pipe(fds), 0);
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(fds[0]);
+        bool told = false;
+        loop([&] {
+          int one = 1;
+          if (!told && write(fds[1], &one, sizeof one) != sizeof one) _exit(3);
+          told = true;
+        });
+        _exit(4);
+      }
+      close(fds[1]);
+      int one = 0;
+      const ssize_t got = read(fds[0], &one, sizeof one);
+      close(fds[0]);
+      usleep(useconds_t(10000 + std::rand() % 150000));
+      kill(pid, SIGKILL);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ASSERT_EQ(got, ssize_t(sizeof one)) << "the child ended before its first change: " << status;
+      ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended with " << status;
+      check(round);
+    }
+  }
+};
+
+TEST_F(ProfileKill, AKilledGameKeepsWholeLevelResultsOnly) {
+  writeLevel(1, {{0, 0, 100}, {0, 4, 1}, {0, 9, 2}});
+  auto loop = [&](const std::function<void()>& ready) {
+    GameManager* gm = open(1);
+    if (!gm) _exit(2);
+    for (int level = 1; level < kMaxLevel; ++level) {  // far more than a round takes
+      // Entering the level: the life it costs and which level it is, in one change.
+      {
+        GlobalParameter::Transaction entry;
+        store().setIntegerForKey("test_attempt", level);
+        profile().addLifeNum(-5);
+        profile().addLifeNum(3);
+      }
+      gm->tollgateConfig.level = level;
+      gm->score = 1000 + level;
+      gm->bubbleNum = 8;
+      gm->continueNum = 0;
+      gm->addSuccessLayer(true);
+      ready();
+    }
+  };
+  auto check = [&](int) {
+    // The last level entered either has its whole result or none of it.
+    const int attempt = store().getIntegerForKey("test_attempt");
+    const int unlocked = profile().getUnLockLevel();
+    ASSERT_GE(attempt, 1);
+    if (unlocked == attempt + 1) {
+      EXPECT_EQ(profile().getLifeNum(), 4);
+      EXPECT_EQ(profile().getBestScore(attempt), 1000 + attempt);
+      EXPECT_EQ(profile().getTollgateStar(attempt), 3);
+    } else {
+      EXPECT_EQ(unlocked, attempt);
+      EXPECT_EQ(profile().getLifeNum(), 3);
+      EXPECT_EQ(profile().getBestScore(attempt), 0);
+      EXPECT_EQ(profile().getTollgateStar(attempt), 0);
+    }
+    for (int level = 1; level < attempt; ++level) {
+      ASSERT_EQ(profile().getBestScore(level), 1000 + level) << level;
+      ASSERT_EQ(profile().getTollgateStar(level), 3) << level;
+    }
+    // The next round starts a new player.
+    store().close();
+    for (const char* f : {"profile.db", "profile.db-wal", "profile.db-shm"}) std::filesystem::remove(root_ / "store" / f);
+  };
+  killAtRandom(6, loop, check);
+}
+
+TEST_F(ProfileKill, AKilledRewardNoticeNeverGivesTheGiftWithoutItsStep) {
+  writeLevel(1, {{0, 0, 100}, {0, 4, 1}, {0, 9, 2}});
+  constexpr int kStep = 100;  // past every guide: a win leaves the step as it is
+  constexpr int kGift = 3;
+  profile().setLeaderStep(kStep);
+  auto loop = [&](const std::function<void()>& ready) {
+    GameManager* gm = open(1);
+    if (!gm) _exit(2);
+    gm->bubbleNum = 8;
+    for (;;) {
+      hx::Ref<GameRewardLayer> notice = GameRewardLayer::create(1, kGift);
+      if (!notice) _exit(5);
+      gm->addChild(notice, 100);
+      hx::Button* ok = nullptr;
+      for (hx::Node* c : notice->getPanel()->getChildren())
+        if (auto* b = dynamic_cast<hx::Button*>(c)) ok = b;
+      if (!ok) _exit(6);
+      const hx::Vec2 at = ok->getParent()->convertToWorldSpace(ok->getPosition());
+      down(at);
+      up(at);
+      // The level-complete screen the notice leads to goes, so that the next notice takes the tap.
+      if (GameScene* s = scene())
+        if (GameSuccessLayer* done = s->popups().find<GameSuccessLayer>(GameScene::kSuccessSlot)) done->close();
+      frames(1);
+      ready();
+    }
+  };
+  auto check = [&](int) {
+    const int gifts = profile().getLeaderStep() - kStep;
+    EXPECT_GT(gifts, 0);
+    EXPECT_EQ(profile().getToolNum(1), kGift * gifts);
+  };
+  killAtRandom(5, loop, check);
+}
+
+}  // namespace
+}  // namespace hexpop
