@@ -301,7 +301,7 @@ TEST_F(HostStorm, RewardsGrantExactlyWhatTheRulesHonour) {
       profile->setDaojishi(GlobalParameter::getTime());  // the map's countdown has just begun: it pays none
 
       soak::PlayOptions options;
-      options.continues = true;
+      options.continues = s % 4 != 3;  // else the offer is closed: storms on the level-failed screen
       options.boosters = n % 2 == 1;  // the shop opens when a stock is empty
       options.goldContinues = s % 3 != 2;  // the video's rewards go through the tally, the gold ones too
       options.pauses = s % 2 == 1;
@@ -362,6 +362,8 @@ TEST_F(HostStorm, RewardsGrantExactlyWhatTheRulesHonour) {
   for (const auto& [code, count] : fired) std::printf("  getReward(%d): %d fired, %d honoured\n", code, count, honoured[code]);
   EXPECT_GT(exited, 0);
   EXPECT_LT(exited, runs);
+  EXPECT_GT(won, 0);
+  EXPECT_GT(lost, 0);
   EXPECT_GT(honoured[13] + honoured[15], 0);
   EXPECT_GT(nested, 0);
   EXPECT_GT(honoured[14], 0);
