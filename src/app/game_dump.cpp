@@ -7,6 +7,7 @@
 #include "board/bubble.h"
 #include "board/cannon.h"
 #include "frame/global_parameter.h"
+#include "play/game_leader_layer.h"
 #include "play/game_manager.h"
 
 namespace hexpop {
@@ -84,6 +85,18 @@ hx::Value gameSection() {
     f["dy"] = tidy(gm->flyDir.y);
     out["flying"] = std::move(f);
   }
+
+  // The tutorial guide play remembers, and the pointing hand over the free booster.
+  out["guide"] = hx::Value();
+  if (const auto* guide = dynamic_cast<const GameLeaderLayer*>(gm->leaderLayer.get())) {
+    hx::ValueMap g;
+    g["key"] = guide->getTextKey();
+    g["radius"] = tidy(guide->getHoleRadius());
+    g["x"] = tidy(guide->getHolePos().x);
+    g["y"] = tidy(guide->getHolePos().y);
+    out["guide"] = std::move(g);
+  }
+  out["hand"] = bool(gm->hand);
 
   const GlobalParameter* profile = GlobalParameter::getInstance();
   hx::ValueMap p;

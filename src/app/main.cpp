@@ -35,6 +35,7 @@
 #include "engine/io/platform.h"
 #include "flow/scene_flow.h"
 #include "frame/game_application.h"
+#include "frame/global_parameter.h"
 
 namespace {
 
@@ -286,6 +287,7 @@ int Program::runScenario() {
   hooks.shot = [b](const std::string& path) { return shoot(*b, path); };
   hooks.host = [this](const std::vector<std::string>& args) { return hostCommand(args); };
   hooks.level = [](int level) { return hexpop::SceneFlow::toLevel(level); };
+  hooks.grant = [](const std::vector<int>& kinds) { hexpop::GlobalParameter::getInstance()->setRewardTools(kinds); };
   hooks.key = [this](const std::string& name) -> std::string {
     if (name == "ESCAPE") {
       escape();
@@ -300,7 +302,7 @@ int Program::runScenario() {
     // Touches arrive through the touch observer and Escape through escape(); these change the game
     // in other ways.
     hooks.ran = [rec](const hexpop::ScenarioCommand& c) {
-      if (c.op != "level" && c.op != "host" && c.op != "seed" && c.op != "dump") return;
+      if (c.op != "level" && c.op != "host" && c.op != "seed" && c.op != "grant" && c.op != "dump") return;
       std::string line = c.op;
       for (const std::string& a : c.args) line += " " + a;
       rec->command(line);

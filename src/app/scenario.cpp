@@ -128,6 +128,12 @@ std::string checkArgs(const ScenarioCommand& c) {
     if (a.size() == 2 && a[0] == "answer" && (a[1] == "yes" || a[1] == "no")) return "";
     return "usage: host video on|off, host reward CODE, host showvideo CODE or host answer yes|no";
   }
+  if (c.op == "grant") {
+    if (a.empty()) return "usage: grant KIND... (tool kinds 0..3)";
+    for (const std::string& s : a)
+      if (!integer(s, n) || n < 0 || n > 3) return "grant: \"" + s + "\" is not a tool kind 0..3";
+    return "";
+  }
   if (c.op == "shot" || c.op == "dump") {
     if (a.size() != 1 || !fileName(a[0]))
       return "usage: " + c.op + " NAME (letters, digits, '_', '-' and '.'; no folders)";
@@ -295,6 +301,14 @@ int ScenarioRunner::execute(const ScenarioCommand& c) {
       std::fprintf(stderr, "%shost %s %s: %s\n", where(c).c_str(), a[0].c_str(), a[1].c_str(), why.c_str());
       return kScriptError;
     }
+  } else if (c.op == "grant") {
+    std::vector<int> kinds;
+    for (const std::string& s : a) kinds.push_back(std::atoi(s.c_str()));
+    if (!hooks_.grant) {
+      std::fprintf(stderr, "%sgrant: boosters cannot be granted here\n", where(c).c_str());
+      return kScriptError;
+    }
+    hooks_.grant(kinds);
   } else if (c.op == "shot") {
     std::string path = out_ + a[0] + ".png";
     if (!hooks_.shot || !hooks_.shot(path)) {

@@ -19,6 +19,8 @@
 //   host reward CODE         the host hands the game reward CODE at once (as after a video)
 //   host showvideo CODE      the host plays the video for CODE as if the game had asked for it
 //   host answer yes|no       how the host answers its rating and exit dialogs (default no)
+//   grant KIND...            the boosters (kinds 0..3) the next level started hands out for free,
+//                            as an opened treasure chest leaves them
 //   shot NAME                writes OUT/NAME.png of the scene as it stands
 //   dump NAME                writes OUT/NAME.json (see scene_dump.h)
 //   expect PATH OP VALUE     a check on the last dump; a failure ends the run with exit code 1
@@ -57,6 +59,8 @@ class ScenarioRunner {
     std::function<std::string(const std::vector<std::string>& args)> host;
     // Starts level N; "" when it did, else the reason it did not. Without it "level" fails.
     std::function<std::string(int level)> level;
+    // Leaves the free boosters of the next level started. Without it "grant" fails.
+    std::function<void(const std::vector<int>& kinds)> grant;
     // Presses a key (LEFT, RIGHT, SPACE, TAB, ESCAPE); "" when it could. Without it "key" fails.
     std::function<std::string(const std::string& key)> key;
     // After each command that ran (a recorder keeps those that change the game).

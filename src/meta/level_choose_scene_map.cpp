@@ -13,6 +13,8 @@
 #include "frame/visible_rect.h"
 #include "meta/map_layout.h"
 #include "meta/playable_levels.h"
+#include "play/game_leader_layer.h"
+#include "play/tutorial_table.h"
 
 // The scrolling map: backdrop, tiles, nodes, path, cloud band, marker and the drifting clouds.
 
@@ -24,9 +26,8 @@ constexpr const char* kTag = "map";
 constexpr float kCullMargin = 60;  // pictures this close to the screen stay drawn
 
 // The tutorial's first guide: a hole of radius 60 around level 1's node, given in world coordinates
-// because the node itself lives in the scrolling content. The guide layer comes with its own
-// change: GameLeaderLayer::create(60, hole, "", {0, 0}) stands here until then.
-hx::Ref<hx::Node> openMapGuide(hx::Vec2 /*holeWorld*/) { return nullptr; }
+// because the node itself lives in the scrolling content. A tap in the hole goes on to the node.
+hx::Ref<hx::Node> openMapGuide(hx::Vec2 holeWorld) { return GameLeaderLayer::create(TutorialTable::mapGuide(holeWorld)); }
 
 }  // namespace
 

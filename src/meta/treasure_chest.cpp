@@ -20,6 +20,9 @@
 #include "frame/popup.h"
 #include "frame/visible_rect.h"
 #include "host/game_helper.h"
+#include "meta/level_choose_scene.h"
+#include "play/change_hand.h"
+#include "play/game_leader_layer.h"
 
 namespace hexpop {
 
@@ -206,8 +209,37 @@ void TreasureChest::showLockMessage() {
   messageBox = message.get();
 }
 
-void TreasureChest::showClickBoxGuide() {}
-void TreasureChest::showUseBoxRewardsGuide() {}
-void TreasureChest::showHand() {}
+LevelChooseScene* TreasureChest::map() const {
+  hx::Node* layer = popupLayer();
+  return layer ? dynamic_cast<LevelChooseScene*>(layer->getParent()) : nullptr;
+}
+
+void TreasureChest::showGuide(double radius, hx::Vec2 hole, const char* textKey, hx::Vec2 textPos) {
+  LevelChooseScene* scene = map();
+  if (!scene) return;
+  scene->popups().open(LevelChooseScene::kLeaderSlot,
+                       GameLeaderLayer::create(radius, hole, LocalizedStrings::getStringByKey(textKey), textPos), 100);
+}
+
+void TreasureChest::showClickBoxGuide() {
+  const hx::Vec2 center = VisibleRect::center();
+  showGuide(150, center + hx::Vec2(10, 140), "clickBox", center + hx::Vec2(0, 405));
+}
+
+void TreasureChest::showUseBoxRewardsGuide() {
+  showGuide(-1, {0, 0}, "useBoxRewards", VisibleRect::center() + hx::Vec2(0, 380));
+}
+
+void TreasureChest::showHand() {
+  LevelChooseScene* scene = map();
+  if (!scene) return;
+  hx::Ref<ChangeHand> h = ChangeHand::createHand();
+  if (!h) return;
+  h->setPosition(VisibleRect::center() + hx::Vec2(10, 70));
+  scene->addChild(h, 20);
+  // The map forgets and removes it when the popup closes; the chest when it is touched.
+  hand = h.get();
+  scene->hand = h.get();
+}
 
 }  // namespace hexpop

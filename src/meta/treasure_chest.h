@@ -17,6 +17,8 @@ class Sprite;
 
 namespace hexpop {
 
+class LevelChooseScene;
+
 class TreasureChest : public hx::Node {
  public:
   static constexpr int kFirstOpenLevel = 6;   // levels below this show a locked chest
@@ -56,7 +58,10 @@ class TreasureChest : public hx::Node {
   void onOpenBox();
   void showLockMessage();
 
-  // The tutorial's guide layer and pointing hand fill these in; until they exist no guide shows.
+  // The map the popup stands on, or null.
+  LevelChooseScene* map() const;
+  // The chest's tutorial guides and hand go on the map, over the popup.
+  void showGuide(double radius, hx::Vec2 hole, const char* textKey, hx::Vec2 textPos);
   void showClickBoxGuide();
   void showUseBoxRewardsGuide();
   void showHand();

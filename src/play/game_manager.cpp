@@ -280,7 +280,7 @@ void GameManager::initEventListeners() {
     if (goldLabel) goldLabel->setString(std::to_string(GlobalParameter::getInstance()->getTotalGoldNum()));
   });
   events::listen(this, events::gameContinue, [this](int code) { onGameContinue(code); });
-  events::listen(this, events::leaderClose, [this] { leaderLayer.reset(); });
+  events::listen(this, events::leaderClose, [this] { onLeaderClose(); });
   events::listen(this, events::toolNumChanged, [this] {
     for (int k = 0; k < kToolKinds; ++k) updateToolNum(k);
   });
@@ -396,6 +396,7 @@ void GameManager::addCannonAndPlay() {
           if (kind == 0) bLong = true;
           else addOrShowRewardTool(kind);
         }
+        runRewardToolTutorial();
       },
       0.8f, "rewardTools");
   GameScene::stage = getParent();

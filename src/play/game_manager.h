@@ -36,6 +36,8 @@ namespace hexpop {
 
 class Bubble;
 class Cannon;
+class GameLeaderLayer;
+struct GuideSpec;
 
 // True when the level's shots were raised by 5 (levels above 19); set by each level's set-up.
 extern bool bBonusShots;
@@ -87,6 +89,13 @@ class GameManager : public hx::Layer, public CannonHost, public BubbleHost {
   void runStartTutorial();
   // The rescue tip of level 1 once one colour is left; radius is its hole (150 after a scroll).
   void openRescueLeader(int radius);
+  // Run once the granted boosters are handed out: level 6's guide on the free booster button, or
+  // the hand over it on levels 7 and 8 (nothing when no free booster is shown).
+  void runRewardToolTutorial();
+  // Shows a guide over the level (z-order 100) and remembers it in leaderLayer.
+  GameLeaderLayer* openGuide(const GuideSpec& spec);
+  // "leaderClose": forgets leaderLayer when the guide remembered there is the one that closed.
+  void onLeaderClose();
 
   int getGameState() const { return gameState; }
   bool getBLong() const { return bLong; }

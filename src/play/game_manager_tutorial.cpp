@@ -1,20 +1,88 @@
-// The guides and the reward notice that play opens. The guides arrive with the tutorial's own change;
-// each is called from its one place in the play flow, and play goes on without it until then.
+// The guides that play opens: the start-of-level rows when the opening ends, the guide of the
+// granted boosters when they are handed out, the booster guides, the two tips of level 1, and the
+// reward notice of a won tutorial level.
+#include "board/level_play.h"
+#include "frame/global_parameter.h"
+#include "frame/visible_rect.h"
+#include "play/change_hand.h"
+#include "play/game_leader_layer.h"
 #include "play/game_manager.h"
 #include "play/game_reward_layer.h"
+#include "play/tutorial_table.h"
 
 namespace hexpop {
 
+namespace {
+constexpr int kGuideZ = 100;
+constexpr int kHandZ = 20;
+
+LevelStart levelStart(const GameManager& gm) {
+  GlobalParameter* profile = GlobalParameter::getInstance();
+  LevelStart s;
+  s.step = profile->getLeaderStep();
+  s.level = gm.tollgateConfig.level;
+  for (int k = 0; k < int(s.stock.size()); ++k) s.stock[k] = profile->getToolNum(k);
+  s.bestScore = profile->getBestScore(s.level);
+  s.rewardBoxDone = profile->getRewardBoxLeader();
+  return s;
+}
+}  // namespace
+
+GameLeaderLayer* GameManager::openGuide(const GuideSpec& spec) {
+  hx::Ref<GameLeaderLayer> guide = GameLeaderLayer::create(spec);
+  if (!guide) return nullptr;
+  addChild(guide, kGuideZ);
+  // An older guide still shown stays; only the newest is remembered.
+  leaderLayer = guide.get();
+  return guide.get();
+}
+
+void GameManager::onLeaderClose() {
+  // Another guide closing must not make play forget the one still shown.
+  auto* shown = dynamic_cast<GameLeaderLayer*>(leaderLayer.get());
+  if (!shown || shown->isClosed() || !shown->getParent()) leaderLayer.reset();
+}
+
 void GameManager::runStartTutorial() {
-  // No start-of-level guide yet: play starts as soon as the opening ends.
+  if (auto spec = TutorialTable::startGuide(levelStart(*this))) openGuide(*spec);
   gameState = kStateWaiting;
 }
 
-void GameManager::openRescueLeader(int) {}
+void GameManager::runRewardToolTutorial() {
+  // Both point at the free booster button: without a granted booster there is nothing to show.
+  if (!rewardToolBtn || !rewardToolBtn->isVisible()) return;
+  const LevelStart start = levelStart(*this);
+  if (auto spec = TutorialTable::rewardToolGuide(start)) {
+    openGuide(*spec);
+    return;
+  }
+  if (auto at = TutorialTable::rewardToolHand(start)) {
+    if (hand) return;
+    if (hx::Ref<ChangeHand> h = ChangeHand::createHand()) {
+      h->setPosition(*at);
+      addChild(h, kHandZ);
+      hand = h.get();
+    }
+  }
+}
 
-void GameManager::checkChangeBubbleLeader() {}
+void GameManager::openRescueLeader(int radius) { openGuide(TutorialTable::rescueGuide(radius)); }
 
-void GameManager::runToolTutorial(int) {}
+void GameManager::checkChangeBubbleLeader() {
+  if (tollgateConfig.level != 1 || GlobalParameter::getInstance()->getBestScore(1) >= 1) return;
+  const int fired = board::startingShots(tollgateConfig.level, tollgateConfig.fireBubble) + addedBubbleNum - bubbleNum;
+  if (fired != 1) return;
+  openGuide(TutorialTable::changeBubbleGuide());
+}
+
+void GameManager::runToolTutorial(int kind) {
+  const int step = GlobalParameter::getInstance()->getLeaderStep();
+  std::optional<GuideSpec> spec = TutorialTable::toolGuide(kind, step, tollgateConfig.level, score);
+  if (!spec) return;
+  openGuide(*spec);
+  // The wall-bounce guide shows the line that it teaches: aimed at the wall under its hole.
+  if (kind == 0) viewAllAimPts(VisibleRect::right() + hx::Vec2(-30, -80));
+}
 
 bool GameManager::openRewardNotice(int toolKind, int count) {
   hx::Ref<GameRewardLayer> notice = GameRewardLayer::create(toolKind, count);

@@ -69,7 +69,7 @@ class PhoneEntryTest : public testing::ProfileTest {
 TEST_F(PhoneEntryTest, TheEntryPlaysLevelOnesOpeningOffscreenAndExitsZero) {
   fs::path dir = root_ / "entry";
   fs::create_directories(dir);
-  std::ofstream(dir / "opening.txt") << "level 1\nwait 1.6\ndump opening\nexpect game.gameState == 2\n"
+  std::ofstream(dir / "opening.txt") << "profile leaderStep 1\nlevel 1\nwait 1.6\ndump opening\nexpect game.gameState == 2\n"
                                         "expect game.level == 1\nexpect game.shotsLeft == 20\n"
                                         "down 360 700\nwait 0.2\nup 360 700\nwait 0.2\ndump fired\n"
                                         "expect game.shotsLeft == 19\n";

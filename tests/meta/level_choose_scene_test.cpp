@@ -224,6 +224,7 @@ TEST_F(MapTest, ClockSetBackOnEntryTakesNothing) {
 }
 
 TEST_F(MapTest, LivesPlusOpensOnePopupAndTheVideoRefillsEvenAfterItCloses) {
+  profile().setLeaderStep(1);  // past the level-1 guide, which covers the map
   host_.setAnswer("isRewardVedioLoaded", true);
   setLives(2);
   profile().setDaojishi(now());
@@ -254,6 +255,7 @@ TEST_F(MapTest, LivesPlusOpensOnePopupAndTheVideoRefillsEvenAfterItCloses) {
 }
 
 TEST_F(MapTest, GoldRefillFromThePopup) {
+  profile().setLeaderStep(1);  // past the level-1 guide, which covers the map
   setLives(1);
   profile().setDaojishi(now());
   profile().addTotalGoldNum(99);

@@ -17,6 +17,9 @@ class Aiming : public testing::PlayTest {
  protected:
   GameManager* start() {
     writeLevel(1, {{0, 0, 100}, {0, 4, 1}, {0, 9, 2}});
+    // A player past level 1's guides: nothing covers the board.
+    profile().setLeaderStep(1);
+    profile().setBestScore(1, 1);
     GameManager* gm = play(1);
     if (gm) ready_ = gm->cannon->getReadyBubblePosition(false);
     return gm;

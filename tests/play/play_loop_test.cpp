@@ -14,6 +14,9 @@ class PlayLoop : public testing::PlayTest {
   // Level 1: a pet top left and single balls of colours 1 and 2 that nothing can match.
   GameManager* start(int shots = 20) {
     writeLevel(1, {{0, 0, 100}, {0, 4, 1}, {0, 9, 2}}, shots);
+    // A player past level 1's guides: nothing covers the board.
+    profile().setLeaderStep(1);
+    profile().setBestScore(1, 1);
     GameManager* gm = play(1);
     if (gm) ready_ = gm->cannon->getReadyBubblePosition(false);
     return gm;

@@ -133,6 +133,9 @@ TEST_F(SpecialsTest, ADragonAloneStillEndsTheShotWithTheFallCheck) {
              R"( {"row": 1, "cololumn": 2, "color": 2}, {"row": 1, "cololumn": 3, "color": 102},)"
              R"( {"row": 1, "cololumn": 6, "color": 13}, {"row": 2, "cololumn": 6, "color": 3}]})");
   GlobalParameter::resetForTests();
+  // A player past level 1's guides: nothing covers the board.
+  profile().setLeaderStep(1);
+  profile().setBestScore(1, 1);
   GameManager* gm = play(1);
   ASSERT_TRUE(gm);
   gm_ = gm;
