@@ -1,0 +1,102 @@
+#include "soak/soak_world.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/director.h"
+#include "engine/io/audio.h"
+#include "engine/io/file_utils.h"
+#include "engine/io/kv_store.h"
+#include "engine/io/platform.h"
+#include "frame/global_parameter.h"
+#include "frame/my_sound_manager.h"
+#include "host/game_helper.h"
+
+namespace hexpop::soak {
+
+namespace fs = std::filesystem;
+
+SoakWorld::SoakWorld(const std::string& resDir, const std::string& overlayDir)
+    : audio_(std::make_unique<hx::RecordingAudio>()), host_(std::make_unique<SoakHost>()) {
+  // The profile is written on every change; memory-backed /dev/shm keeps that cheap.
+  std::error_code ec;
+  const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
+                                                                                             : fs::temp_directory_path();
+  root_ = (base / ("hexpop-soak-" + std::to_string(::getpid()))).string();
+  fs::remove_all(root_, ec);
+  fs::create_directories(fs::path(root_) / "store");
+  hx::KeyValueStore::resetInstance();
+  hx::KeyValueStore::setDirectory(root_ + "/store");
+  std::vector<std::string> paths;
+  if (!overlayDir.empty()) paths.push_back(overlayDir + "/");
+  paths.push_back(resDir + "/");
+  hx::FileUtils::getInstance()->setSearchPaths(paths);
+  hx::setAudioEngine(audio_.get());
+  setHostBridge(host_.get());
+  hx::Director* d = hx::Director::getInstance();
+  d->reset();
+  d->setView(std::make_unique<hx::PlainView>("soak", hx::Size(720, 1280)));
+  d->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
+  hx::platform::setVirtualTime(1'798'000'000);
+}
+
+SoakWorld::~SoakWorld() {
+  hx::Director::getInstance()->reset();
+  hx::Director::getInstance()->setView(nullptr);
+  GlobalParameter::resetForTests();
+  MySoundManager::resetForTests();
+  GameHelper::resetForTests();
+  hx::setAudioEngine(nullptr);
+  setHostBridge(nullptr);
+  hx::KeyValueStore::resetInstance();
+  hx::platform::useRealTime();
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+void SoakWorld::freshPlayer(std::uint64_t s) {
+  hx::Director::getInstance()->reset();
+  hx::KeyValueStore* store = hx::KeyValueStore::getInstance();
+  for (const auto& [key, value] : store->entries()) store->deleteValueForKey(key);
+  GlobalParameter::resetForTests();
+  MySoundManager::resetForTests();
+  hx::platform::setVirtualTime(1'798'000'000);
+  nextLevel(s);
+  GlobalParameter::getInstance()->fillTollgatePos();
+}
+
+void SoakWorld::nextLevel(std::uint64_t s) {
+  audio_->clearCalls();
+  hx::platform::seedRandomEngine(s);
+  hx::platform::srand(unsigned(s));
+}
+
+std::vector<int> SoakWorld::playableLevels() const {
+  std::vector<int> levels;
+  GlobalParameter* profile = GlobalParameter::getInstance();
+  profile->fillTollgatePos();
+  const int count = int(profile->getTollgateCount());
+  for (int level = 1; level <= count; ++level) {
+    char name[64];
+    std::snprintf(name, sizeof name, "config/level%d.json", level);
+    if (hx::FileUtils::getInstance()->isFileExist(name)) levels.push_back(level);
+  }
+  return levels;
+}
+
+long residentKiB() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  long kib = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, "VmRSS:", 6) == 0) kib = std::atol(line + 6);
+  std::fclose(f);
+  return kib;
+}
+
+}  // namespace hexpop::soak
