@@ -236,7 +236,11 @@ void Program::start() {
 int Program::runScenario() {
   hx::SdlBackend* b = backend_.get();
   // Offscreen, frames skip the pixels: only what a shot shows is drawn.
-  b->setDrawingEnabled(!b->isOffscreen());
+  b->setDrawingEnabled(!b->isOffscreen() || o_.checkRedraw);
+  if (o_.checkRedraw) {
+    b->setPartialRedraw(true);
+    b->setRedrawCheck(true);
+  }
   hexpop::ScenarioRunner::Hooks hooks;
   hooks.start = [this] { start(); };
   hooks.frame = [b] {
@@ -248,7 +252,12 @@ int Program::runScenario() {
   hooks.host = [this](const std::vector<std::string>& args) { return hostCommand(args); };
   hooks.level = [](int level) { return hexpop::enterLevel(level); };
   hexpop::ScenarioRunner runner(script_, outDir_, hooks);
-  return runner.run();
+  int rc = runner.run();
+  if (b->redrawMismatches() > 0) {
+    hx::logError("main", std::to_string(b->redrawMismatches()) + " frames drawn in changed regions differ from whole frames");
+    if (rc == 0) rc = 1;
+  }
+  return rc;
 }
 
 void Program::shutdown() {

@@ -16,6 +16,7 @@ struct Options {
   std::optional<int> level;        // straight into this level
   bool noVideo = false;            // the desktop host has no rewarded video ready
   bool gallery = false;
+  bool checkRedraw = false;        // offscreen: draw every frame in changed regions, checked against whole frames
   bool help = false;
 };
 

@@ -14,6 +14,11 @@
 // Clipping: SDL_Renderer has no stencil, so a clipping node's mask and content are drawn into
 // target textures of the frame size and composed on the CPU over the region they touched (see
 // sdl_render.cpp). Scissors map onto SDL_RenderSetClipRect, nested by intersection.
+//
+// Changes only: a frame's draws are recorded and compared with the last frame's (sdl_frame.cpp).
+// A frame that draws what the last one drew touches no pixel and presents nothing; on the software
+// path (offscreen, or a window whose only OpenGL is a CPU rasteriser) only the regions that changed
+// are drawn again and sent to the window. A GPU window draws whole frames when anything changed.
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,8 +47,14 @@ class SdlBackend : public Backend, public Renderer {
  public:
   // A window of width x height pixels. Null, with the reason in error, when SDL has no display
   // (no X11 / Wayland, or the video driver fails).
+  // Auto draws in software when the only OpenGL is a CPU rasteriser (see prefersSoftware()).
+  enum class WindowRenderer { Auto, Software, Gpu };
   static std::unique_ptr<SdlBackend> createWindow(const std::string& title, int width, int height,
-                                                  std::string* error = nullptr);
+                                                  std::string* error = nullptr,
+                                                  WindowRenderer which = WindowRenderer::Auto);
+  // True when the OpenGL a window would get is drawn by the CPU (no GPU device, or a display that
+  // offers only Mesa's software rasteriser): our own software path is then far cheaper.
+  static bool prefersSoftware();
   // A software surface of width x height pixels; needs no display.
   static std::unique_ptr<SdlBackend> createOffscreen(int width, int height, std::string* error = nullptr);
   ~SdlBackend() override;
@@ -88,6 +99,26 @@ class SdlBackend : public Backend, public Renderer {
   bool isDrawingEnabled() const { return drawing_; }
   // Which SDL render driver draws ("software", "opengl", ...).
   std::string rendererName() const;
+  // Software path: redraw only what changed since the last frame (on by default in a window, off
+  // offscreen, where every shot is drawn whole). Off, every frame is drawn whole.
+  void setPartialRedraw(bool on) { partial_ = on; }
+  bool isPartialRedraw() const { return partial_ && software_; }
+  // Forgets the last frame: the next one is drawn and presented whole.
+  void invalidate() { forceFull_ = true; }
+  // What the last frame drew: the pixel rectangles redrawn (the whole frame when it was drawn
+  // whole; none when nothing changed), and their share of the frame's pixels.
+  struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  const std::vector<Box>& lastRedrawn() const { return redrawn_; }
+  double lastRedrawnFraction() const;
+  // Checking (tests): every frame drawn in parts is drawn whole as well and the two compared; a
+  // difference is logged and counted. The frame keeps the parts' pixels.
+  void setRedrawCheck(bool on) { redrawCheck_ = on; }
+  unsigned long long redrawMismatches() const { return redrawMismatches_; }
+  // Frames drawn (anything changed) and presented since the backend was made.
+  unsigned long long framesDrawn() const { return framesDrawn_; }
+  unsigned long long framesPresented() const { return framesPresented_; }
 
   // --- The window loop ------------------------------------------------------------------------
   // What Escape does; by default it ends the program. The host replaces it with its exit dialog.
@@ -96,7 +127,7 @@ class SdlBackend : public Backend, public Renderer {
   // False once the window was closed.
   bool pumpEvents();
   // Runs Director::mainLoop every frame interval (1/60 s) until the window closes or the director
-  // is asked to end.
+  // is asked to end, sleeping between frames until the next one is due or an event comes.
   void runLoop();
 
   // Design units to frame pixels (y down) with the current director scale.
@@ -112,8 +143,41 @@ class SdlBackend : public Backend, public Renderer {
     PixelBox intersect(const PixelBox& o) const;
   };
   struct RecordedDraw;
+  struct Command;
+  struct Item;
 
   void handleEvent(const SDL_Event& e);
+  bool openSoftwareWindow(const std::string& title, std::string* error);
+  bool openGpuWindow(const std::string& title, std::string* error);
+
+  // --- Recording and redrawing the frame (sdl_frame.cpp) --------------------------------------
+  // Cuts the recorded commands into items (a draw, or a whole clipping node) with their hash and
+  // pixel bounds.
+  void buildItems();
+  // The regions whose items differ from the last frame's; false when all of it must be drawn.
+  bool changedRegions(std::vector<PixelBox>& out) const;
+  // Runs the recorded commands inside limit (every command when whole).
+  void replay(const PixelBox& limit, bool whole);
+  PixelBox drawBox(const Command& c) const;
+  PixelBox scissorBox(const Rect& designRect) const;
+
+  // --- Executing one command (sdl_render.cpp) -------------------------------------------------
+  void runClear(Color4B clear, bool whole);
+  void runFinish();
+  void runDraw(const GpuTexture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+               BlendMode blend);
+  void runBeginStencil();
+  void runBeginContent(bool inverted, float alphaThreshold);
+  void runEndClipping();
+  void runPushScissor(const PixelBox& box);
+  void runPopScissor();
+  // Where draws onto the frame may go now: the scissor, cut by the redrawn region.
+  PixelBox frameClip() const;
+  // A scaled copy onto the frame that the redrawn region cuts: SDL resamples a cut copy from a
+  // different start, so it is drawn whole into a scratch surface and the region taken from there.
+  bool copyCut(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode, const SDL_Color& color,
+               bool cover);
+  void presentWindowSurface();
   // The texture current draws go to: the innermost clip's content layer, or null for the frame.
   SDL_Texture* currentTarget() const;
   void setTarget(SDL_Texture* target);
@@ -148,6 +212,7 @@ class SdlBackend : public Backend, public Renderer {
 
   bool offscreen_ = false;
   bool software_ = false;           // SDL's software renderer (offscreen, or a window without GPU)
+  bool ownSurface_ = false;         // software: drawing into surface_, a window shows copies of it
   int width_ = 0, height_ = 0;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen frame
@@ -174,6 +239,29 @@ class SdlBackend : public Backend, public Renderer {
   SDL_Renderer* probe_ = nullptr;
   bool probeValid_ = false;
   uint32_t probeColor_ = 0, probePixel_ = 0;  // the last colour probed (RGBA bytes) and its result
+
+  // The frame being recorded, and what the last drawn one held.
+  bool recording_ = false;
+  bool partial_ = false;
+  bool forceFull_ = true;
+  Color4B clear_;
+  std::vector<Command> commands_;
+  std::vector<Vertex> commandVertices_;
+  std::vector<int> commandIndices_;
+  std::vector<Item> items_, lastItems_;
+  Color4B lastClear_;
+  float lastScale_ = 0;
+  PixelBox limit_;                       // the region being redrawn
+  std::vector<PixelBox> presentBoxes_;   // regions drawn since the last present
+  bool presentAll_ = true;
+  std::vector<Box> redrawn_;
+  unsigned long long framesDrawn_ = 0, framesPresented_ = 0;
+  bool redrawCheck_ = false;
+  unsigned long long redrawMismatches_ = 0;
+  void checkRedraw();
+  std::vector<uint32_t> cutBuffer_;      // copyCut's scratch pixels
+  struct CoverCache;
+  std::vector<std::unique_ptr<CoverCache>> covers_;  // cut opaque copies resampled whole, newest last
 };
 
 }  // namespace hx

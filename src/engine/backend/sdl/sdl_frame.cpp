@@ -1,0 +1,511 @@
+// Recording the frame and drawing only what changed.
+//
+// The renderer calls of a frame are recorded, cut into items (a draw, or a clipping node with all
+// it holds) and each item hashed with everything that decides its pixels: picture, vertices,
+// blend, scissor. Items of this frame are matched with the last frame's; where they differ (a new
+// item, a vanished one, or one whose place in the drawing order moved) their bounds are redrawn,
+// with every item that touches them, in order. Outside those bounds every pixel is covered by the
+// same items in the same order as before, so it is already what a whole redraw would give.
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/backend/sdl/sdl_internal.h"
+#include "engine/core/director.h"
+#include "engine/io/log.h"
+
+namespace hx {
+namespace {
+
+const char* kTag = "sdl";
+constexpr float kMaxCoord = 1.0e6f;
+// Pixels around a draw's vertices it may still touch (rounding; a turned copy's own bounds).
+constexpr int kSlack = 3;
+// More separate regions than this are joined into one.
+constexpr size_t kMaxRegions = 48;
+// Regions covering more of the frame than this: the frame is drawn whole.
+constexpr double kWholeShare = 0.6;
+
+inline uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  h *= 0xff51afd7ed558ccdull;
+  return h ^ (h >> 32);
+}
+
+uint64_t mixBytes(uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  for (; n >= 8; n -= 8, p += 8) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    h = mix(h, v);
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, p, n);
+  return mix(h, tail ^ (uint64_t(n) << 56));
+}
+
+uint64_t mixBox(uint64_t h, int x0, int y0, int x1, int y1) {
+  h = mix(h, uint64_t(uint32_t(x0)) << 32 | uint32_t(y0));
+  return mix(h, uint64_t(uint32_t(x1)) << 32 | uint32_t(y1));
+}
+
+long long area(int x0, int y0, int x1, int y1) {
+  return x1 > x0 && y1 > y0 ? (long long)(x1 - x0) * (long long)(y1 - y0) : 0;
+}
+
+}  // namespace
+
+// --- Recording ----------------------------------------------------------------------------------
+
+void SdlBackend::beginFrame(Color4B clear) {
+  if (!drawing_) return;
+  static bool warned = false;
+  if (recording_ && !warned) {
+    warned = true;
+    logWarn(kTag, "a frame began before the last one ended; its draws were dropped");
+  }
+  recording_ = true;
+  commands_.clear();
+  commandVertices_.clear();
+  commandIndices_.clear();
+  clear_ = clear;
+  scale_ = Director::getInstance()->getScale();
+  if (!(scale_ > 0) || !std::isfinite(scale_)) scale_ = 1.0f;
+}
+
+void SdlBackend::drawTriangles(const GpuTexture* texture, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount, BlendMode blend) {
+  ++drawCalls_;
+  if (!drawing_ || !recording_ || !vertices || !indices || vertexCount <= 0) return;
+  indexCount -= indexCount % 3;
+  if (indexCount <= 0) return;
+  Command c;
+  c.kind = Command::Kind::Draw;
+  c.blend = blend;
+  c.texture = texture;
+  if (texture) {
+    auto* st = dynamic_cast<const SdlTexture*>(texture);
+    c.textureSerial = st ? st->serial() : uint64_t(reinterpret_cast<uintptr_t>(texture));
+  }
+  c.vertex0 = uint32_t(commandVertices_.size());
+  c.vertexCount = uint32_t(vertexCount);
+  c.index0 = uint32_t(commandIndices_.size());
+  c.indexCount = uint32_t(indexCount);
+  commandVertices_.insert(commandVertices_.end(), vertices, vertices + vertexCount);
+  commandIndices_.insert(commandIndices_.end(), indices, indices + indexCount);
+  commands_.push_back(c);
+}
+
+void SdlBackend::beginStencil() {
+  if (!drawing_ || !recording_) return;
+  Command c;
+  c.kind = Command::Kind::BeginStencil;
+  commands_.push_back(c);
+}
+
+void SdlBackend::beginClippedContent(bool inverted, float alphaThreshold) {
+  if (!drawing_ || !recording_) return;
+  Command c;
+  c.kind = Command::Kind::BeginContent;
+  c.inverted = inverted;
+  c.threshold = alphaThreshold;
+  commands_.push_back(c);
+}
+
+void SdlBackend::endClipping() {
+  if (!drawing_ || !recording_) return;
+  Command c;
+  c.kind = Command::Kind::EndClipping;
+  commands_.push_back(c);
+}
+
+void SdlBackend::pushScissor(const Rect& designRect) {
+  if (!drawing_ || !recording_) return;
+  Command c;
+  c.kind = Command::Kind::PushScissor;
+  c.scissor = scissorBox(designRect);
+  commands_.push_back(c);
+}
+
+void SdlBackend::popScissor() {
+  if (!drawing_ || !recording_) return;
+  Command c;
+  c.kind = Command::Kind::PopScissor;
+  commands_.push_back(c);
+}
+
+// --- Items --------------------------------------------------------------------------------------
+
+SdlBackend::PixelBox SdlBackend::drawBox(const Command& c) const {
+  float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  const float h = float(height_);
+  const Vertex* v = &commandVertices_[c.vertex0];
+  for (uint32_t i = 0; i < c.vertexCount; ++i) {
+    const float px = v[i].x * scale_, py = h - v[i].y * scale_;
+    if (!(std::fabs(px) < kMaxCoord) || !(std::fabs(py) < kMaxCoord)) return {};  // such a draw is skipped
+    minX = std::min(minX, px);
+    maxX = std::max(maxX, px);
+    minY = std::min(minY, py);
+    maxY = std::max(maxY, py);
+  }
+  PixelBox box{int(std::floor(minX)) - kSlack, int(std::floor(minY)) - kSlack, int(std::ceil(maxX)) + kSlack,
+               int(std::ceil(maxY)) + kSlack};
+  return box.intersect(frameBox());
+}
+
+void SdlBackend::buildItems() {
+  items_.clear();
+  std::vector<PixelBox> scissors;
+  auto top = [&] { return scissors.empty() ? frameBox() : scissors.back(); };
+  int depth = 0;
+  Item group;
+  for (uint32_t i = 0; i < uint32_t(commands_.size()); ++i) {
+    const Command& c = commands_[i];
+    switch (c.kind) {
+      case Command::Kind::Draw: {
+        const PixelBox clip = top();
+        uint64_t h = mix(0x5eed, c.textureSerial);
+        h = mix(h, uint64_t(c.blend));
+        h = mixBytes(h, &commandVertices_[c.vertex0], sizeof(Vertex) * c.vertexCount);
+        h = mixBytes(h, &commandIndices_[c.index0], sizeof(int) * c.indexCount);
+        h = mixBox(h, clip.x0, clip.y0, clip.x1, clip.y1);
+        const PixelBox box = drawBox(c).intersect(clip);
+        if (depth == 0) {
+          items_.push_back({h, box, i, i + 1});
+        } else {
+          group.hash = mix(group.hash, h);
+          group.box.add(box);
+        }
+        break;
+      }
+      case Command::Kind::PushScissor:
+        scissors.push_back(c.scissor.intersect(top()));
+        if (depth > 0) group.hash = mixBox(mix(group.hash, 1), c.scissor.x0, c.scissor.y0, c.scissor.x1, c.scissor.y1);
+        break;
+      case Command::Kind::PopScissor:
+        if (!scissors.empty()) scissors.pop_back();
+        if (depth > 0) group.hash = mix(group.hash, 2);
+        break;
+      case Command::Kind::BeginStencil:
+        if (depth == 0) group = {mix(0xc11b, 3), {}, i, i};
+        else group.hash = mix(group.hash, 3);
+        ++depth;
+        break;
+      case Command::Kind::BeginContent:
+        if (depth > 0) {
+          uint32_t t = 0;
+          std::memcpy(&t, &c.threshold, sizeof t);
+          group.hash = mix(mix(group.hash, 4 + uint64_t(c.inverted)), t);
+        }
+        break;
+      case Command::Kind::EndClipping:
+        if (depth == 0) break;  // unmatched: runs as it is, part of no item
+        group.hash = mix(group.hash, 5);
+        if (--depth == 0) {
+          group.end = i + 1;
+          items_.push_back(group);
+        }
+        break;
+    }
+  }
+  if (depth > 0) {
+    group.end = uint32_t(commands_.size());
+    items_.push_back(group);
+  }
+}
+
+bool SdlBackend::changedRegions(std::vector<PixelBox>& out) const {
+  out.clear();
+  // The last frame's items by hash, in drawing order; each matches at most one item of this frame.
+  std::unordered_map<uint64_t, std::vector<uint32_t>> last;
+  last.reserve(lastItems_.size() * 2);
+  for (uint32_t j = 0; j < uint32_t(lastItems_.size()); ++j) last[lastItems_[j].hash].push_back(j);
+  std::unordered_map<uint64_t, size_t> taken;
+  std::vector<int> match(items_.size(), -1);
+  std::vector<char> lastMatched(lastItems_.size(), 0);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    auto it = last.find(items_[i].hash);
+    if (it == last.end()) continue;
+    size_t& k = taken[items_[i].hash];
+    if (k < it->second.size()) {
+      match[i] = int(it->second[k++]);
+      lastMatched[size_t(match[i])] = 1;
+    }
+  }
+  // Matched items keep their pixels only if they keep their order: the longest run in order
+  // stays, the others moved in the drawing order (a changed z) and are redrawn.
+  std::vector<size_t> order;  // indices into items_ of the matched ones, in order
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (match[i] >= 0) order.push_back(i);
+  std::vector<int> tails, tailAt, prev(order.size(), -1);
+  for (size_t k = 0; k < order.size(); ++k) {
+    const int v = match[order[k]];
+    auto pos = std::lower_bound(tails.begin(), tails.end(), v);
+    const size_t p = size_t(pos - tails.begin());
+    if (pos == tails.end()) {
+      tails.push_back(v);
+      tailAt.push_back(int(k));
+    } else {
+      *pos = v;
+      tailAt[p] = int(k);
+    }
+    prev[k] = p > 0 ? tailAt[p - 1] : -1;
+  }
+  std::vector<char> kept(items_.size(), 0);
+  for (int k = tailAt.empty() ? -1 : tailAt.back(); k >= 0; k = prev[size_t(k)]) kept[order[size_t(k)]] = 1;
+
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (!kept[i] && !items_[i].box.empty()) out.push_back(items_[i].box);
+  for (size_t j = 0; j < lastItems_.size(); ++j)
+    if (!lastMatched[j] && !lastItems_[j].box.empty()) out.push_back(lastItems_[j].box);
+  if (out.empty()) return true;
+
+  // Join overlapping or nearby regions: one larger rectangle costs less than many small ones.
+  if (out.size() > kMaxRegions) {
+    PixelBox all;
+    for (const PixelBox& b : out) all.add(b);
+    out.assign(1, all);
+  }
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t a = 0; a < out.size() && !joined; ++a)
+      for (size_t b = a + 1; b < out.size() && !joined; ++b) {
+        PixelBox u = out[a];
+        u.add(out[b]);
+        const long long separate = area(out[a].x0, out[a].y0, out[a].x1, out[a].y1) +
+                                   area(out[b].x0, out[b].y0, out[b].x1, out[b].y1);
+        if (area(u.x0, u.y0, u.x1, u.y1) <= separate + 64 * 64 || !out[a].intersect(out[b]).empty()) {
+          out[a] = u;
+          out.erase(out.begin() + long(b));
+          joined = true;
+        }
+      }
+  }
+  long long total = 0;
+  for (const PixelBox& b : out) total += area(b.x0, b.y0, b.x1, b.y1);
+  return double(total) <= kWholeShare * double(area(0, 0, width_, height_));
+}
+
+// --- Drawing the frame --------------------------------------------------------------------------
+
+void SdlBackend::replay(const PixelBox& limit, bool whole) {
+  limit_ = whole ? frameBox() : limit;
+  runClear(clear_, whole);
+  size_t next = 0;  // the next item to start
+  for (uint32_t i = 0; i < uint32_t(commands_.size()); ++i) {
+    if (next < items_.size() && items_[next].begin == i) {
+      const Item& item = items_[next++];
+      if (!whole && item.box.intersect(limit_).empty()) {
+        i = item.end - 1;
+        continue;
+      }
+    }
+    const Command& c = commands_[i];
+    switch (c.kind) {
+      case Command::Kind::Draw:
+        runDraw(c.texture, &commandVertices_[c.vertex0], int(c.vertexCount), &commandIndices_[c.index0],
+                int(c.indexCount), c.blend);
+        break;
+      case Command::Kind::BeginStencil:
+        runBeginStencil();
+        break;
+      case Command::Kind::BeginContent:
+        runBeginContent(c.inverted, c.threshold);
+        break;
+      case Command::Kind::EndClipping:
+        runEndClipping();
+        break;
+      case Command::Kind::PushScissor:
+        runPushScissor(c.scissor);
+        break;
+      case Command::Kind::PopScissor:
+        runPopScissor();
+        break;
+    }
+  }
+  runFinish();
+  limit_ = frameBox();
+}
+
+void SdlBackend::endFrame() {
+  if (!drawing_ || !recording_) return;
+  recording_ = false;
+  buildItems();
+  std::vector<PixelBox> regions;
+  bool whole = true;
+  if (!forceFull_ && lastScale_ == scale_ && lastClear_ == clear_) {
+    whole = !changedRegions(regions) || !isPartialRedraw();
+    if (!whole && regions.empty()) {
+      // Nothing changed: the frame holds these pixels already.
+      redrawn_.clear();
+      lastItems_.swap(items_);
+      return;
+    }
+  }
+  redrawn_.clear();
+  if (whole) {
+    replay(frameBox(), true);
+    presentAll_ = true;
+    redrawn_.push_back({0, 0, width_, height_});
+  } else {
+    for (const PixelBox& r : regions) {
+      replay(r, false);
+      presentBoxes_.push_back(r);
+      redrawn_.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    }
+    if (redrawCheck_) checkRedraw();
+  }
+  ++framesDrawn_;
+  forceFull_ = false;
+  lastScale_ = scale_;
+  lastClear_ = clear_;
+  lastItems_.swap(items_);
+}
+
+void SdlBackend::checkRedraw() {
+  if (!surface_) return;
+  SDL_RenderFlush(renderer_);
+  const size_t pitch = size_t(surface_->pitch / 4), w = size_t(width_), h = size_t(height_);
+  auto* px = static_cast<uint32_t*>(surface_->pixels);
+  std::vector<uint32_t> parts(w * h);
+  for (size_t y = 0; y < h; ++y) std::memcpy(&parts[y * w], px + y * pitch, w * 4);
+  replay(frameBox(), true);
+  SDL_RenderFlush(renderer_);
+  size_t wrong = 0, first = 0;
+  for (size_t y = 0; y < h; ++y)
+    for (size_t x = 0; x < w; ++x)
+      if (px[y * pitch + x] != parts[y * w + x] && wrong++ == 0) first = y * w + x;
+  if (wrong > 0) {
+    ++redrawMismatches_;
+    const size_t fx = first % w, fy = first / w;
+    char line[200];
+    std::snprintf(line, sizeof line, "frame %llu drawn in parts differs from the whole frame at %zu pixels, first (%zu, %zu): %08x, whole %08x",
+                  static_cast<unsigned long long>(framesDrawn_), wrong, fx, fy, parts[first], px[fy * pitch + fx]);
+    logError(kTag, line);
+  }
+  for (size_t y = 0; y < h; ++y) std::memcpy(px + y * pitch, &parts[y * w], w * 4);
+}
+
+double SdlBackend::lastRedrawnFraction() const {
+  long long total = 0;
+  for (const Box& b : redrawn_) total += (long long)b.w * b.h;
+  return width_ > 0 && height_ > 0 ? double(total) / (double(width_) * double(height_)) : 0.0;
+}
+
+// --- A cut scaled copy --------------------------------------------------------------------------
+
+bool SdlBackend::copyCut(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
+                         const SDL_Color& col, bool cover) {
+  if (target_ || !surface_) return false;
+  const PixelBox cellBox{cell.x, cell.y, cell.x + cell.w, cell.y + cell.h};
+  // SDL scales a copy that leaves the frame into a picture of its own first; that is not cut.
+  if (cellBox.x0 < 0 || cellBox.y0 < 0 || cellBox.x1 > width_ || cellBox.y1 > height_) return false;
+  const PixelBox shown = cellBox.intersect(scissors_.empty() ? frameBox() : scissors_.back());
+  const PixelBox need = shown.intersect(limit_);
+  if (need.empty()) return true;
+  if (need.x0 == shown.x0 && need.y0 == shown.y0 && need.x1 == shown.x1 && need.y1 == shown.y1) return false;
+  const PictureInfo* info = pictureInfo(tex);
+  if (!info || !info->pixels) return false;
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* pic = info->pixels;
+  const int sw = shown.x1 - shown.x0, sh = shown.y1 - shown.y0;
+  SDL_Rect dst{cell.x - shown.x0, cell.y - shown.y0, cell.w, cell.h};
+  auto resample = [&](uint32_t* pixels, SDL_BlendMode mode) {
+    SDL_Surface* t = SDL_CreateRGBSurfaceWithFormatFrom(pixels, sw, sh, 32, sw * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!t) return false;
+    SDL_SetSurfaceBlendMode(pic, mode);
+    SDL_SetSurfaceColorMod(pic, col.r, col.g, col.b);
+    SDL_SetSurfaceAlphaMod(pic, col.a);
+    SDL_BlitScaled(pic, &src, t, &dst);
+    SDL_SetSurfaceColorMod(pic, 255, 255, 255);
+    SDL_SetSurfaceAlphaMod(pic, 255);
+    SDL_FreeSurface(t);
+    return true;
+  };
+  const size_t framePitch = size_t(surface_->pitch / 4);
+  auto* frame = static_cast<uint32_t*>(surface_->pixels);
+  const int nw = need.x1 - need.x0;
+  const uint32_t* from = nullptr;
+  if (cover) {
+    // What an opaque copy writes does not depend on what lies below: resampled once, kept.
+    const uint64_t serial = info->serial;
+    CoverCache* hit = nullptr;
+    for (auto& c : covers_)
+      if (c->serial == serial && c->src.x == src.x && c->src.y == src.y && c->src.w == src.w && c->src.h == src.h &&
+          c->cell.x == cell.x && c->cell.y == cell.y && c->cell.w == cell.w && c->cell.h == cell.h &&
+          c->clip.x0 == shown.x0 && c->clip.y0 == shown.y0 && c->clip.x1 == shown.x1 && c->clip.y1 == shown.y1 &&
+          c->color == (uint32_t(col.r) | uint32_t(col.g) << 8 | uint32_t(col.b) << 16))
+        hit = c.get();
+    if (!hit) {
+      auto c = std::make_unique<CoverCache>();
+      c->serial = serial;
+      c->src = src;
+      c->cell = cell;
+      c->clip = shown;
+      c->color = uint32_t(col.r) | uint32_t(col.g) << 8 | uint32_t(col.b) << 16;
+      c->pixels.assign(size_t(sw) * size_t(sh), 0);
+      if (!resample(c->pixels.data(), SDL_BLENDMODE_NONE)) return false;
+      if (covers_.size() >= 3) covers_.erase(covers_.begin());
+      covers_.push_back(std::move(c));
+      hit = covers_.back().get();
+    }
+    from = hit->pixels.data();
+  } else {
+    // Blended: what lies below the region goes in first, the copy is drawn whole over it.
+    cutBuffer_.resize(size_t(sw) * size_t(sh));
+    for (int y = need.y0; y < need.y1; ++y)
+      std::memcpy(&cutBuffer_[size_t(y - shown.y0) * size_t(sw) + size_t(need.x0 - shown.x0)],
+                  frame + size_t(y) * framePitch + size_t(need.x0), size_t(nw) * 4);
+    if (!resample(cutBuffer_.data(), SDL_BlendMode(sdlBlendMode))) return false;
+    from = cutBuffer_.data();
+  }
+  for (int y = need.y0; y < need.y1; ++y)
+    std::memcpy(frame + size_t(y) * framePitch + size_t(need.x0),
+                from + size_t(y - shown.y0) * size_t(sw) + size_t(need.x0 - shown.x0), size_t(nw) * 4);
+  return true;
+}
+
+// --- Presenting ---------------------------------------------------------------------------------
+
+void SdlBackend::presentWindowSurface() {
+  std::vector<SDL_Rect> rects;
+  if (presentAll_) {
+    rects.push_back({0, 0, width_, height_});
+  } else {
+    for (const PixelBox& b : presentBoxes_) rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+  }
+  if (rects.empty()) return;
+  SDL_Surface* shown = SDL_GetWindowSurface(window_);
+  if (!shown) {
+    static bool warned = false;
+    if (!warned) {
+      warned = true;
+      logWarn(kTag, std::string("the window has no surface to show the frame on: ") + SDL_GetError());
+    }
+    return;
+  }
+  for (SDL_Rect& r : rects) {
+    SDL_Rect d = r;
+    SDL_BlitSurface(surface_, &r, shown, &d);
+  }
+  SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+  ++framesPresented_;
+}
+
+void SdlBackend::present() {
+  if (window_) {
+    if (ownSurface_) {
+      presentWindowSurface();
+    } else if (presentAll_ || !presentBoxes_.empty()) {
+      SDL_RenderPresent(renderer_);
+      ++framesPresented_;
+    }
+  }
+  presentBoxes_.clear();
+  presentAll_ = false;
+}
+
+}  // namespace hx
