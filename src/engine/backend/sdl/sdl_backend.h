@@ -20,8 +20,10 @@
 // path (offscreen, or a window whose only OpenGL is a CPU rasteriser) only the regions that changed
 // are drawn again and sent to the window. A GPU window draws whole frames when anything changed.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/backend/backend.h"
@@ -178,6 +180,7 @@ class SdlBackend : public Backend, public Renderer {
   bool copyCut(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode, const SDL_Color& color,
                bool cover);
   void presentWindowSurface();
+  void logFirstFrame();
   // The texture current draws go to: the innermost clip's content layer, or null for the frame.
   SDL_Texture* currentTarget() const;
   void setTarget(SDL_Texture* target);
@@ -262,6 +265,15 @@ class SdlBackend : public Backend, public Renderer {
   std::vector<uint32_t> cutBuffer_;      // copyCut's scratch pixels
   struct CoverCache;
   std::vector<std::unique_ptr<CoverCache>> covers_;  // cut opaque copies resampled whole, newest last
+  struct Resampled;
+  std::vector<std::unique_ptr<Resampled>> resampled_;
+  // Which source column (vertical: row) each frame column (row) in [clip0, clip1) of a scaled
+  // copy shows when SDL's blender draws it cut only by clip; -1 where it draws nothing.
+  const std::vector<int>& sampleMap(int srcLength, int cellAt, int cellLength, int clip0, int clip1, bool vertical);
+  std::map<std::tuple<int, int, int, int, int, bool>, std::vector<int>> sampleMaps_;
+  // A scaled copy onto the frame that leaves the frame, drawn from a kept resampled picture.
+  bool copyOutside(const PictureInfo* info, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
+                   const SDL_Color& color);
 };
 
 }  // namespace hx

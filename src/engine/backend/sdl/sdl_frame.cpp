@@ -6,11 +6,15 @@
 // item, a vanished one, or one whose place in the drawing order moved) their bounds are redrawn,
 // with every item that touches them, in order. Outside those bounds every pixel is covered by the
 // same items in the same order as before, so it is already what a whole redraw would give.
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <unordered_map>
 
 #include "engine/backend/sdl/sdl_internal.h"
@@ -359,6 +363,11 @@ void SdlBackend::endFrame() {
     if (redrawCheck_) checkRedraw();
   }
   ++framesDrawn_;
+  if (std::getenv("HEXPOP_DEBUG_REDRAW") && framesDrawn_ % 30 == 0) {
+    std::string m = "redrawn " + std::to_string(lastRedrawnFraction()) + ":";
+    for (const Box& b : redrawn_) m += " " + std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.w) + "x" + std::to_string(b.h);
+    logInfo(kTag, m);
+  }
   forceFull_ = false;
   lastScale_ = scale_;
   lastClear_ = clear_;
@@ -397,12 +406,72 @@ double SdlBackend::lastRedrawnFraction() const {
 
 // --- A cut scaled copy --------------------------------------------------------------------------
 
+bool SdlBackend::copyOutside(const PictureInfo* info, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
+                             const SDL_Color& col) {
+  const PixelBox clip = frameClip();
+  if (clip.empty()) return true;
+  static unsigned long long uses = 0;
+  ++uses;
+  Resampled* hit = nullptr;
+  for (auto& r : resampled_)
+    if (r->serial == info->serial && r->src.x == src.x && r->src.y == src.y && r->src.w == src.w &&
+        r->src.h == src.h && r->w == cell.w && r->h == cell.h)
+      hit = r.get();
+  if (!hit) {
+    auto r = std::make_unique<Resampled>();
+    r->serial = info->serial;
+    r->src = src;
+    r->w = cell.w;
+    r->h = cell.h;
+    r->pixels.assign(size_t(cell.w) * size_t(cell.h), 0);
+    SDL_Surface* t = SDL_CreateRGBSurfaceWithFormatFrom(r->pixels.data(), cell.w, cell.h, 32, cell.w * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!t) return false;
+    SDL_Rect whole{0, 0, cell.w, cell.h};
+    SDL_SetSurfaceBlendMode(info->pixels, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceColorMod(info->pixels, 255, 255, 255);
+    SDL_SetSurfaceAlphaMod(info->pixels, 255);
+    SDL_BlitScaled(info->pixels, &src, t, &whole);
+    SDL_FreeSurface(t);
+    // Few are in use at once (a background, a panel): the one used longest ago goes.
+    if (resampled_.size() >= 6) {
+      auto oldest = std::min_element(resampled_.begin(), resampled_.end(),
+                                     [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
+      resampled_.erase(oldest);
+    }
+    resampled_.push_back(std::move(r));
+    hit = resampled_.back().get();
+  }
+  hit->lastUse = uses;
+  SDL_Surface* t = SDL_CreateRGBSurfaceWithFormatFrom(hit->pixels.data(), cell.w, cell.h, 32, cell.w * 4,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+  if (!t) return false;
+  SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
+  SDL_SetSurfaceBlendMode(t, SDL_BlendMode(sdlBlendMode));
+  SDL_SetSurfaceColorMod(t, col.r, col.g, col.b);
+  SDL_SetSurfaceAlphaMod(t, col.a);
+  SDL_Rect was;
+  SDL_GetClipRect(surface_, &was);
+  const SDL_Rect c{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+  SDL_SetClipRect(surface_, &c);
+  SDL_Rect d = cell;
+  SDL_BlitSurface(t, nullptr, surface_, &d);
+  SDL_SetClipRect(surface_, &was);
+  SDL_FreeSurface(t);
+  return true;
+}
+
 bool SdlBackend::copyCut(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
                          const SDL_Color& col, bool cover) {
   if (target_ || !surface_) return false;
   const PixelBox cellBox{cell.x, cell.y, cell.x + cell.w, cell.y + cell.h};
-  // SDL scales a copy that leaves the frame into a picture of its own first; that is not cut.
-  if (cellBox.x0 < 0 || cellBox.y0 < 0 || cellBox.x1 > width_ || cellBox.y1 > height_) return false;
+  // SDL scales a copy that leaves the frame into a picture of its own first, then blits that
+  // unscaled: the same here, with the scaled picture kept for the next frame.
+  if (cellBox.x0 < 0 || cellBox.y0 < 0 || cellBox.x1 > width_ || cellBox.y1 > height_) {
+    const PictureInfo* info = pictureInfo(tex);
+    if (!info || !info->pixels) return false;
+    return copyOutside(info, src, cell, cover ? SDL_BLENDMODE_NONE : sdlBlendMode, col);
+  }
   const PixelBox shown = cellBox.intersect(scissors_.empty() ? frameBox() : scissors_.back());
   const PixelBox need = shown.intersect(limit_);
   if (need.empty()) return true;
@@ -454,13 +523,33 @@ bool SdlBackend::copyCut(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& 
     }
     from = hit->pixels.data();
   } else {
-    // Blended: what lies below the region goes in first, the copy is drawn whole over it.
-    cutBuffer_.resize(size_t(sw) * size_t(sh));
-    for (int y = need.y0; y < need.y1; ++y)
-      std::memcpy(&cutBuffer_[size_t(y - shown.y0) * size_t(sw) + size_t(need.x0 - shown.x0)],
-                  frame + size_t(y) * framePitch + size_t(need.x0), size_t(nw) * 4);
-    if (!resample(cutBuffer_.data(), SDL_BlendMode(sdlBlendMode))) return false;
-    from = cutBuffer_.data();
+    // Blended: the region's share of the picture, each pixel the one the whole copy would pick,
+    // blended one to one by the same blender SDL's scaled copy uses.
+    const std::vector<int>& mx = sampleMap(src.w, cell.x, cell.w, shown.x0, shown.x1, false);
+    const std::vector<int>& my = sampleMap(src.h, cell.y, cell.h, shown.y0, shown.y1, true);
+    const int nh = need.y1 - need.y0;
+    cutBuffer_.assign(size_t(nw) * size_t(nh), 0);
+    const size_t picPitch = size_t(pic->pitch / 4);
+    const auto* picPx = static_cast<const uint32_t*>(pic->pixels);
+    for (int y = 0; y < nh; ++y) {
+      const int sy = my[size_t(need.y0 + y - shown.y0)];
+      if (sy < 0) continue;
+      const uint32_t* row = picPx + size_t(src.y + sy) * picPitch + size_t(src.x);
+      uint32_t* out = &cutBuffer_[size_t(y) * size_t(nw)];
+      for (int x = 0; x < nw; ++x) {
+        const int sx = mx[size_t(need.x0 + x - shown.x0)];
+        if (sx >= 0) out[x] = row[sx];
+      }
+    }
+    SDL_Surface* g = SDL_CreateRGBSurfaceWithFormatFrom(cutBuffer_.data(), nw, nh, 32, nw * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!g) return false;
+    SDL_SetSurfaceBlendMode(g, SDL_BlendMode(sdlBlendMode));
+    SDL_SetSurfaceColorMod(g, col.r, col.g, col.b);
+    SDL_SetSurfaceAlphaMod(g, col.a);
+    SDL_Rect from{0, 0, nw, nh}, to{need.x0, need.y0, nw, nh};
+    SDL_LowerBlitScaled(g, &from, surface_, &to);
+    SDL_FreeSurface(g);
+    return true;
   }
   for (int y = need.y0; y < need.y1; ++y)
     std::memcpy(frame + size_t(y) * framePitch + size_t(need.x0),
@@ -468,7 +557,74 @@ bool SdlBackend::copyCut(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& 
   return true;
 }
 
+const std::vector<int>& SdlBackend::sampleMap(int srcLength, int cellAt, int cellLength, int clip0, int clip1,
+                                              bool vertical) {
+  auto key = std::make_tuple(srcLength, cellAt, cellLength, clip0, clip1, vertical);
+  auto it = sampleMaps_.find(key);
+  if (it != sampleMaps_.end()) return it->second;
+  if (sampleMaps_.size() > 512) sampleMaps_.clear();
+  std::vector<int>& map = sampleMaps_[key];
+  map.assign(size_t(std::max(0, clip1 - clip0)), -1);
+  // Asked from SDL: numbered opaque pixels copied by its blender along one row (or column).
+  const int frameLength = vertical ? height_ : width_;
+  std::vector<uint32_t> numbers(static_cast<size_t>(srcLength));
+  std::vector<uint32_t> out(static_cast<size_t>(frameLength), 0u);
+  for (int i = 0; i < srcLength; ++i) numbers[size_t(i)] = 0xff000000u | uint32_t(i);
+  SDL_Surface* from = vertical ? SDL_CreateRGBSurfaceWithFormatFrom(numbers.data(), 1, srcLength, 32, 4, SDL_PIXELFORMAT_ARGB8888)
+                               : SDL_CreateRGBSurfaceWithFormatFrom(numbers.data(), srcLength, 1, 32, srcLength * 4,
+                                                                    SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* to = vertical ? SDL_CreateRGBSurfaceWithFormatFrom(out.data(), 1, frameLength, 32, 4, SDL_PIXELFORMAT_ARGB8888)
+                             : SDL_CreateRGBSurfaceWithFormatFrom(out.data(), frameLength, 1, 32, frameLength * 4,
+                                                                  SDL_PIXELFORMAT_ARGB8888);
+  if (from && to) {
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
+    SDL_Rect clip = vertical ? SDL_Rect{0, clip0, 1, clip1 - clip0} : SDL_Rect{clip0, 0, clip1 - clip0, 1};
+    SDL_SetClipRect(to, &clip);
+    SDL_Rect s = vertical ? SDL_Rect{0, 0, 1, srcLength} : SDL_Rect{0, 0, srcLength, 1};
+    SDL_Rect d = vertical ? SDL_Rect{0, cellAt, 1, cellLength} : SDL_Rect{cellAt, 0, cellLength, 1};
+    SDL_BlitScaled(from, &s, to, &d);
+    for (int p = clip0; p < clip1; ++p) {
+      const uint32_t v = out[size_t(p)];
+      if (v >> 24) map[size_t(p - clip0)] = int(v & 0xffffffu);
+    }
+  }
+  if (from) SDL_FreeSurface(from);
+  if (to) SDL_FreeSurface(to);
+  return map;
+}
+
 // --- Presenting ---------------------------------------------------------------------------------
+
+void SdlBackend::logFirstFrame() {
+  // The wall clock lets a script subtract its own start time; the process's age is rounded to
+  // the kernel's clock ticks.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::string age;
+#if defined(__linux__)
+  if (FILE* f = std::fopen("/proc/self/stat", "r")) {
+    char buf[1024];
+    size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    // Field 22 (start time in ticks after boot) counts from after the command name's ")".
+    const char* p = std::strrchr(buf, ')');
+    unsigned long long start = 0;
+    for (int field = 2; p && *p && field < 22; ++p)
+      if (*p == ' ') ++field;
+    if (p && std::sscanf(p, "%llu", &start) == 1) {
+      timespec boot{};
+      clock_gettime(CLOCK_BOOTTIME, &boot);
+      const double ticks = double(sysconf(_SC_CLK_TCK));
+      const double ms = (double(boot.tv_sec) + double(boot.tv_nsec) * 1e-9 - double(start) / ticks) * 1000.0;
+      age = ", " + std::to_string(int(ms + 0.5)) + " ms after the process started";
+    }
+  }
+#endif
+  char when[64];
+  std::snprintf(when, sizeof when, "%lld.%06ld", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
+  logInfo(kTag, std::string("first frame shown at ") + when + age);
+}
 
 void SdlBackend::presentWindowSurface() {
   std::vector<SDL_Rect> rects;
@@ -497,12 +653,14 @@ void SdlBackend::presentWindowSurface() {
 
 void SdlBackend::present() {
   if (window_) {
+    const unsigned long long before = framesPresented_;
     if (ownSurface_) {
       presentWindowSurface();
     } else if (presentAll_ || !presentBoxes_.empty()) {
       SDL_RenderPresent(renderer_);
       ++framesPresented_;
     }
+    if (before == 0 && framesPresented_ == 1) logFirstFrame();
   }
   presentBoxes_.clear();
   presentAll_ = false;

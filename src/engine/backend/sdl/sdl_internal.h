@@ -101,6 +101,16 @@ struct SdlBackend::CoverCache {
   std::vector<uint32_t> pixels;
 };
 
+// A picture part scaled to a size, as SDL scales a copy that leaves the frame: whole, into a
+// picture of its own, before it is blitted unscaled. Kept while it is used.
+struct SdlBackend::Resampled {
+  uint64_t serial = 0;
+  SDL_Rect src{};
+  int w = 0, h = 0;
+  unsigned long long lastUse = 0;
+  std::vector<uint32_t> pixels;
+};
+
 // One open clipping node. Mask draws are recorded, then drawn into the mask layer when the content
 // begins; content goes to the content layer; endClipping composes both onto the layer below.
 struct SdlBackend::Clip {
