@@ -175,8 +175,9 @@ class SdlBackend : public Backend, public Renderer {
   void runPopScissor();
   // Where draws onto the frame may go now: the scissor, cut by the redrawn region.
   PixelBox frameClip() const;
-  // A scaled copy onto the frame that the redrawn region cuts: SDL resamples a cut copy from a
-  // different start, so it is drawn whole into a scratch surface and the region taken from there.
+  // A scaled copy onto the frame that leaves it, or an opaque one that the redrawn region cuts:
+  // SDL resamples a cut copy from a different start, so such copies come from pictures resampled
+  // whole and kept.
   bool copyCut(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode, const SDL_Color& color,
                bool cover);
   void presentWindowSurface();
@@ -262,15 +263,20 @@ class SdlBackend : public Backend, public Renderer {
   bool redrawCheck_ = false;
   unsigned long long redrawMismatches_ = 0;
   void checkRedraw();
-  std::vector<uint32_t> cutBuffer_;      // copyCut's scratch pixels
+
   struct CoverCache;
   std::vector<std::unique_ptr<CoverCache>> covers_;  // cut opaque copies resampled whole, newest last
   struct Resampled;
   std::vector<std::unique_ptr<Resampled>> resampled_;
+  // A scaled blended copy onto our own frame: SDL's own sampling (sampleMap) and arithmetic, but
+  // only over the region being redrawn and several times faster.
+  bool blendScaled(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
+                   const SDL_Color& color);
   // Which source column (vertical: row) each frame column (row) in [clip0, clip1) of a scaled
   // copy shows when SDL's blender draws it cut only by clip; -1 where it draws nothing.
-  const std::vector<int>& sampleMap(int srcLength, int cellAt, int cellLength, int clip0, int clip1, bool vertical);
-  std::map<std::tuple<int, int, int, int, int, bool>, std::vector<int>> sampleMaps_;
+  const std::vector<int>& sampleMap(int pictureLength, int srcAt, int srcLength, int cellAt, int cellLength, int clip0,
+                                    int clip1, bool vertical);
+  std::map<std::tuple<int, int, int, int, int, int, int, bool>, std::vector<int>> sampleMaps_;
   // A scaled copy onto the frame that leaves the frame, drawn from a kept resampled picture.
   bool copyOutside(const PictureInfo* info, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
                    const SDL_Color& color);

@@ -1,5 +1,6 @@
 // The direct blit of the offscreen frame: straight-alpha ARGB pictures over the frame, with SSE2
 // four pixels at a time where the machine has it (every x86-64 does).
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/backend/sdl/sdl_internal.h"
@@ -80,6 +81,49 @@ void blitOver(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, in
 #endif
     for (; x < w; ++x)
       if (src[x] >> 24) dst[x] = overPixel(src[x], dst[x], mod, additive);
+  }
+}
+
+}  // namespace hx
+
+namespace hx {
+namespace {
+
+// x / 255, truncated, for x up to 255 * 255 (what SDL's blitters compute).
+inline uint32_t div255Floor(uint32_t x) { return (x * 0x8081u) >> 23; }
+
+}  // namespace
+
+void blendScaledRows(const uint32_t* src, size_t srcPitch, const int* columns, const int* rows, int w, int h,
+                     uint32_t* dst, size_t dstPitch, uint8_t modR, uint8_t modG, uint8_t modB, uint8_t modA,
+                     bool additive) {
+  for (int y = 0; y < h; ++y) {
+    if (rows[y] < 0) continue;
+    const uint32_t* from = src + size_t(rows[y]) * srcPitch;
+    uint32_t* to = dst + size_t(y) * dstPitch;
+    for (int x = 0; x < w; ++x) {
+      if (columns[x] < 0) continue;
+      const uint32_t s = from[columns[x]];
+      uint32_t sa = div255Floor((s >> 24) * modA);
+      if (sa == 0 && !additive) continue;  // adds nothing, keeps every channel
+      const uint32_t sr = div255Floor(div255Floor(((s >> 16) & 255) * modR) * sa);
+      const uint32_t sg = div255Floor(div255Floor(((s >> 8) & 255) * modG) * sa);
+      const uint32_t sb = div255Floor(div255Floor((s & 255) * modB) * sa);
+      const uint32_t d = to[x];
+      uint32_t dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255, da = d >> 24;
+      if (additive) {
+        dr = std::min(255u, sr + dr);
+        dg = std::min(255u, sg + dg);
+        db = std::min(255u, sb + db);
+      } else {
+        const uint32_t k = 255 - sa;
+        dr = sr + div255Floor(k * dr);
+        dg = sg + div255Floor(k * dg);
+        db = sb + div255Floor(k * db);
+        da = sa + div255Floor(k * da);
+      }
+      to[x] = da << 24 | dr << 16 | dg << 8 | db;
+    }
   }
 }
 

@@ -472,6 +472,7 @@ bool SdlBackend::copyCut(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& 
     if (!info || !info->pixels) return false;
     return copyOutside(info, src, cell, cover ? SDL_BLENDMODE_NONE : sdlBlendMode, col);
   }
+  if (!cover) return false;
   const PixelBox shown = cellBox.intersect(scissors_.empty() ? frameBox() : scissors_.back());
   const PixelBox need = shown.intersect(limit_);
   if (need.empty()) return true;
@@ -498,7 +499,7 @@ bool SdlBackend::copyCut(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& 
   auto* frame = static_cast<uint32_t*>(surface_->pixels);
   const int nw = need.x1 - need.x0;
   const uint32_t* from = nullptr;
-  if (cover) {
+  {
     // What an opaque copy writes does not depend on what lies below: resampled once, kept.
     const uint64_t serial = info->serial;
     CoverCache* hit = nullptr;
@@ -522,34 +523,6 @@ bool SdlBackend::copyCut(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& 
       hit = covers_.back().get();
     }
     from = hit->pixels.data();
-  } else {
-    // Blended: the region's share of the picture, each pixel the one the whole copy would pick,
-    // blended one to one by the same blender SDL's scaled copy uses.
-    const std::vector<int>& mx = sampleMap(src.w, cell.x, cell.w, shown.x0, shown.x1, false);
-    const std::vector<int>& my = sampleMap(src.h, cell.y, cell.h, shown.y0, shown.y1, true);
-    const int nh = need.y1 - need.y0;
-    cutBuffer_.assign(size_t(nw) * size_t(nh), 0);
-    const size_t picPitch = size_t(pic->pitch / 4);
-    const auto* picPx = static_cast<const uint32_t*>(pic->pixels);
-    for (int y = 0; y < nh; ++y) {
-      const int sy = my[size_t(need.y0 + y - shown.y0)];
-      if (sy < 0) continue;
-      const uint32_t* row = picPx + size_t(src.y + sy) * picPitch + size_t(src.x);
-      uint32_t* out = &cutBuffer_[size_t(y) * size_t(nw)];
-      for (int x = 0; x < nw; ++x) {
-        const int sx = mx[size_t(need.x0 + x - shown.x0)];
-        if (sx >= 0) out[x] = row[sx];
-      }
-    }
-    SDL_Surface* g = SDL_CreateRGBSurfaceWithFormatFrom(cutBuffer_.data(), nw, nh, 32, nw * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!g) return false;
-    SDL_SetSurfaceBlendMode(g, SDL_BlendMode(sdlBlendMode));
-    SDL_SetSurfaceColorMod(g, col.r, col.g, col.b);
-    SDL_SetSurfaceAlphaMod(g, col.a);
-    SDL_Rect from{0, 0, nw, nh}, to{need.x0, need.y0, nw, nh};
-    SDL_LowerBlitScaled(g, &from, surface_, &to);
-    SDL_FreeSurface(g);
-    return true;
   }
   for (int y = need.y0; y < need.y1; ++y)
     std::memcpy(frame + size_t(y) * framePitch + size_t(need.x0),
@@ -557,22 +530,49 @@ bool SdlBackend::copyCut(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& 
   return true;
 }
 
-const std::vector<int>& SdlBackend::sampleMap(int srcLength, int cellAt, int cellLength, int clip0, int clip1,
-                                              bool vertical) {
-  auto key = std::make_tuple(srcLength, cellAt, cellLength, clip0, clip1, vertical);
+bool SdlBackend::blendScaled(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
+                             const SDL_Color& col) {
+  if (target_ || !ownSurface_) return false;
+  if (sdlBlendMode != SDL_BLENDMODE_BLEND && sdlBlendMode != SDL_BLENDMODE_ADD) return false;
+  const PixelBox cellBox{cell.x, cell.y, cell.x + cell.w, cell.y + cell.h};
+  if (cellBox.x0 < 0 || cellBox.y0 < 0 || cellBox.x1 > width_ || cellBox.y1 > height_) return false;
+  const PictureInfo* info = pictureInfo(tex);
+  if (!info || !info->pixels) return false;
+  const SDL_Surface* pic = info->pixels;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > pic->w || src.y + src.h > pic->h) return false;
+  const PixelBox shown = cellBox.intersect(scissors_.empty() ? frameBox() : scissors_.back());
+  const PixelBox need = shown.intersect(limit_);
+  if (need.empty()) return true;
+  // Maps live in one table; emptied here, never between the two lookups below.
+  if (sampleMaps_.size() > 1024) sampleMaps_.clear();
+  const std::vector<int>& mx = sampleMap(pic->w, src.x, src.w, cell.x, cell.w, shown.x0, shown.x1, false);
+  const std::vector<int>& my = sampleMap(pic->h, src.y, src.h, cell.y, cell.h, shown.y0, shown.y1, true);
+  SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
+  const size_t picPitch = size_t(pic->pitch / 4), framePitch = size_t(surface_->pitch / 4);
+  const auto* from = static_cast<const uint32_t*>(pic->pixels);
+  auto* to = static_cast<uint32_t*>(surface_->pixels) + size_t(need.y0) * framePitch + size_t(need.x0);
+  blendScaledRows(from, picPitch, &mx[size_t(need.x0 - shown.x0)], &my[size_t(need.y0 - shown.y0)], need.x1 - need.x0,
+                  need.y1 - need.y0, to, framePitch, col.r, col.g, col.b, col.a, sdlBlendMode == SDL_BLENDMODE_ADD);
+  return true;
+}
+
+const std::vector<int>& SdlBackend::sampleMap(int pictureLength, int srcAt, int srcLength, int cellAt, int cellLength,
+                                              int clip0, int clip1, bool vertical) {
+  auto key = std::make_tuple(pictureLength, srcAt, srcLength, cellAt, cellLength, clip0, clip1, vertical);
   auto it = sampleMaps_.find(key);
   if (it != sampleMaps_.end()) return it->second;
-  if (sampleMaps_.size() > 512) sampleMaps_.clear();
   std::vector<int>& map = sampleMaps_[key];
   map.assign(size_t(std::max(0, clip1 - clip0)), -1);
-  // Asked from SDL: numbered opaque pixels copied by its blender along one row (or column).
+  // Asked from SDL: a row (or column) of numbered opaque pixels as long as the picture's, copied
+  // by its blender from the same part to the same place under the same clip.
   const int frameLength = vertical ? height_ : width_;
-  std::vector<uint32_t> numbers(static_cast<size_t>(srcLength));
+  std::vector<uint32_t> numbers(static_cast<size_t>(pictureLength));
   std::vector<uint32_t> out(static_cast<size_t>(frameLength), 0u);
-  for (int i = 0; i < srcLength; ++i) numbers[size_t(i)] = 0xff000000u | uint32_t(i);
-  SDL_Surface* from = vertical ? SDL_CreateRGBSurfaceWithFormatFrom(numbers.data(), 1, srcLength, 32, 4, SDL_PIXELFORMAT_ARGB8888)
-                               : SDL_CreateRGBSurfaceWithFormatFrom(numbers.data(), srcLength, 1, 32, srcLength * 4,
-                                                                    SDL_PIXELFORMAT_ARGB8888);
+  for (int i = 0; i < pictureLength; ++i) numbers[size_t(i)] = 0xff000000u | uint32_t(i);
+  SDL_Surface* from = vertical ? SDL_CreateRGBSurfaceWithFormatFrom(numbers.data(), 1, pictureLength, 32, 4,
+                                                                    SDL_PIXELFORMAT_ARGB8888)
+                               : SDL_CreateRGBSurfaceWithFormatFrom(numbers.data(), pictureLength, 1, 32,
+                                                                    pictureLength * 4, SDL_PIXELFORMAT_ARGB8888);
   SDL_Surface* to = vertical ? SDL_CreateRGBSurfaceWithFormatFrom(out.data(), 1, frameLength, 32, 4, SDL_PIXELFORMAT_ARGB8888)
                              : SDL_CreateRGBSurfaceWithFormatFrom(out.data(), frameLength, 1, 32, frameLength * 4,
                                                                   SDL_PIXELFORMAT_ARGB8888);
@@ -580,7 +580,7 @@ const std::vector<int>& SdlBackend::sampleMap(int srcLength, int cellAt, int cel
     SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
     SDL_Rect clip = vertical ? SDL_Rect{0, clip0, 1, clip1 - clip0} : SDL_Rect{clip0, 0, clip1 - clip0, 1};
     SDL_SetClipRect(to, &clip);
-    SDL_Rect s = vertical ? SDL_Rect{0, 0, 1, srcLength} : SDL_Rect{0, 0, srcLength, 1};
+    SDL_Rect s = vertical ? SDL_Rect{0, srcAt, 1, srcLength} : SDL_Rect{srcAt, 0, srcLength, 1};
     SDL_Rect d = vertical ? SDL_Rect{0, cellAt, 1, cellLength} : SDL_Rect{cellAt, 0, cellLength, 1};
     SDL_BlitScaled(from, &s, to, &d);
     for (int p = clip0; p < clip1; ++p) {

@@ -64,6 +64,13 @@ class SdlTexture : public GpuTexture {
 void blitOver(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w, int h, unsigned alphaMod,
               bool additive);
 
+// A scaled copy blended as SDL's own scaled blitter does it (colour and alpha multipliers, the
+// picture's colour premultiplied, then over or added), w x h frame pixels, each showing source
+// pixel (columns[x], rows[y]); -1 skips a column or row. Pitches in pixels.
+void blendScaledRows(const uint32_t* src, size_t srcPitch, const int* columns, const int* rows, int w, int h,
+                     uint32_t* dst, size_t dstPitch, uint8_t modR, uint8_t modG, uint8_t modB, uint8_t modA,
+                     bool additive);
+
 // A mask draw kept until the clip's threshold is known (the threshold decides how it is drawn).
 struct SdlBackend::RecordedDraw {
   SDL_Texture* texture = nullptr;

@@ -322,7 +322,8 @@ bool SdlBackend::drawRectangle(SDL_Texture* tex, int texW, int texH, const int* 
   if (flip == SDL_FLIP_NONE && blitDirect(info, src, dst, col, mode)) return true;
   // An opaque picture drawn opaque covers what lies below: a plain copy, no blending.
   const bool cover = mode == SDL_BLENDMODE_BLEND && col.a == 255 && info && info->opaque;
-  if (flip == SDL_FLIP_NONE && (src.w != cell.w || src.h != cell.h) && copyCut(tex, src, cell, mode, col, cover))
+  if (flip == SDL_FLIP_NONE && (src.w != cell.w || src.h != cell.h) &&
+      ((!cover && blendScaled(tex, src, cell, mode, col)) || copyCut(tex, src, cell, mode, col, cover)))
     return true;
   SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : mode);
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
