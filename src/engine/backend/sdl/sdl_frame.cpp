@@ -12,7 +12,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <unordered_map>
@@ -363,11 +362,6 @@ void SdlBackend::endFrame() {
     if (redrawCheck_) checkRedraw();
   }
   ++framesDrawn_;
-  if (std::getenv("HEXPOP_DEBUG_REDRAW") && framesDrawn_ % 30 == 0) {
-    std::string m = "redrawn " + std::to_string(lastRedrawnFraction()) + ":";
-    for (const Box& b : redrawn_) m += " " + std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.w) + "x" + std::to_string(b.h);
-    logInfo(kTag, m);
-  }
   forceFull_ = false;
   lastScale_ = scale_;
   lastClear_ = clear_;
