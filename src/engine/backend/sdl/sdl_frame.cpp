@@ -27,8 +27,10 @@ const char* kTag = "sdl";
 constexpr float kMaxCoord = 1.0e6f;
 // Pixels around a draw's vertices it may still touch (rounding; a turned copy's own bounds).
 constexpr int kSlack = 3;
-// More separate regions than this are joined into one.
-constexpr size_t kMaxRegions = 48;
+// Two regions become one when that takes in at most this many pixels more; more than kMaxRegions
+// are joined where it wastes least.
+constexpr long long kJoinWaste = 48 * 48;
+constexpr size_t kMaxRegions = 24;
 // Regions covering more of the frame than this: the frame is drawn whole.
 constexpr double kWholeShare = 0.6;
 
@@ -266,26 +268,37 @@ bool SdlBackend::changedRegions(std::vector<PixelBox>& out) const {
     if (!lastMatched[j] && !lastItems_[j].box.empty()) out.push_back(lastItems_[j].box);
   if (out.empty()) return true;
 
-  // Join overlapping or nearby regions: one larger rectangle costs less than many small ones.
-  if (out.size() > kMaxRegions) {
-    PixelBox all;
-    for (const PixelBox& b : out) all.add(b);
-    out.assign(1, all);
-  }
+  // Join overlapping or nearby regions: one larger rectangle costs less than many small ones, as
+  // long as it takes in little that did not change (a slanted line stays a few narrow boxes).
+  auto waste = [](const PixelBox& a, const PixelBox& b) {
+    PixelBox u = a;
+    u.add(b);
+    return area(u.x0, u.y0, u.x1, u.y1) - area(a.x0, a.y0, a.x1, a.y1) - area(b.x0, b.y0, b.x1, b.y1);
+  };
   for (bool joined = true; joined;) {
     joined = false;
-    for (size_t a = 0; a < out.size() && !joined; ++a)
-      for (size_t b = a + 1; b < out.size() && !joined; ++b) {
-        PixelBox u = out[a];
-        u.add(out[b]);
-        const long long separate = area(out[a].x0, out[a].y0, out[a].x1, out[a].y1) +
-                                   area(out[b].x0, out[b].y0, out[b].x1, out[b].y1);
-        if (area(u.x0, u.y0, u.x1, u.y1) <= separate + 64 * 64 || !out[a].intersect(out[b]).empty()) {
-          out[a] = u;
+    for (size_t a = 0; a < out.size(); ++a)
+      for (size_t b = a + 1; b < out.size(); ++b)
+        if (!out[a].intersect(out[b]).empty() || waste(out[a], out[b]) <= kJoinWaste) {
+          out[a].add(out[b]);
           out.erase(out.begin() + long(b));
           joined = true;
+          --b;
         }
-      }
+  }
+  // Still too many: join the pairs that waste least until few enough remain.
+  while (out.size() > kMaxRegions) {
+    size_t bestA = 0, bestB = 1;
+    long long best = LLONG_MAX;
+    for (size_t a = 0; a < out.size(); ++a)
+      for (size_t b = a + 1; b < out.size(); ++b)
+        if (long long w = waste(out[a], out[b]); w < best) {
+          best = w;
+          bestA = a;
+          bestB = b;
+        }
+    out[bestA].add(out[bestB]);
+    out.erase(out.begin() + long(bestB));
   }
   long long total = 0;
   for (const PixelBox& b : out) total += area(b.x0, b.y0, b.x1, b.y1);
