@@ -52,7 +52,22 @@ rss() { awk '/VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 pct() { awk -v d="$1" -v t="$ticks" -v s="$SPAN" 'BEGIN {printf "%.1f", 100 * d / t / s}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
 
-start=$(date +%s.%N)
+# First frame: three starts of Hexpop alone, each on a fresh profile, from exec to the first
+# frame shown (the game logs the wall clock of that moment).
+firsts=()
+for i in 1 2 3; do
+  rm -rf "$work/first"
+  t0=$(date +%s.%N)
+  "$HEXPOP" --size 500x1000 --level 1 --data-dir "$work/first" >"$work/first.log" 2>&1 &
+  p=$!
+  for _ in $(seq 60); do grep -q "first frame shown" "$work/first.log" && break; sleep 0.05; done
+  kill $p 2>/dev/null || true
+  wait $p 2>/dev/null || true
+  t1=$(sed -n 's/.*first frame shown at \([0-9.]*\).*/\1/p' "$work/first.log" | head -1)
+  [ -n "$t1" ] && firsts+=("$(awk -v a="$t1" -v b="$t0" 'BEGIN {printf "%.0f", (a - b) * 1000}')")
+done
+firstMs=$(printf "%s\n" "${firsts[@]:-}" | sort -n | sed -n 2p)
+
 "$HEXPOP" --size 500x1000 --level 1 --data-dir "$work/data" >"$work/hexpop.log" 2>&1 &
 hp=$!
 pids+=($hp)
@@ -98,13 +113,11 @@ done
 f1=$(cpu $fp)
 fAim=$(pct $((f1 - f0)))
 
-first=$(sed -n 's/.*first frame shown at \([0-9.]*\).*/\1/p' "$work/hexpop.log" | head -1)
-firstMs=$( [ -n "$first" ] && awk -v a="$first" -v b="$start" 'BEGIN {printf "%.0f", (a - b) * 1000}' || echo "-")
 renderer=$(sed -n 's/.*renderer \(.*\)/\1/p' "$work/hexpop.log" | head -1)
 
 printf "%-22s %10s %14s %8s\n" "" "Hexpop" "Frozen Bubble" "ratio"
 printf "%-22s %9s%% %13s%% %8s\n" "CPU, level 1 idle" "$hIdle" "$fIdle" "$(ratio "$hIdle" "$fIdle")"
 printf "%-22s %9s%% %13s%% %8s\n" "CPU, aiming" "$hAim" "$fAim" "$(ratio "$hAim" "$fAim")"
 printf "%-22s %7s MB %11s MB\n" "RSS, idle" "$hRss" "$fRss"
-printf "%-22s %7s ms\n" "first frame from exec" "$firstMs"
+printf "%-22s %7s ms   (median of %s ms)\n" "first frame from exec" "${firstMs:--}" "${firsts[*]:-none}"
 echo "(CPU: % of one core over ${SPAN} s; Hexpop renderer: $renderer)"

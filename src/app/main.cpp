@@ -19,7 +19,7 @@
 #include "app/options.h"
 #include "app/scenario.h"
 #include "app/scene_dump.h"
-#include "engine/backend/sdl/sdl_audio.h"
+#include "engine/backend/sdl/sdl_deferred_audio.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
@@ -101,7 +101,7 @@ class Program {
   std::string outDir_;
   std::vector<std::string> galleryRoots_;
   std::unique_ptr<hx::SdlBackend> backend_;
-  std::unique_ptr<hx::SdlAudio> audio_;
+  std::unique_ptr<hx::DeferredAudio> audio_;
   std::unique_ptr<hexpop::GameApplication> app_;
   std::unique_ptr<hexpop::DesktopHost> host_;
 };
@@ -160,9 +160,9 @@ int Program::prepare() {
     if (!backend_) return fail(error + "; use --offscreen to run without a display");
     // Scenarios keep the recording audio in a window too, so their dumps match the offscreen ones.
     if (!scenario) {
-      audio_ = hx::SdlAudio::create(&error);
-      if (audio_) hx::setAudioEngine(audio_.get());
-      else hx::logWarn("main", "no sound: " + error);
+      // Opened beside the first frame, not before it.
+      audio_ = hx::DeferredAudio::start();
+      hx::setAudioEngine(audio_.get());
     }
   }
   hx::Director* d = hx::Director::getInstance();
