@@ -225,13 +225,13 @@ bool SdlBackend::loadImage(const std::string& fullPath, int& width, int& height,
   if (!s) return false;
   s = toFrameFormat(s);
   if (!s) return false;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_Texture* t = ownSurface_ ? sharedTexture(s) : SDL_CreateTextureFromSurface(renderer_, s);
   width = s->w;
   height = s->h;
   PictureInfo info;
   info.opaque = isOpaque(s);
-  if (ownSurface_ && t) info.pixels = s;  // kept for direct blits onto the frame
-  else SDL_FreeSurface(s);
+  if (ownSurface_ && t) info.pixels = texturePixels(t, s->w, s->h);  // for direct blits onto the frame
+  SDL_FreeSurface(s);
   if (!t) {
     logWarn(kTag, fullPath + ": cannot make a texture: " + SDL_GetError());
     return false;
@@ -244,7 +244,8 @@ bool SdlBackend::loadImage(const std::string& fullPath, int& width, int& height,
 
 std::unique_ptr<GpuTexture> SdlBackend::createTexture(int width, int height, const uint8_t* rgba) {
   if (width <= 0 || height <= 0 || !rgba) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     ownSurface_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t) {
     logWarn(kTag, "createTexture " + std::to_string(width) + "x" + std::to_string(height) + ": " + SDL_GetError());
     return nullptr;
@@ -262,9 +263,29 @@ std::unique_ptr<GpuTexture> SdlBackend::createTexture(int width, int height, con
   SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   PictureInfo info;
   info.opaque = isOpaque(argb);
-  if (ownSurface_) info.pixels = argb;  // kept for direct blits onto the frame
-  else SDL_FreeSurface(argb);
+  if (ownSurface_) info.pixels = texturePixels(t, width, height);  // for direct blits onto the frame
+  SDL_FreeSurface(argb);
   return std::make_unique<SdlTexture>(t, this, alive_, width, height, info);
+}
+
+// On our own software frame a picture's pixels are read directly (direct blits, our own scaled
+// blend). A streaming texture of SDL's software renderer lends its own pixels for that, so each
+// picture is held once, not twice.
+SDL_Texture* SdlBackend::sharedTexture(SDL_Surface* s) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+  if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+    SDL_DestroyTexture(t);
+    t = nullptr;
+  }
+  return t;
+}
+
+SDL_Surface* SdlBackend::texturePixels(SDL_Texture* t, int w, int h) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return nullptr;
+  SDL_UnlockTexture(t);  // the software renderer's pixels stay where they are
+  return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
 }
 
 // --- The frame ----------------------------------------------------------------------------------

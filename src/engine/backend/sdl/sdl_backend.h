@@ -149,6 +149,8 @@ class SdlBackend : public Backend, public Renderer {
   struct Item;
 
   void handleEvent(const SDL_Event& e);
+  SDL_Texture* sharedTexture(SDL_Surface* s);
+  SDL_Surface* texturePixels(SDL_Texture* t, int w, int h);
   bool openSoftwareWindow(const std::string& title, std::string* error);
   bool openGpuWindow(const std::string& title, std::string* error);
 

@@ -440,10 +440,15 @@ bool SdlBackend::copyOutside(const PictureInfo* info, const SDL_Rect& src, const
     SDL_SetSurfaceAlphaMod(info->pixels, 255);
     SDL_BlitScaled(info->pixels, &src, t, &whole);
     SDL_FreeSurface(t);
-    // Few are in use at once (a background, a panel): the one used longest ago goes.
-    if (resampled_.size() >= 6) {
+    // Kept up to five frames' worth of pixels (backgrounds, bars, panels): the one used longest
+    // ago goes first.
+    const size_t budget = 5 * size_t(width_) * size_t(height_);
+    size_t held = r->pixels.size();
+    for (const auto& k : resampled_) held += k->pixels.size();
+    while (!resampled_.empty() && (held > budget || resampled_.size() >= 64)) {
       auto oldest = std::min_element(resampled_.begin(), resampled_.end(),
                                      [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
+      held -= (*oldest)->pixels.size();
       resampled_.erase(oldest);
     }
     resampled_.push_back(std::move(r));

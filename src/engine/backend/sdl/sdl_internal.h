@@ -14,7 +14,7 @@ namespace hx {
 // points here.
 struct PictureInfo {
   bool opaque = false;            // no see-through pixel: drawn opaque it can be copied, not blended
-  SDL_Surface* pixels = nullptr;  // software only: the picture in the frame's format, for direct blits
+  SDL_Surface* pixels = nullptr;  // software only: the texture's own pixels (frame format), for direct blits
   uint64_t serial = 0;            // the owning SdlTexture's
 };
 
