@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <unordered_map>
+#include <utility>
 
 #include "engine/backend/sdl/sdl_internal.h"
 #include "engine/core/director.h"
@@ -224,20 +224,22 @@ void SdlBackend::buildItems() {
 
 bool SdlBackend::changedRegions(std::vector<PixelBox>& out) const {
   out.clear();
-  // The last frame's items by hash, in drawing order; each matches at most one item of this frame.
-  std::unordered_map<uint64_t, std::vector<uint32_t>> last;
-  last.reserve(lastItems_.size() * 2);
-  for (uint32_t j = 0; j < uint32_t(lastItems_.size()); ++j) last[lastItems_[j].hash].push_back(j);
-  std::unordered_map<uint64_t, size_t> taken;
+  // The last frame's items by hash (equal hashes in drawing order); each matches at most one
+  // item of this frame.
+  std::vector<std::pair<uint64_t, uint32_t>> last(lastItems_.size());
+  for (uint32_t j = 0; j < uint32_t(lastItems_.size()); ++j) last[j] = {lastItems_[j].hash, j};
+  std::sort(last.begin(), last.end());
+  std::vector<char> taken(last.size(), 0);
   std::vector<int> match(items_.size(), -1);
   std::vector<char> lastMatched(lastItems_.size(), 0);
   for (size_t i = 0; i < items_.size(); ++i) {
-    auto it = last.find(items_[i].hash);
-    if (it == last.end()) continue;
-    size_t& k = taken[items_[i].hash];
-    if (k < it->second.size()) {
-      match[i] = int(it->second[k++]);
-      lastMatched[size_t(match[i])] = 1;
+    const uint64_t h = items_[i].hash;
+    size_t p = size_t(std::lower_bound(last.begin(), last.end(), std::make_pair(h, uint32_t(0))) - last.begin());
+    while (p < last.size() && last[p].first == h && taken[p]) ++p;
+    if (p < last.size() && last[p].first == h) {
+      taken[p] = 1;
+      match[i] = int(last[p].second);
+      lastMatched[last[p].second] = 1;
     }
   }
   // Matched items keep their pixels only if they keep their order: the longest run in order
