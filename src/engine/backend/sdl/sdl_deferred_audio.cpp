@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/sdl_deferred_audio.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "engine/backend/sdl/sdl_audio.h"
@@ -9,12 +11,17 @@ namespace hx {
 
 std::unique_ptr<DeferredAudio> DeferredAudio::start() {
   std::unique_ptr<DeferredAudio> a(new DeferredAudio());
-  a->opener_ = std::thread([p = a.get()] { p->open(); });
+  auto run = [](void* self) {
+    static_cast<DeferredAudio*>(self)->open();
+    return 0;
+  };
+  a->opener_ = SDL_CreateThread(run, "audio opener", a.get());
+  if (!a->opener_) a->open();  // no thread: open it here, late rather than never
   return a;
 }
 
 DeferredAudio::~DeferredAudio() {
-  if (opener_.joinable()) opener_.join();
+  if (opener_) SDL_WaitThread(opener_, nullptr);
   std::lock_guard<std::mutex> lock(mutex_);
   audio_.reset();
 }

@@ -6,9 +6,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "engine/io/audio.h"
+
+struct SDL_Thread;
 
 namespace hx {
 
@@ -50,7 +51,7 @@ class DeferredAudio : public AudioEngine {
   void open();
 
   mutable std::mutex mutex_;  // guards everything below; the opener takes it to hand the device over
-  std::thread opener_;
+  SDL_Thread* opener_ = nullptr;  // an SDL thread: SDL frees its own per-thread state when it ends
   bool settled_ = false;
   std::unique_ptr<SdlAudio> audio_;
   // Kept until the device is open.
