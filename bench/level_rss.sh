@@ -38,6 +38,7 @@ for i in $(seq 1 "$LEVELS"); do
   echo "wait 2" >>"$script"
   [ $((i % 10)) -eq 0 ] && echo "dump after$i" >>"$script"
 done
+echo "wait 1" >>"$script"  # time for the last reading
 
 "$HEXPOP" --size 500x1000 --scenario "$script" --out "$work/out" >"$work/hexpop.log" 2>&1 &
 hp=$!

@@ -10,8 +10,9 @@
 // The window's own path: a 500 x 1000 software frame redrawn in changed regions only, as the
 // desktop window draws where OpenGL would run on the CPU. Level 1 of the generated levels left
 // alone, with the aim dragged every frame, through a shot that clears and drops balls, and a long
-// scrolled list (the level map's kind of screen). Reports milliseconds per frame and the share of
-// the frame's pixels redrawn (redrawn_pct, the mean over the frames measured).
+// scrolled list (the level map's kind of screen); for comparison the idle level drawn whole every
+// frame. Reports milliseconds per frame and the share of the frame's pixels redrawn (redrawn_pct,
+// the mean over the frames measured).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -260,6 +261,8 @@ class WindowFrame {
     return gm;
   }
   void step() { hx::Director::getInstance()->drawScene(1.0f / 60); }
+  // The next frame drawn whole, as a GPU window or the old software window drew every frame.
+  void forgetLastFrame() { backend_->invalidate(); }
   // One measured frame.
   void measure() {
     auto t0 = std::chrono::steady_clock::now();
@@ -287,6 +290,16 @@ void BM_WindowIdleLevel(benchmark::State& state) {
   WindowFrame w(state);
   if (!w.ok() || !w.level1()) return;
   for (auto _ : state) w.measure();
+  w.report();
+}
+
+void BM_WindowIdleLevelWhole(benchmark::State& state) {
+  WindowFrame w(state);
+  if (!w.ok() || !w.level1()) return;
+  for (auto _ : state) {
+    w.forgetLastFrame();
+    w.measure();
+  }
   w.report();
 }
 
@@ -359,6 +372,7 @@ void BM_WindowScrolledList(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WindowIdleLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowIdleLevelWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowAiming)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowClear)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WindowScrolledList)->Unit(benchmark::kMillisecond);
