@@ -2,16 +2,17 @@
 // 500 sprites with some turned and faded, 80 aiming dots, 30 outlined labels, one particle
 // effect), drawn the way the offscreen backend draws every frame. Reports milliseconds per frame
 // and the share of the 16.7 ms frame budget; a second case adds a full-screen inverted clip (the
-// tutorial's dimmer with a hole), the costliest thing the backend composes on the CPU.
+// tutorial's dimmer with a hole), the costliest thing the backend composes on the CPU. The map
+// case draws the level map of a player at the last level (400 nodes, the whole path, every tile)
+// while it scrolls.
 //
 // Pictures come from the generated asset root (HEXPOP_RES_DIR) when it is there; otherwise plain
 // stand-ins are drawn into a temporary folder so the benchmark runs on a bare checkout too.
 //
 // The window's own path: a 500 x 1000 software frame redrawn in changed regions only, as the
 // desktop window draws where OpenGL would run on the CPU. Level 1 of the generated levels left
-// alone, with the aim dragged every frame, through a shot that clears and drops balls, and a long
-// scrolled list (the level map's kind of screen); for comparison the idle level drawn whole every
-// frame. Reports milliseconds per frame and the share of the frame's pixels redrawn (redrawn_pct,
+// alone, with the aim dragged every frame, through a shot that clears and drops balls, and the
+// level map scrolling; for comparison the idle level drawn whole every frame. Reports milliseconds per frame and the share of the frame's pixels redrawn (redrawn_pct,
 // the mean over the frames measured).
 #include <SDL.h>
 #include <SDL_image.h>
@@ -35,6 +36,7 @@
 #include "engine/io/platform.h"
 #include "engine/ui/scroll_view.h"
 #include "frame/global_parameter.h"
+#include "meta/level_choose_scene.h"
 #include "play/game_manager.h"
 #include "play/game_scene.h"
 
@@ -334,38 +336,29 @@ void BM_WindowClear(benchmark::State& state) {
   }
 }
 
-// A tall scrolled list of pictures and labels moving a few units a frame, as the level map
-// scrolls under a finger.
-void BM_WindowScrolledList(benchmark::State& state) {
+// The level map (unlocked up to level 400) scrolled a few units a frame, as under a finger.
+void BM_WindowMapScrolling(benchmark::State& state) {
   WindowFrame w(state);
-  if (!w.ok()) return;
-  Pictures pics = findPictures(std::string(HEXPOP_RES_DIR));
-  hx::Ref<hx::Scene> scene = hx::Scene::create();
-  hx::Ref<hx::Sprite> bg = hx::Sprite::create(pics.background);
-  bg->setPosition(360, 720);
-  scene->addChild(bg);
-  hx::Ref<hx::ScrollView> list = hx::ScrollView::create();
-  list->setContentSize({720, 1440});
-  list->setInnerContainerSize({720, 6000});
-  for (int i = 0; i < 120; ++i) {
-    hx::Ref<hx::Sprite> s = hx::Sprite::create(pics.balls[size_t(i) % pics.balls.size()]);
-    s->setPosition(120.0f + float((i * 97) % 480), 50.0f + 48.0f * float(i));
-    s->setScale(1.5f);
-    list->addChild(s);
-    if (i % 4 == 0) {
-      hx::Ref<hx::Label> l = hx::Label::createWithTTF(std::to_string(i / 4 + 1), pics.font, 30);
-      l->setPosition(s->getPosition());
-      list->addChild(l);
-    }
+  if (!w.ok() || !fs::exists(std::string(HEXPOP_RES_DIR) + "/ui/kuangti_guanka.png")) return;
+  hx::KeyValueStore::getInstance()->setIntegerForKey("unlockLevel", 400);
+  hx::KeyValueStore::getInstance()->setIntegerForKey("leaderStep", 5);
+  hx::Director* d = hx::Director::getInstance();
+  d->runWithScene(hexpop::LevelChooseScene::createScene());
+  for (int i = 0; i < 90; ++i) w.step();  // the path laid, the curtain gone
+  auto* map = dynamic_cast<hexpop::LevelChooseScene*>(d->getRunningScene()->getChildren()[0]);
+  if (!map) {
+    state.SkipWithError("no map");
+    return;
   }
-  scene->addChild(list);
-  hx::Director::getInstance()->runWithScene(scene);
-  for (int i = 0; i < 5; ++i) w.step();
-  float y = 0;
+  const float range = map->mapScroll->getInnerContainerSize().height - map->mapScroll->getContentSize().height;
+  float y = map->mapScroll->getInnerContainerPosition().y, step = 7;
   for (auto _ : state) {
-    y -= 7.0f;
-    if (y < -4500) y = 0;
-    list->setInnerContainerPosition({0, y});
+    y += step;
+    if (y > 0 || y < -range) {
+      step = -step;
+      y += 2 * step;
+    }
+    map->mapScroll->setInnerContainerPosition({0, y});
     w.measure();
   }
   w.report();
@@ -375,8 +368,78 @@ BENCHMARK(BM_WindowIdleLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowIdleLevelWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowAiming)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowClear)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_WindowScrolledList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMapScrolling)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The level map at unlocked level 400 scrolling: each frame moves the content (and with it the
+// parallax background) a little further, up and down across the whole map. Needs the generated
+// assets; the profile lives in a temporary store.
+namespace map_case {
+
+void BM_MapScrolling400Nodes(benchmark::State& state) {
+  const std::string res = HEXPOP_RES_DIR;
+  if (!fs::exists(res + "/ui/kuangti_guanka.png") || !fs::exists(res + "/config/allTollgatePosition.json")) {
+    state.SkipWithError("the map needs the generated assets (build the assets target)");
+    return;
+  }
+  std::string scratch = (fs::temp_directory_path() / "hexpop-bench-map-XXXXXX").string();
+  if (!mkdtemp(scratch.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  std::string error;
+  auto backend = hx::SdlBackend::createOffscreen(720, 1280, &error);
+  if (!backend) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  hx::KeyValueStore::resetInstance();
+  hx::KeyValueStore::setDirectory(scratch);
+  hx::KeyValueStore::getInstance()->setIntegerForKey("unlockLevel", 400);
+  hx::KeyValueStore::getInstance()->setIntegerForKey("leaderStep", 5);
+  std::vector<std::string> searchPaths = hx::FileUtils::getInstance()->getSearchPaths();
+  hx::FileUtils::getInstance()->setSearchPaths({res + "/"});
+  hx::Director* d = hx::Director::getInstance();
+  d->reset();
+  d->setView(backend->makeView());
+  d->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
+  d->setBackend(backend.get());
+  d->runWithScene(hexpop::LevelChooseScene::createScene());
+  for (int i = 0; i < 90; ++i) d->drawScene(1.0f / 60);  // the path laid, the curtain gone
+
+  auto* map = dynamic_cast<hexpop::LevelChooseScene*>(d->getRunningScene()->getChildren()[0]);
+  const float range = map->mapScroll->getInnerContainerSize().height - map->mapScroll->getContentSize().height;
+  float y = -range, step = 37;
+  double totalMs = 0;
+  for (auto _ : state) {
+    y += step;
+    if (y > 0 || y < -range) {
+      step = -step;
+      y += 2 * step;
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    map->mapScroll->setInnerContainerPosition({0, y});
+    d->drawScene(1.0f / 60);
+    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+  double ms = state.iterations() ? totalMs / double(state.iterations()) : 0;
+  state.counters["ms_per_frame"] = ms;
+  state.counters["budget_pct"] = 100.0 * ms / kBudgetMs;
+  state.counters["nodes"] = map->nodeCount();
+
+  d->reset();
+  d->setBackend(nullptr);
+  d->setView(nullptr);
+  backend.reset();
+  hx::FileUtils::getInstance()->setSearchPaths(searchPaths);
+  hx::KeyValueStore::resetInstance();
+  std::error_code ec;
+  fs::remove_all(scratch, ec);
+}
+
+BENCHMARK(BM_MapScrolling400Nodes)->Unit(benchmark::kMillisecond);
+
+}  // namespace map_case
 
 BENCHMARK_MAIN();

@@ -96,6 +96,16 @@ hx::Value gameSection() {
 
 }  // namespace
 
-void registerGameDump() { DumpRegistry::add("game", gameSection); }
+// What the scene flow carries between screens: the level the map or the next level starts from.
+static hx::Value flowSection() {
+  hx::ValueMap out;
+  out["currentLevel"] = GlobalParameter::getInstance()->getCurTollgate();
+  return out;
+}
+
+void registerGameDump() {
+  DumpRegistry::add("game", gameSection);
+  DumpRegistry::add("flow", flowSection);
+}
 
 }  // namespace hexpop

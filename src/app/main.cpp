@@ -1,5 +1,6 @@
-// hexpop: the desktop program. Opens the game window (or an offscreen frame), starts the game through
-// its application object and runs the frame loop, a scenario script or the asset gallery.
+// The game's one entry, SDL_main: the desktop program's main calls it, and on the phone SDL's activity
+// calls it in the loaded library. Opens the game window (or an offscreen frame), starts the game
+// through its application object and runs the frame loop, a scenario script or the asset gallery.
 #include <SDL.h>
 
 #include <cstdio>
@@ -15,12 +16,13 @@
 #include "app/dump_registry.h"
 #include "app/gallery_scene.h"
 #include "app/game_dump.h"
-#include "app/level_start.h"
 #include "app/options.h"
+#include "app/program_host.h"
 #include "app/scenario.h"
 #include "app/scene_dump.h"
 #include "engine/backend/sdl/sdl_deferred_audio.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/io/audio.h"
@@ -28,9 +30,8 @@
 #include "engine/io/kv_store.h"
 #include "engine/io/log.h"
 #include "engine/io/platform.h"
+#include "flow/scene_flow.h"
 #include "frame/game_application.h"
-#include "host/desktop/desktop_host.h"
-#include "host/host_bridge.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ class Program {
 
  private:
   int prepare();
+  void chooseFirstScene();
   void start();
   int runScenario();
   void startHost(bool scenario);
@@ -102,8 +104,7 @@ class Program {
   std::vector<std::string> galleryRoots_;
   std::unique_ptr<hx::SdlBackend> backend_;
   std::unique_ptr<hx::DeferredAudio> audio_;
-  std::unique_ptr<hexpop::GameApplication> app_;
-  std::unique_ptr<hexpop::DesktopHost> host_;
+  hexpop::ProgramHost* host_ = nullptr;  // started by startHost, stopped by shutdown
 };
 
 int Program::prepare() {
@@ -156,7 +157,10 @@ int Program::prepare() {
   } else {
     if (!hasDisplay())
       return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set); use --offscreen to run without one");
-    backend_ = hx::SdlBackend::createWindow("Hexpop", o_.width, o_.height, &error);
+    hx::RenderPath path = o_.renderer == "software" ? hx::RenderPath::Software
+                          : o_.renderer == "gpu"    ? hx::RenderPath::Gpu
+                                                    : hx::RenderPath::Auto;
+    backend_ = hx::SdlBackend::createWindow("Hexpop", o_.width, o_.height, &error, path);
     if (!backend_) return fail(error + "; use --offscreen to run without a display");
     // Scenarios keep the recording audio in a window too, so their dumps match the offscreen ones.
     if (!scenario) {
@@ -178,59 +182,48 @@ int Program::prepare() {
 }
 
 void Program::startHost(bool scenario) {
-  hexpop::DesktopHost::Settings s;
+  host_ = hexpop::programHost();
+  if (!host_) return;  // the bridge stays as it is; Escape ends the program
+  hexpop::ProgramHost::Settings s;
   s.videoReady = !o_.noVideo;
   s.dataDir = hx::KeyValueStore::getDirectory();
   // Nobody is there to answer a dialog box offscreen: such runs say no, and log it.
-  s.dialogs = (o_.offscreen || scenario) ? hexpop::DesktopHost::DialogAnswer::No : hexpop::DesktopHost::DialogAnswer::Ask;
-  host_ = std::make_unique<hexpop::DesktopHost>(s);
-  hexpop::setHostBridge(host_.get());
-  hexpop::DesktopHost* host = host_.get();
+  s.dialogsAnswerNo = o_.offscreen || scenario;
+  s.scenario = scenario;
+  host_->start(s);
+  hexpop::ProgramHost* host = host_;
   backend_->setEscapeHandler([host] { host->askExit(); });
-  hexpop::DumpRegistry::add("hostCalls", [host] { return host->callsValue(); });
-  hexpop::DumpRegistry::add("host", [host] { return host->stateValue(); });
 }
 
 std::string Program::hostCommand(const std::vector<std::string>& a) {
-  hexpop::DesktopHost& host = *host_;
-  const std::string& what = a.at(0);
-  if (what == "video") {
-    host.setVideoReady(a.at(1) == "on");
-  } else if (what == "reward") {
-    host.giveReward(std::stoi(a.at(1)));
-  } else if (what == "showvideo") {
-    if (!host.playVideo(std::stoi(a.at(1))))
-      return host.isVideoReady() ? "a video is already showing" : "no video is ready (host video on)";
-  } else if (what == "answer") {
-    host.setDialogAnswer(a.at(1) == "yes" ? hexpop::DesktopHost::DialogAnswer::Yes
-                                          : hexpop::DesktopHost::DialogAnswer::No);
+  if (!host_) return "this program has no host to drive";
+  return host_->command(a);
+}
+
+// The one place that decides the first scene: --gallery, --level N, or the game's own start.
+void Program::chooseFirstScene() {
+  std::vector<std::string> roots = galleryRoots_;
+  auto gallery = [roots] { return hx::Ref<hx::Scene>(hexpop::GalleryScene::create(roots)); };
+  if (o_.gallery) {
+    hexpop::GameApplication::setFirstSceneFactory(gallery);
+  } else if (o_.level) {
+    const int level = *o_.level;
+    hexpop::GameApplication::setFirstSceneFactory([level] {
+      std::string why;
+      hx::Ref<hx::Scene> scene = hexpop::SceneFlow::makeLevelScene(level, why);
+      if (scene) return scene;
+      hx::logError("main", "--level " + std::to_string(level) + ": " + why + "; starting on the title");
+      return hexpop::SceneFlow::firstScene();
+    });
+  } else {
+    hexpop::GameApplication::setFirstSceneFactory([] { return hexpop::SceneFlow::firstScene(); });
   }
-  return "";
 }
 
 void Program::start() {
-  std::vector<std::string> roots = galleryRoots_;
-  auto gallery = [roots] { return hx::Ref<hx::Scene>(hexpop::GalleryScene::create(roots)); };
-  if (o_.gallery) hexpop::GameApplication::setFirstSceneFactory(gallery);
-  if (o_.level && !o_.gallery) {
-    const int level = *o_.level;
-    hexpop::GameApplication::setFirstSceneFactory([level, gallery] {
-      std::string why;
-      hx::Ref<hx::Scene> scene = hexpop::makeLevelScene(level, why);
-      if (scene) return scene;
-      hx::logError("main", "--level " + std::to_string(level) + ": " + why);
-      return gallery();
-    });
-  }
-  app_ = std::make_unique<hexpop::GameApplication>();
-  app_->initGLContextAttrs();
-  if (!app_->applicationDidFinishLaunching()) hx::logError("main", "the game did not finish launching");
-  hx::Director* d = hx::Director::getInstance();
-  if (!d->getRunningScene()) {
-    // Until the game has a start scene of its own, the gallery is the first scene.
-    hx::logInfo("main", "no start scene yet: showing the asset gallery");
-    d->runWithScene(gallery());
-  }
+  chooseFirstScene();
+  hx::Application* app = hx::Application::getInstance();
+  if (!app->applicationDidFinishLaunching()) hx::logError("main", "the game did not finish launching");
 }
 
 int Program::runScenario() {
@@ -250,7 +243,7 @@ int Program::runScenario() {
   };
   hooks.shot = [b](const std::string& path) { return shoot(*b, path); };
   hooks.host = [this](const std::vector<std::string>& args) { return hostCommand(args); };
-  hooks.level = [](int level) { return hexpop::enterLevel(level); };
+  hooks.level = [](int level) { return hexpop::SceneFlow::toLevel(level); };
   hexpop::ScenarioRunner runner(script_, outDir_, hooks);
   int rc = runner.run();
   if (b->redrawMismatches() > 0) {
@@ -267,13 +260,15 @@ void Program::shutdown() {
   audio_.reset();
   d->setBackend(nullptr);
   hx::View::setFactory(nullptr);
-  hexpop::setHostBridge(nullptr);
-  host_.reset();
-  app_.reset();
+  if (host_) host_->stop();
+  host_ = nullptr;
   backend_.reset();
 }
 
 int Program::run() {
+  // The library-load step, then the surface's attributes before the surface exists.
+  hexpop::onLibraryLoaded();
+  hx::Application::getInstance()->initGLContextAttrs();
   if (int rc = prepare()) {
     shutdown();
     return rc;
@@ -296,7 +291,7 @@ int Program::run() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+extern "C" int SDL_main(int argc, char* argv[]) {
   Options o;
   std::string error;
   if (!hexpop::parseOptions(argc, argv, o, error)) {

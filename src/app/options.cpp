@@ -38,6 +38,8 @@ const char* usageText() {
          "  --level N          start in level N\n"
          "  --gallery          show every picture, particle effect and sound of the asset root\n"
          "  --no-video         the desktop host has no rewarded video ready\n"
+         "  --renderer R       software or gpu (default: gpu in a window unless the only OpenGL\n"
+         "                     runs on the CPU; offscreen is always software)\n"
          "  --check-redraw     offscreen: draw every frame in changed regions only and check each\n"
          "                     against a whole redraw (exit code 1 on a difference)\n"
          "  --help             this text\n"
@@ -114,6 +116,12 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
     } else if (arg == "--gallery") {
       if (!noValue()) return false;
       o.gallery = true;
+    } else if (arg == "--renderer") {
+      if (!takeValue(o.renderer)) return false;
+      if (o.renderer != "software" && o.renderer != "gpu") {
+        error = "--renderer \"" + o.renderer + "\": expected software or gpu";
+        return false;
+      }
     } else if (arg == "--no-video") {
       if (!noValue()) return false;
       o.noVideo = true;
@@ -127,6 +135,10 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
   }
   if (!o.scenario.empty() && o.outDir.empty()) {
     error = "--scenario needs --out DIR for its shots and dumps";
+    return false;
+  }
+  if (o.offscreen && o.renderer == "gpu") {
+    error = "--renderer gpu needs a window; offscreen frames are drawn in software";
     return false;
   }
   if (o.scenario.empty() && !o.outDir.empty() && !o.offscreen) {

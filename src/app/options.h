@@ -16,6 +16,9 @@ struct Options {
   std::optional<int> level;        // straight into this level
   bool noVideo = false;            // the desktop host has no rewarded video ready
   bool gallery = false;
+  // How the window draws: "gpu" (SDL's OpenGL / OpenGL ES renderer, the default in a window) or
+  // "software" (always so offscreen). Empty: the default (software when the only OpenGL runs on the CPU).
+  std::string renderer;
   bool checkRedraw = false;        // offscreen: draw every frame in changed regions, checked against whole frames
   bool help = false;
 };

@@ -93,6 +93,12 @@ std::string checkArgs(const ScenarioCommand& c) {
     if (e.empty() && (d < 0 || d > 36000)) return "wait needs 0 .. 36000 seconds";
     return e;
   }
+  if (c.op == "press") {
+    if (a.empty() || a.size() > 2) return "usage: press PICTURE [TAG]";
+    if (a.size() == 2 && (!integer(a[1], n) || n < INT32_MIN || n > INT32_MAX))
+      return "press tag \"" + a[1] + "\" is not an integer (usage: press PICTURE [TAG])";
+    return "";
+  }
   if (c.op == "tap" || c.op == "down" || c.op == "move" || c.op == "up") return numbers(2, "tap|down|move|up X Y");
   if (c.op == "drag") {
     std::string e = numbers(5, "drag X1 Y1 X2 Y2 SECONDS");
@@ -223,6 +229,18 @@ int ScenarioRunner::execute(const ScenarioCommand& c) {
   } else if (c.op == "tap") {
     events->handleTouchBegan(0, point(0));
     events->handleTouchEnded(0, point(0));
+  } else if (c.op == "press") {
+    int tag = a.size() == 2 ? std::atoi(a[1].c_str()) : 0;
+    PressTarget t = findPressTarget(a[0], a.size() == 2 ? &tag : nullptr);
+    if (!t.found) {
+      std::fprintf(stderr, "%spress %s%s: no visible, touchable node on screen shows %s\n", where(c).c_str(),
+                   a[0].c_str(), a.size() == 2 ? (" " + a[1]).c_str() : "", a[0].c_str());
+      return kCheckFailed;
+    }
+    hx::logInfo(kTag, where(c) + "press " + a[0] + ": " + t.kind + " at (" + std::to_string(std::lround(t.point.x)) + ", " +
+                          std::to_string(std::lround(t.point.y)) + ")");
+    events->handleTouchBegan(0, t.point);
+    events->handleTouchEnded(0, t.point);
   } else if (c.op == "down") {
     events->handleTouchBegan(0, point(0));
   } else if (c.op == "move") {

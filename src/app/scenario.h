@@ -7,6 +7,9 @@
 //   level N                  straight into level N (the run fails when there is no such level)
 //   wait SECONDS             runs frames
 //   tap X Y                  touch down and up at once, no frame between
+//   press PICTURE [TAG]      taps the centre of the topmost visible, touchable node showing PICTURE
+//                            (a sprite's picture or a button's normal image, e.g. ui/next.png), with
+//                            tag TAG when given; none on screen fails the run with exit code 1
 //   down X Y / move X Y / up X Y
 //   drag X1 Y1 X2 Y2 SECONDS down, one move a frame spread over the time, up
 //   host video on|off        whether the desktop host has a rewarded video ready

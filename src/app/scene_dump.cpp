@@ -99,6 +99,57 @@ std::string assetName(const std::string& full) {
   return best;
 }
 
+// What a sprite shows, as the asset name of its picture; "" for none.
+std::string pictureOf(const hx::Sprite* s) {
+  return s && s->getTexture() ? assetName(s->getTexture()->getPath()) : std::string();
+}
+
+// --- Finding what to press ----------------------------------------------------------------------
+
+bool showsPicture(const hx::Node& n, const std::string& picture) {
+  if (auto* b = dynamic_cast<const hx::Button*>(&n)) return pictureOf(b->getNormalImage()) == picture;
+  if (auto* s = dynamic_cast<const hx::Sprite*>(&n)) return pictureOf(s) == picture;
+  return false;
+}
+
+bool onStage(const hx::Node& n) {
+  if (!n.isRunning()) return false;
+  for (const hx::Node* p = &n; p; p = p->getParent())
+    if (!p->isVisible()) return false;
+  return true;
+}
+
+bool takesTouchAt(const hx::Node& n, hx::Vec2 world) {
+  if (auto* b = dynamic_cast<const hx::Button*>(&n)) return b->isEnabled() && b->isTouchEnabled() && b->hitTest(world);
+  return false;
+}
+
+// Whether a tap at the node's centre would reach the node (or the button it sits on).
+bool touchableAt(const hx::Node& n, hx::Vec2 world) {
+  if (!onStage(n) || !hx::Director::getInstance()->getVisibleRect().containsPoint(world)) return false;
+  if (dynamic_cast<const hx::Button*>(&n)) return takesTouchAt(n, world);
+  if (hx::Director::getInstance()->getEventDispatcher()->hasTouchListener(&n)) return true;
+  for (const hx::Node* p = n.getParent(); p; p = p->getParent())
+    if (dynamic_cast<const hx::Button*>(p)) return takesTouchAt(*p, world);
+  return false;
+}
+
+// Walks in drawing order, so the last match is the one drawn on top.
+void findInDrawOrder(const hx::Node& n, const std::string& picture, const int* tag, PressTarget& best) {
+  if (!n.isVisible()) return;
+  n.sortAllChildren();
+  const auto& kids = n.getChildren();
+  size_t split = 0;
+  while (split < kids.size() && kids[split]->getLocalZOrder() < 0) ++split;
+  for (size_t i = 0; i < split; ++i) findInDrawOrder(*kids[i], picture, tag, best);
+  if (showsPicture(n, picture) && (!tag || n.getTag() == *tag)) {
+    hx::Size size = n.getContentSize();
+    hx::Vec2 centre = n.convertToWorldSpace(hx::Vec2(size.width * 0.5f, size.height * 0.5f));
+    if (touchableAt(n, centre)) best = PressTarget{true, centre, n.kindName()};
+  }
+  for (size_t i = split; i < kids.size(); ++i) findInDrawOrder(*kids[i], picture, tag, best);
+}
+
 // Every key of the profile store.
 hx::Value profileSection() {
   hx::ValueMap out;
@@ -128,7 +179,7 @@ void builtInNodeFields(const hx::Node& n, hx::ValueMap& f) {
   if (auto* l = dynamic_cast<const hx::Label*>(&n)) {
     f["text"] = l->getString();
   } else if (auto* s = dynamic_cast<const hx::Sprite*>(&n)) {
-    if (s->getTexture()) f["picture"] = assetName(s->getTexture()->getPath());
+    if (s->getTexture()) f["picture"] = pictureOf(s);
   } else if (auto* p = dynamic_cast<const hx::ParticleSystem*>(&n)) {
     f["particles"] = p->getParticleCount();
     f["active"] = p->isActive();
@@ -139,6 +190,8 @@ void builtInNodeFields(const hx::Node& n, hx::ValueMap& f) {
   } else if (auto* b = dynamic_cast<const hx::Button*>(&n)) {
     f["title"] = b->getTitleText();
     f["enabled"] = b->isEnabled();
+    if (std::string p = pictureOf(b->getNormalImage()); !p.empty()) f["picture"] = p;
+    if (std::string p = pictureOf(b->getDisabledImage()); !p.empty()) f["disabledPicture"] = p;
   } else if (auto* sv = dynamic_cast<const hx::ScrollView*>(&n)) {
     f["scrollPercent"] = double(tidy(sv->getScrolledPercentVertical()));
   }
@@ -209,6 +262,14 @@ void registerBuiltInDumpParts() {
   if (!DumpRegistry::has("profile")) DumpRegistry::add("profile", profileSection);
   if (!DumpRegistry::has("hostCalls")) DumpRegistry::add("hostCalls", [] { return hx::Value(hx::ValueVector()); });
   if (!DumpRegistry::has("audio")) DumpRegistry::add("audio", audioSection);
+}
+
+PressTarget findPressTarget(const std::string& picture, const int* tag) {
+  PressTarget best;
+  hx::Director* dir = hx::Director::getInstance();
+  if (hx::Scene* s = dir->getRunningScene()) findInDrawOrder(*s, picture, tag, best);
+  if (hx::Node* n = dir->getNotificationNode()) findInDrawOrder(*n, picture, tag, best);
+  return best;
 }
 
 Document makeDump() {

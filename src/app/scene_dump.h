@@ -6,7 +6,8 @@
 //   "scene"   the running scene as a tree of nodes: kind, name, tag, x / y (world position of the
 //             node's position point), width / height (content size), z, visible, opacity,
 //             children, and the extra fields DumpRegistry node fields add ("text" of labels,
-//             "picture" of sprites, "title" of buttons, "scrollPercent" of scroll views,
+//             "picture" of sprites, "title", "enabled", "picture" (the normal image) and
+//             "disabledPicture" (when it has one) of buttons, "scrollPercent" of scroll views,
 //             "particles" of particle systems, "armature" / "animation" / "playing" of armatures)
 //   "notification"  the overlay node above the scene, when there is one
 //   every DumpRegistry section by name; built in: "profile" (the key-value store, key -> value),
@@ -20,6 +21,8 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/core/geometry.h"
+
 namespace hexpop {
 
 // Adds the built-in sections that are not registered yet (a later registration replaces them).
@@ -29,6 +32,17 @@ void registerBuiltInDumpParts();
 rapidjson::Document makeDump();
 // Pretty JSON text, keys in a stable order.
 std::string dumpToJson(const rapidjson::Value& dump);
+
+// Where `press PICTURE [TAG]` taps: the centre of the topmost visible, touchable node of the running
+// scene that shows PICTURE (a sprite's picture or a button's normal image), with tag TAG when given.
+// Touchable: an enabled button that takes touches at that point, a sprite on such a button, or a
+// node with a touch listener of its own; the point must lie on the screen.
+struct PressTarget {
+  bool found = false;
+  hx::Vec2 point;    // design units
+  std::string kind;  // the node's kind, for messages
+};
+PressTarget findPressTarget(const std::string& picture, const int* tag);
 
 struct CheckResult {
   bool ok = false;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "board/bubble_host.h"
 #include "engine/core/actions_instant.h"
 #include "engine/core/actions_interval.h"
 #include "engine/gfx/label_atlas.h"
@@ -12,7 +13,6 @@
 #include "frame/asset_tables.h"
 #include "frame/game_common_utils.h"
 #include "frame/my_sound_manager.h"
-#include "play/game_manager.h"
 
 namespace hexpop {
 
@@ -109,17 +109,14 @@ void Bubble::removeBubbleAction() {
 
 void Bubble::freePet() {
   if (!bChongwu) return;
-  GameManager* gm = GameManager::getInstance();
-  if (!gm) return;
-  if (hx::Sprite* cage = gm->getChongWuByPos(getPosition(), true)) gm->chongWuFree(cage);
+  if (BubbleHost* host = BubbleHost::current()) host->freePetAt(getPosition());
 }
 
 void Bubble::onRemove(float) {
   freePet();
   // The first ball of the last wave closes the clear; the play layer then forgets the wave, so the
   // rest of that wave passes by.
-  if (GameManager* gm = GameManager::getInstance(); gm && removeIndex == gm->getClearBubbleMaxIndex())
-    gm->clearFinish();
+  if (BubbleHost* host = BubbleHost::current()) host->removalWaveBurst(removeIndex);
   MySoundManager::playSoundEffect("sound/xiaochu.ogg");
   runAction(hx::CallFunc::create([this] { callbackRemoveBubble(); }));
 }

@@ -4,40 +4,11 @@
 // delayed removal with points and burst, the stab, the fall); the rules decide when they run.
 #include <string>
 
+#include "board/bubble_color.h"
 #include "engine/core/ref.h"
 #include "engine/gfx/sprite.h"
 
 namespace hexpop {
-
-// The kind of a ball. Level files store these values (plus hundreds for markers); 18 and 19 are
-// unused and have no picture.
-enum BUBBLE_COLOR : int {
-  BC_YELLOW = 0,
-  BC_CYAN = 1,
-  BC_PURPLE = 2,
-  BC_RED = 3,
-  BC_GREEN = 4,
-  BC_MAGENTA = 5,
-  BC_ORANGE = 6,
-  BC_BLOCK = 7,        // only special effects, colour-bubble groups or a fall remove it
-  BC_PASS = 8,         // a flying shot passes through and destroys it
-  BC_GOLD = 9,         // like BC_PASS, and pays gold
-  BC_BOMB = 10,
-  BC_MORE_COLOR = 11,  // colour bubble: matches any colour
-  BC_ROCKET = 12,
-  BC_SKASA = 13,       // water dragon
-  BC_LIGHTING = 14,
-  BC_ICE = 15,
-  BC_HEDGEHOG = 16,
-  BC_OVER = 17,        // game-over ball
-  BC_ROW_0 = 20,       // row changers: the row turns to colour (kind - BC_ROW_0)
-  BC_ROW_1 = 21,
-  BC_ROW_2 = 22,
-  BC_ROW_3 = 23,
-  BC_ROW_4 = 24,
-  BC_ROW_5 = 25,
-  BC_NONE = 26,        // a ball whose kind is not set yet; never matched
-};
 
 // The scale a ball picture (58 px) is drawn at so that it fills a 70-unit cell.
 constexpr float kBubbleCreateScale = 35.0f / 29.0f;
@@ -86,6 +57,8 @@ class Bubble : public hx::Sprite {
     if (i > removeIndex) removeIndex = i;
   }
   int getRemoveIndex() const { return removeIndex; }
+  // Back to wave 0, for a ball whose group turned out too small to clear.
+  void resetRemoveIndex() { removeIndex = 0; }
 
   // Schedules onRemove once, getRemoveTime(removeIndex) seconds from now.
   void removeBubbleAction();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/cannon_host.h"
 #include "board/shot_path.h"
 #include "engine/armature/armature_display.h"
 #include "engine/core/actions_ease.h"
@@ -20,8 +21,6 @@
 #include "frame/my_sound_manager.h"
 #include "frame/visible_rect.h"
 #include "host/game_helper.h"
-#include "play/game_manager.h"
-#include "play/game_scene.h"
 
 namespace hexpop {
 
@@ -90,8 +89,13 @@ float Cannon::aimAngle(hx::Vec2 d) {
   return float(std::atan2(d.x, d.y) * 57.29578);
 }
 
+int Cannon::drawColour(bool first) {
+  CannonHost* host = CannonHost::current();
+  return host ? host->drawCannonColour(first) : BC_YELLOW;
+}
+
 bool Cannon::init() {
-  GameManager* gm = GameManager::getInstance();
+  CannonHost* host = CannonHost::current();
   const float vw = visibleWidth();
 
   hx::Ref<hx::ArmatureDisplay> bearDisplay = loadCharacter("bear2");
@@ -111,8 +115,8 @@ bool Cannon::init() {
   cannonSprite = body.get();
   const hx::Size cs = cannonSprite->getContentSize();
 
-  if (!gm) hx::logWarn(kTag, "Cannon: no play layer; the balls start yellow");
-  hx::Ref<Bubble> ready = Bubble::createBubble(gm ? gm->getRandomInNearColor(true) : BC_YELLOW);
+  if (!host) hx::logWarn(kTag, "Cannon: no play layer; the balls start yellow");
+  hx::Ref<Bubble> ready = Bubble::createBubble(drawColour(true));
   if (ready) {
     ready->setScale(kBallScale);
     readyBubblePos = hx::Vec2(cs.width / 2, cs.height - 36);
@@ -185,7 +189,7 @@ bool Cannon::init() {
   }
 
   // The icon flies across the whole screen, so it lives on the scene layer above the play layer.
-  hx::Node* iconHome = gm ? (gm->getParent() ? gm->getParent() : gm) : nullptr;
+  hx::Node* iconHome = host ? host->overlayLayer() : nullptr;
   if (iconHome) {
     if (hx::Ref<hx::Sprite> icon = hx::Sprite::create("ui/add10Icon.png")) {
       icon->setAnchorPoint({0.5f, 0.5f});
@@ -205,8 +209,7 @@ bool Cannon::init() {
 }
 
 Bubble* Cannon::makeWaitBubble(int z) {
-  GameManager* gm = GameManager::getInstance();
-  hx::Ref<Bubble> ball = Bubble::createBubble(gm ? gm->getRandomInNearColor(false) : BC_YELLOW);
+  hx::Ref<Bubble> ball = Bubble::createBubble(drawColour(false));
   if (!ball) return nullptr;
   ball->setPosition(kWaitX, kWaitY);
   addChild(ball, z);
@@ -243,11 +246,11 @@ void Cannon::HideReadyBubble() {
 }
 
 void Cannon::changeBubble() {
-  GameManager* gm = GameManager::getInstance();
-  if (bChanging || !gm || gm->getGameState() != GameManager::kStateWaiting) return;
+  CannonHost* host = CannonHost::current();
+  if (bChanging || !host || host->playState() != kWaitingForShot) return;
   MySoundManager::playSoundEffect("sound/click_btn.ogg");
   // While the next ball is being loaded the waiting ball is already on its way into the mouth.
-  if (!waitBubble || !readyBubble || !cannonSprite || gm->getAddBubble()) return;
+  if (!waitBubble || !readyBubble || !cannonSprite || host->reloading()) return;
   bChanging = true;
   const int a = int(readyBubble->getBubbleColor());
   const int w = int(waitBubble->getBubbleColor());
@@ -288,16 +291,16 @@ void Cannon::changeWaitToReady(bool createNext) {
          int k = int(ball->getBubbleColor());
          if (waitBubble == ball) waitBubble = nullptr;
          ball->removeFromParent();
-         GameManager* gm = GameManager::getInstance();
+         CannonHost* host = CannonHost::current();
          // A colour that has left the board would be a wasted shot; special kinds stay as they are.
-         if (k <= BC_GOLD && gm) gm->getCurColorInAllColor(k);
+         if (k <= BC_GOLD && host) k = host->colourStillInPlay(k);
          if (readyBubble) {
            readyBubble->setVisible(true);
            readyBubble->setBubbleColor(BUBBLE_COLOR(k));
            readyBubble->setScale(cannonScale(k));
          }
          if (createNext && makeWaitBubble(0)) waitBubble->setScale(cannonScale(int(waitBubble->getBubbleColor())));
-         if (gm) gm->setAddBubble(false);
+         if (host) host->reloadDone();
        }).get()}));
   playChangeBubble();
 }
@@ -345,14 +348,15 @@ void Cannon::setbubbleNum(int n) {
 }
 
 void Cannon::showBubbleTip() {
-  GameManager* gm = GameManager::getInstance();
-  if (!gm) return;
+  CannonHost* host = CannonHost::current();
+  hx::Node* layer = host ? host->effectLayer() : nullptr;
+  if (!layer) return;
   const std::string text = LocalizedStrings::format(LocalizedStrings::getStringByKey("bubbleTip"), kShotsForButtons);
   hx::Ref<hx::Label> tip = yellowLabel(text, 80, true);
   if (!tip) return;
   const hx::Vec2 centre = VisibleRect::center();
   tip->setPosition(centre + hx::Vec2(0, -50));
-  gm->addChild(tip);
+  layer->addChild(tip);
   tip->runAction(hx::Sequence::create(
       {hx::MoveTo::create(0.1f, centre + hx::Vec2(0, 100)).get(), hx::DelayTime::create(1.5f).get(),
        hx::ScaleTo::create(0.3f, 1.5f).get(),
@@ -376,13 +380,10 @@ void Cannon::menuCallback(hx::Node* sender, hx::Button::TouchEventType phase) {
   switch (sender->getTag()) {
     case kVideoBtnTag:
       // The reward comes back as "gameContinue" with code 4.
-      if (bBtnEnable) GameHelper::getInstance()->showShiPinGuangGao(15);
+      if (bBtnEnable && shotsMayBeAdded()) CannonHost::current()->requestShotsVideo();
       break;
     case kBuyBtnTag:
-      if (bBtnEnable) {
-        GameManager* gm = GameManager::getInstance();
-        if (auto* scene = gm ? dynamic_cast<GameScene*>(gm->getParent()) : nullptr) scene->showBuyBubbleWin();
-      }
+      if (bBtnEnable && shotsMayBeAdded()) CannonHost::current()->openBuyShotsWindow();
       break;
     default:
       changeBubble();
@@ -439,10 +440,9 @@ void Cannon::playAddBubbleEffect(int total, int added) {
 void Cannon::addBubbleContinue(int total, bool withEffect, int added) {
   if (total < 1) return;
   if (readyBubble) readyBubble->setVisible(true);
-  GameManager* gm = GameManager::getInstance();
   const int shown = getBubbleCount();
   // An empty cannon's ready ball is the one fired last; it gets a colour still in reach.
-  if (shown == 0 && readyBubble && gm) readyBubble->setBubbleColor(BUBBLE_COLOR(gm->getRandomInNearColor(false)));
+  if (shown == 0 && readyBubble) readyBubble->setBubbleColor(BUBBLE_COLOR(drawColour(false)));
   if (shown <= 1 && !waitBubble) makeWaitBubble(0);
   if (withEffect) playAddBubbleEffect(total, added);
 }
@@ -450,12 +450,13 @@ void Cannon::addBubbleContinue(int total, bool withEffect, int added) {
 // --- the won level ---------------------------------------------------------------------------------------
 
 void Cannon::playSeccessEffect() {
-  GameManager* gm = GameManager::getInstance();
+  CannonHost* host = CannonHost::current();
+  hx::Node* layer = host ? host->effectLayer() : nullptr;
   if (cannonSprite) cannonSprite->setVisible(false);
   if (changeBtn) changeBtn->setVisible(false);
   if (buyBtn) buyBtn->setVisible(false);
   if (videoBtn) videoBtn->setVisible(false);
-  if (!gm) {
+  if (!layer) {
     waitBubbleFly();
     return;
   }
@@ -467,8 +468,8 @@ void Cannon::playSeccessEffect() {
     onGrandFinaleComplete();
     return;
   }
-  finale->setPosition(gm->convertToNodeSpace(VisibleRect::center()));
-  gm->addChild(finale);
+  finale->setPosition(layer->convertToNodeSpace(VisibleRect::center()));
+  layer->addChild(finale);
   grandFinale = finale.get();
   grandFinale->setEventsEnabled(true);
   hx::WeakRef<Cannon> self(this);
@@ -480,18 +481,20 @@ void Cannon::playSeccessEffect() {
 }
 
 void Cannon::onGrandFinaleComplete() {
-  if (GameManager* gm = GameManager::getInstance()) gm->removeChildByName("effectLayer");
+  if (CannonHost* host = CannonHost::current(); host && host->effectLayer())
+    host->effectLayer()->removeChildByName("effectLayer");
   waitBubbleFly();
 }
 
 void Cannon::addConfetti() {
-  GameManager* gm = GameManager::getInstance();
-  if (!gm) return;
+  CannonHost* host = CannonHost::current();
+  hx::Node* home = host ? host->effectLayer() : nullptr;
+  if (!home) return;
   hx::platform::srand(unsigned(hx::platform::time()));
   hx::Ref<hx::Node> layer = hx::Node::create();
   layer->setName("effectLayer");
-  layer->setPosition(gm->convertToNodeSpace(VisibleRect::center()));
-  gm->addChild(layer);
+  layer->setPosition(home->convertToNodeSpace(VisibleRect::center()));
+  home->addChild(layer);
   for (int i = 0; i < 30; ++i) {
     // Every number of a piece is drawn before the next piece, picture first, so a seed replays it.
     const int picture = hx::platform::rand() % 4;
@@ -570,7 +573,7 @@ void Cannon::finishFlyOut() {
   // The counter cannot go below 0, so only the first landing at 0 or 1 ends the level.
   if (flyOutFinished_) return;
   flyOutFinished_ = true;
-  if (GameManager* gm = GameManager::getInstance()) gm->addSuccessLayer(false);
+  if (CannonHost* host = CannonHost::current()) host->flyOutEnded();
 }
 
 // --- touches -----------------------------------------------------------------------------------------------
@@ -608,6 +611,7 @@ void Cannon::onTouchEnded(hx::Touch* touch, hx::Event*) {
 // --- the aiming line ---------------------------------------------------------------------------------------
 
 void Cannon::rotateCannon(hx::Vec2 d) {
+  aimDirection = d.normalized();
   if (aimNode) aimNode->setRotation(aimAngle(d));
 }
 
@@ -651,32 +655,37 @@ void Cannon::viewAllAimPts(bool show) {
 
   aimPath.clear();
   if (aimPts.size() < 2 || !aimNode) return;
-  GameManager* gm = GameManager::getInstance();
+  CannonHost* host = CannonHost::current();
   const int kind = int(getReadyBubbleColor());
   const std::string& picture = pictureOf(kind);
   hx::Texture* texture = picture.empty() ? nullptr : hx::TextureCache::getInstance()->addImage(picture);
 
-  // The dots sit at (0, 35 i + 10) in aimNode's space, so on screen they lie along the image of its
-  // y axis; the layout works on screen, where the walls are.
-  const hx::Vec2 origin = aimNode->convertToWorldSpace({0, 0});
-  const hx::Vec2 axis = aimNode->convertToWorldSpace({0, 1}) - origin;
-  if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(axis.x) || !std::isfinite(axis.y)) {
-    // A broken transform has no line to show; the wall mirroring would never settle on it.
+  // The line is the flight traced ahead: from the ball's fire point, along the aim, in the board's
+  // space where the ball flies, so it turns and ends where the ball will. The first dot keeps its
+  // place just above the cannon's mouth.
+  const hx::Vec2 fire = getReadyBubblePosition(false);
+  const hx::Vec2 mouth = aimNode->convertToWorldSpace({0, 0});
+  const hx::Vec2 dir = aimDirection == hx::Vec2(0, 0) ? hx::Vec2(0, 1) : aimDirection;
+  if (!std::isfinite(fire.x) || !std::isfinite(fire.y) || !std::isfinite(mouth.x) || !std::isfinite(mouth.y) ||
+      !std::isfinite(dir.x) || !std::isfinite(dir.y)) {
+    // A broken transform has no line to show.
     viewAllAimPts(false);
     return;
   }
-  const board::AimLine line = board::layAimLine(origin, axis, gm && gm->getBLong(), kind == BC_ROCKET,
-                                                [this](hx::Vec2 p) { return bTouchBGBubble(p); });
-  // The stop test records its point too; the laid-out path already holds it in order.
-  aimPath.clear();
-  for (const hx::Vec2& corner : line.path) aimPath.push_back(aimNode->convertToNodeSpace(corner));
+  const float firstDot = fire.distance(mouth) + board::kAimDotStart;
+  auto toScreen = [host](hx::Vec2 p) { return host ? host->toScreen(p) : p; };
+  const board::AimLine line = board::layAimLine(
+      host ? host->toBoard(fire) : fire, dir, host && host->longAimLine(), kind == BC_ROCKET,
+      [host](hx::Vec2 p) { return host && host->shotStopsAt(p); },
+      [host](hx::Vec2 p) { return host ? host->landingSpot(p) : p; }, firstDot);
+  for (const hx::Vec2& corner : line.path) aimPath.push_back(aimNode->convertToNodeSpace(toScreen(corner)));
 
   for (size_t i = 0; i < aimPts.size(); ++i) {
     hx::Sprite* dot = aimPts[i].get();
     dot->stopAllActions();
     if (texture && dot->getTexture() != texture) dot->setTexture(texture);
     if (i < line.dots.size()) {
-      dot->setPosition(aimNode->convertToNodeSpace(line.dots[i]));
+      dot->setPosition(aimNode->convertToNodeSpace(toScreen(line.dots[i])));
       dot->setVisible(true);
     } else {
       dot->setPosition(0, board::kAimDotSpacing * float(i) + board::kAimDotStart);
@@ -725,12 +734,20 @@ void Cannon::moveAimPt(hx::Sprite* dot) {
 }
 
 bool Cannon::bTouchBGBubble(hx::Vec2 p) {
-  GameManager* gm = GameManager::getInstance();
-  if (!gm || !aimNode) return false;
-  Bubble* hit = nullptr;
-  if (!gm->isCollision(gm->convertToBubbleBackground(p), hit, false, false)) return false;
+  CannonHost* host = CannonHost::current();
+  if (!host || !aimNode) return false;
+  if (!host->shotStopsAt(host->toBoard(p))) return false;
   aimPath.push_back(aimNode->convertToNodeSpace(p));
   return true;
+}
+
+bool Cannon::shotsMayBeAdded() const {
+  // Shots bought or watched for only help while play can go on; once the shots are out the
+  // continue offer is the way on.
+  CannonHost* host = CannonHost::current();
+  if (!host) return false;
+  const int state = host->playState();
+  return state == kShotInFlight || state == kWaitingForShot;
 }
 
 }  // namespace hexpop

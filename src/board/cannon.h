@@ -2,7 +2,7 @@
 // The cannon at the bottom of the play screen: the ready ball in its mouth and the waiting ball
 // beside it, the shots-left counter, the swap, the two buttons for more shots, the bear and the
 // cookies characters, the aiming line, and the end-of-level celebration in which the shots left fly
-// off for bonus points. It reaches the play layer through GameManager::getInstance().
+// off for bonus points. It reaches the play layer only through CannonHost (board/cannon_host.h).
 #include <string>
 #include <vector>
 
@@ -29,6 +29,9 @@ class Cannon : public hx::Node {
   static constexpr int kShotsForButtons = 10;  // the buttons come in at this many shots or fewer
   // Where the waiting ball sits, in the cannon's space.
   static constexpr float kWaitX = 170, kWaitY = 25;
+  // The play states the cannon acts on (CannonHost::playState).
+  static constexpr int kShotInFlight = 1;
+  static constexpr int kWaitingForShot = 2;
 
   // Null when set-up fails (the cannon picture is missing).
   static hx::Ref<Cannon> create();
@@ -91,17 +94,20 @@ class Cannon : public hx::Node {
   bool getTouchCannonState(hx::Vec2 p) const;
   bool getBTouchCannon() const { return bTouchCannon; }
   bool getBTouchChange() const { return bTouchChange; }
-  // Turns the aiming line to d (screen axes); (0, 0) straightens it.
+  // Turns the aiming line to d (screen axes) and keeps d as the aim the line is traced along; (0, 0)
+  // straightens it.
   void rotateCannon(hx::Vec2 d);
   // Builds the line's 80 dots, hidden; once per level, at the end of the opening.
   void initMiaozhunxian();
-  // Lays the line out along the aim, bouncing off the walls and stopping at the first hit; or hides it.
+  // Lays the line out along the flight the aim gives, turning where the ball turns and ending on the
+  // cell it will land in (see board::layAimLine); or hides it.
   void viewAllAimPts(bool show);
   // The 0.04 s timer: after a short still moment the dots start to flow.
   void playAllAimPtsMove(float dt);
   // Sends one dot along the line at 100 units per second, and round again.
   void moveAimPt(hx::Sprite* dot);
-  // True when the screen point p hits a ball or the ceiling; the point becomes the line's end.
+  // True when a shot at the screen point p would stop there (a ball or the ceiling); the point then
+  // becomes the line's end.
   bool bTouchBGBubble(hx::Vec2 p);
 
   // The aim angle of d in degrees from straight up, positive to the right; 0 for (0, 0).
@@ -130,7 +136,8 @@ class Cannon : public hx::Node {
 
   hx::Node* aimNode = nullptr;  // child of cannonSprite; its rotation is the aim
   std::vector<hx::Ref<hx::Sprite>> aimPts;
-  std::vector<hx::Vec2> aimPath;  // wall bounces, then the end point, in aimNode's space
+  std::vector<hx::Vec2> aimPath;  // wall turns, then the end point, in aimNode's space
+  hx::Vec2 aimDirection;          // the unit aim last given to rotateCannon; (0, 0) straight
   bool bAimShow = false;
   bool bAimMove = false;
   int aimMoveWait = 5;
@@ -147,6 +154,10 @@ class Cannon : public hx::Node {
   void onGrandFinaleComplete();
   // The play layer's level-won bookkeeping, once the fly-out is over.
   void finishFlyOut();
+  // The kind of a new cannon ball from the play layer; yellow without one.
+  static int drawColour(bool first);
+  // The buy and video buttons act only while play can go on (a ball in flight or waiting for a shot).
+  bool shotsMayBeAdded() const;
 
   int cookiesCompleteListener_ = 0;
   bool flyOutFinished_ = false;

@@ -13,10 +13,6 @@
 
 namespace hexpop::board {
 
-constexpr int kIceKind = 15;
-constexpr int kOverKind = 17;
-constexpr int kNoKind = 26;
-
 // A falling ball is worth double once every pet is free (the level is won and the board drops).
 constexpr int fallPointsPerBall(int combo, bool won) { return pointsPerBall(combo) * (won ? 2 : 1); }
 
@@ -35,11 +31,11 @@ constexpr AddShots shotsAfterAddBall(int shots) { return {shots == 0, shots + 3}
 template <class KindAt>
 std::vector<RowCol> iceToThaw(const KindAt& kindAt, int row, int column, int clearedKind, bool withIce) {
   std::vector<RowCol> ice;
-  if (!withIce || clearedKind < 0 || clearedKind > 6) return ice;
+  if (!withIce || !isPlainColour(clearedKind)) return ice;
   std::vector<RowCol> around;
   GetAround(row, column, around, 0);
   for (const RowCol& n : around)
-    if (kindAt(n.row, n.column) == kIceKind) ice.push_back(n);
+    if (kindAt(n.row, n.column) == BC_ICE) ice.push_back(n);
   return ice;
 }
 

@@ -40,7 +40,7 @@ std::optional<int> levelOpeningColour(int level, const std::map<int, std::map<in
   const std::map<int, int>& lastRow = layout.rbegin()->second;
   if (lastRow.size() < 9) return std::nullopt;
   for (const auto& [column, value] : lastRow)
-    if (value >= 0 && value % 100 <= kLastPlainColour) return value % 100;
+    if (value >= 0 && value % 100 <= BC_ORANGE) return value % 100;
   return std::nullopt;
 }
 

@@ -7,12 +7,11 @@
 #include <optional>
 #include <vector>
 
+#include "board/bubble_color.h"
 #include "engine/core/geometry.h"
 
 namespace hexpop::board {
 
-constexpr int kLastPlainColour = 6;
-constexpr bool isPlainColour(int kind) { return kind >= 0 && kind <= kLastPlainColour; }
 
 using Draw = std::function<int(int lo, int hi)>;
 

@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "board/bubble_color.h"
 #include "board/grid.h"
 
 namespace hexpop::board {
 
 constexpr int kEmpty = -1;
-constexpr int kMoreColorKind = 11;  // the colour bubble matches every colour
 
 // The group of `kind` around start, breadth first, ring by ring; the colour bubble joins any group.
 // Each cell carries its ring (start's level + distance). Start is always the first entry.
@@ -27,7 +27,7 @@ std::vector<RowCol> findSameGroup(const KindAt& kindAt, RowCol start, int kind) 
     GetAround(e.row, e.column, around, e.level);
     for (const RowCol& n : around) {
       int k = kindAt(n.row, n.column);
-      if (k == kEmpty || (k != kind && k != kMoreColorKind)) continue;
+      if (k == kEmpty || (k != kind && k != BC_MORE_COLOR)) continue;
       if (!seen.insert({n.row, n.column}).second) continue;
       list.push_back(n);
     }

@@ -35,13 +35,13 @@ bool SpecialAreas::chain(int row, int column, std::vector<RowCol>& list) {
 
 bool SpecialAreas::collideArea(int kind, int row, int column, int level, std::vector<RowCol>& list) {
   switch (kind) {
-    case kBombKind:
+    case BC_BOMB:
       bombArea(row, column, level, list);
       break;
-    case kDragonKind:
+    case BC_SKASA:
       dragonArea(row, column, level, list);
       break;
-    case kLightningKind:
+    case BC_LIGHTING:
       lightningArea(row, column, level, list);
       break;
     default:
@@ -92,6 +92,8 @@ void SpecialAreas::lightningArea(int row, int column, int level, std::vector<Row
     list.push_back(cell);
     if (kind(row, i) == kEmpty) continue;
     raise(row, i, cell.level);
+    // Its own ball is in its row too; it has gone off already and must not go off again.
+    if (i == column) continue;
     if (!chain(row, i, list)) list.push_back(cell);
   }
 }
@@ -135,7 +137,7 @@ std::optional<RowCol> firstTouchingInRange(const KindAt& kindAt, int row, int co
 }
 
 std::optional<RowChange> rowChangeAround(const KindAt& kindAt, int row, int column) {
-  std::optional<RowCol> found = firstTouchingInRange(kindAt, row, column, kFirstRowChanger, kLastRowChanger);
+  std::optional<RowCol> found = firstTouchingInRange(kindAt, row, column, BC_ROW_0, BC_ROW_5);
   if (!found) return std::nullopt;
   RowChange change{*found, rowChangerColour(kindAt(found->row, found->column)), {}};
   for (int c = 0; c < columnsInRow(found->row); ++c)

@@ -21,22 +21,13 @@
 
 namespace hexpop::board {
 
-constexpr int kBlockKind = 7;
-constexpr int kBombKind = 10;
-constexpr int kRocketKind = 12;
-constexpr int kDragonKind = 13;
-constexpr int kLightningKind = 14;
-constexpr int kHedgehogKind = 16;
-constexpr int kFirstRowChanger = 20;
-constexpr int kLastRowChanger = 25;
-
 // The kinds whose ball clears an area of its own when it goes off.
 constexpr bool hasArea(int kind) {
-  return kind == kBombKind || kind == kDragonKind || kind == kLightningKind;
+  return kind == BC_BOMB || kind == BC_SKASA || kind == BC_LIGHTING;
 }
-constexpr bool isRowChanger(int kind) { return kind >= kFirstRowChanger && kind <= kLastRowChanger; }
+constexpr bool isRowChanger(int kind) { return kind >= BC_ROW_0 && kind <= BC_ROW_5; }
 // The colour a row changer turns its row to.
-constexpr int rowChangerColour(int kind) { return kind - kFirstRowChanger; }
+constexpr int rowChangerColour(int kind) { return kind - BC_ROW_0; }
 
 using KindAt = std::function<int(int row, int column)>;
 // A board ball's current removal wave (`removeIndex`).
@@ -71,8 +62,8 @@ class SpecialAreas {
   // (level + k in the k-th row up); a cell holding a plain ball is named twice, an empty one once.
   void dragonArea(int row, int column, int level, std::vector<RowCol>& list);
   // The lightning: its whole row; left of it in waves moving away (level + distance), right of it
-  // with level − 1 (at once); a cell holding a plain ball is named twice, an empty one once. The
-  // lightning meets itself in its row, so it goes off a second time from inside its own area.
+  // with level − 1 (at once); a cell holding a plain ball is named twice, an empty one once, its own
+  // cell once. Meeting itself in its row does not set it off again.
   void lightningArea(int row, int column, int level, std::vector<RowCol>& list);
 
   // The kind in a cell; kEmpty also for a cell outside the grid.
@@ -115,11 +106,11 @@ bool touchesKind(const KindAt& kindAt, int row, int column, int kind);
 std::optional<RowCol> firstTouchingInRange(const KindAt& kindAt, int row, int column, int low, int high);
 // A shot next to a game-over ball loses the level before anything else of its landing happens.
 inline bool touchesGameOver(const KindAt& kindAt, int row, int column) {
-  return touchesKind(kindAt, row, column, kOverKind);
+  return touchesKind(kindAt, row, column, BC_OVER);
 }
 // A shot that cleared nothing next to a hedgehog is destroyed and leaves no ball.
 inline bool stabbedByHedgehog(const KindAt& kindAt, int row, int column, bool cleared) {
-  return !cleared && touchesKind(kindAt, row, column, kHedgehogKind);
+  return !cleared && touchesKind(kindAt, row, column, BC_HEDGEHOG);
 }
 
 // A row changer touched by a landed shot: the changer and every ball of its row take its colour.

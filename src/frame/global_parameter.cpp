@@ -9,6 +9,7 @@
 #include "engine/io/kv_store.h"
 #include "engine/io/log.h"
 #include "engine/io/platform.h"
+#include "frame/game_events.h"
 #include "frame/level_files.h"
 #include "frame/localized_strings.h"
 #include "host/host_bridge.h"
@@ -25,8 +26,13 @@ int readNonNegative(const std::string& key) {
   return v < 0 ? 0 : v;
 }
 void writeInt(const std::string& key, int v) { store().setIntegerForKey(key, v); }
-// Times are kept as 32-bit ints, as the store holds nothing wider.
-int toStored(long t) { return static_cast<int>(static_cast<int32_t>(t)); }
+// Times take 64 bits, so they go on past 2038. A time stored in 32 bits before reads as it is; a
+// negative one (a 32-bit time that wrapped, or a damaged value) reads as 0, "never".
+std::int64_t readTime(const std::string& key) {
+  const long long v = store().getInteger64ForKey(key);
+  return v < 0 ? 0 : std::int64_t(v);
+}
+void writeTime(const std::string& key, std::int64_t t) { store().setInteger64ForKey(key, t); }
 
 struct ToolInfo {
   const char* stockKey;
@@ -54,6 +60,8 @@ GlobalParameter* GlobalParameter::getInstance() {
   return g_profile;
 }
 
+GlobalParameter::Transaction::Transaction() : batch_(store()) {}
+
 GlobalParameter::GlobalParameter() : factory_(std::make_unique<hx::ArmatureFactory>()) {}
 
 GlobalParameter::~GlobalParameter() = default;
@@ -72,7 +80,7 @@ void GlobalParameter::addTotalGoldNum(int delta) {
   if (total < 0) total = 0;
   if (total > INT32_MAX) total = INT32_MAX;
   writeInt("goldNum", int(total));
-  hx::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("goldNumChanged");
+  events::send(events::goldNumChanged);
 }
 
 int GlobalParameter::getLifeNum() const { return readInt("lifeNum"); }
@@ -134,28 +142,29 @@ int GlobalParameter::getLeaderStep() const { return readInt("leaderStep"); }
 void GlobalParameter::setLeaderStep(int step) { writeInt("leaderStep", step); }
 bool GlobalParameter::getRewardBoxLeader() const { return store().getBoolForKey("rewardLeaderBox"); }
 void GlobalParameter::setRewardBoxLeader(bool v) { store().setBoolForKey("rewardLeaderBox", v); }
-long GlobalParameter::getDaojishi() const { return readInt("daojishiTime"); }
-void GlobalParameter::setDaojishi(long t) { writeInt("daojishiTime", toStored(t)); }
-void GlobalParameter::addDaojishi(int seconds) { writeInt("daojishiTime", toStored(getDaojishi() + seconds)); }
+std::int64_t GlobalParameter::getDaojishi() const { return readTime("daojishiTime"); }
+void GlobalParameter::setDaojishi(std::int64_t t) { writeTime("daojishiTime", t); }
+void GlobalParameter::addDaojishi(int seconds) { writeTime("daojishiTime", getDaojishi() + seconds); }
 int GlobalParameter::getSpinCount() const { return readInt("spinCount"); }
 void GlobalParameter::setSpinCount(int n) { writeInt("spinCount", n); }
 int GlobalParameter::getSpinTotal() const { return readInt("spinTotal"); }
 void GlobalParameter::setSpinTotal(int n) { writeInt("spinTotal", n); }
-long GlobalParameter::getDoSpinTime() const { return readInt("spinGameTime"); }
-void GlobalParameter::setDoSpinInTime(long t) { writeInt("spinGameTime", toStored(t)); }
+std::int64_t GlobalParameter::getDoSpinTime() const { return readTime("spinGameTime"); }
+void GlobalParameter::setDoSpinInTime(std::int64_t t) { writeTime("spinGameTime", t); }
 
 void GlobalParameter::initSpinUserData() {
-  long now = getTime();
-  ZDYTime last = time2ZDYTime(readInt("spinTime"));
+  const std::int64_t now = getTime();
+  ZDYTime last = time2ZDYTime(readTime("spinTime"));
   ZDYTime today = time2ZDYTime(now);
   if (last.year == today.year && last.month == today.month && last.day == today.day) return;
+  Transaction reset;  // the count and the day it was given are one change
   writeInt("spinCount", 10);
-  writeInt("spinTime", toStored(now));
+  writeTime("spinTime", now);
 }
 
 // --- time ---------------------------------------------------------------------------------------
 
-long GlobalParameter::getTime() { return long(hx::platform::time()); }
+std::int64_t GlobalParameter::getTime() { return std::int64_t(hx::platform::time()); }
 
 std::string GlobalParameter::getTimeStr(int secs) {
   if (secs < 0) secs = 0;
@@ -166,7 +175,7 @@ std::string GlobalParameter::getTimeStr(int secs) {
   return std::to_string(m) + sec;
 }
 
-ZDYTime GlobalParameter::time2ZDYTime(long t) {
+ZDYTime GlobalParameter::time2ZDYTime(std::int64_t t) {
   std::tm tm = hx::platform::localTime(time_t(t));
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }

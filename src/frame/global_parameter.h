@@ -2,12 +2,14 @@
 // The player's profile (persistent values under fixed keys), the values screens hand each other,
 // and the level catalogue. The only reader and writer of the profile store besides the sound
 // switches.
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/io/kv_store.h"
 #include "engine/io/value.h"
 #include "frame/tollgate_config.h"
 
@@ -30,6 +32,18 @@ struct ZDYTime {
 class GlobalParameter {
  public:
   static GlobalParameter* getInstance();
+
+  // Profile changes that belong together (a price and what it buys, a level's whole result) are
+  // made while one Transaction is alive, so that a killed process leaves all of them or none.
+  // Reads inside it see the new values; it is written when the outermost one ends. Nests freely.
+  class Transaction {
+   public:
+    Transaction();
+    void commit() { batch_.commit(); }
+
+   private:
+    hx::KeyValueStore::Transaction batch_;
+  };
 
   // --- values passed between screens (not stored) ------------------------------------------------
   virtual int getCurScore() const { return curScore_; }
@@ -73,22 +87,24 @@ class GlobalParameter {
   void setLeaderStep(int step);
   bool getRewardBoxLeader() const;
   void setRewardBoxLeader(bool v);
-  long getDaojishi() const;
-  void setDaojishi(long t);
+  // Times are seconds since 1970, stored in 64 bits so that they go on past 2038; a value stored
+  // in 32 bits before reads as it is, a negative one as 0 ("never").
+  std::int64_t getDaojishi() const;
+  void setDaojishi(std::int64_t t);
   void addDaojishi(int seconds);
   int getSpinCount() const;
   void setSpinCount(int n);
   int getSpinTotal() const;
   void setSpinTotal(int n);
-  long getDoSpinTime() const;
-  void setDoSpinInTime(long t);
+  std::int64_t getDoSpinTime() const;
+  void setDoSpinInTime(std::int64_t t);
   // Ten spins again on a new local calendar day.
   void initSpinUserData();
 
   // --- time --------------------------------------------------------------------------------------
-  static long getTime();
+  static std::int64_t getTime();
   static std::string getTimeStr(int secs);
-  static ZDYTime time2ZDYTime(long t);
+  static ZDYTime time2ZDYTime(std::int64_t t);
 
   // --- skeletal animation ----------------------------------------------------------------------
   // Loads a skeleton file (e.g. "play/bear2_ske.json") under name, scale 1.

@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "board/bubble_color.h"
 #include "board/grid_rules.h"
 #include "engine/io/log.h"
 #include "frame/game_common_utils.h"
@@ -63,7 +64,7 @@ int intMember(const Json& obj, const char* name, int fallback, Problems& problem
   return fallback;
 }
 
-bool isDrawableKind(int kind) { return (kind >= 0 && kind <= 17) || (kind >= 20 && kind <= 25); }
+bool isDrawableKind(int kind) { return (kind >= BC_YELLOW && kind <= BC_OVER) || (kind >= BC_ROW_0 && kind <= BC_ROW_5); }
 
 }  // namespace
 

@@ -33,6 +33,8 @@ bool MySoundManager::getSoundEffectIsOn() {
 }
 
 void MySoundManager::setMusicIsOn(bool on) {
+  // The first-start defaults go in first, so that they never overwrite the player's choice.
+  initDefaults();
   store().setBoolForKey("myMusic", on);
   if (!on) {
     hx::audio().stopBackgroundMusic(false);
@@ -43,6 +45,7 @@ void MySoundManager::setMusicIsOn(bool on) {
 }
 
 void MySoundManager::setSoundEffectIsOn(bool on) {
+  initDefaults();
   store().setBoolForKey("mySoundEffect", on);
   if (!on) hx::audio().stopAllEffects();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/director.h"
 #include "engine/io/platform.h"
 #include "frame/game_common_utils.h"
+#include "frame/game_events.h"
 #include "frame/global_parameter.h"
 #include "frame/visible_rect.h"
 #include "host/host_bridge.h"
@@ -16,13 +17,6 @@ GameHelper* g_helper = nullptr;
 
 // Banners would cover the first levels' guides; they start at this unlocked level.
 constexpr int kFirstBannerLevel = 6;
-
-void dispatch(const char* event, void* payload = nullptr) {
-  hx::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event, payload);
-}
-
-// Listeners tell the two continue rewards apart by the payload, which only lives while they run.
-void dispatchInt(const char* event, int value) { dispatch(event, &value); }
 
 // Five coins of 20 gold rain from around the screen's centre onto the gold counter; the gold is
 // credited as each one lands.
@@ -105,43 +99,43 @@ void setPackageName(const std::string& name) { GameHelper::getInstance()->setPac
 void getReward(int code) {
   GameHelper::getInstance();
   switch (code) {
-    case 11: dispatch("openBox"); break;
-    case 12: dispatch("lifeReFill"); break;
-    case 13: dispatchInt("gameContinue", 2); break;
-    case 14: dispatch("goldRewardVideo"); break;
-    case 15: dispatchInt("gameContinue", 4); break;
+    case 11: events::send(events::openBox); break;
+    case 12: events::send(events::lifeReFill); break;
+    case 13: events::send(events::gameContinue, 2); break;
+    case 14: events::send(events::goldRewardVideo); break;
+    case 15: events::send(events::gameContinue, 4); break;
     case 16: case 17: case 18: case 19: case 20: case 21:
       coinShower();
       // The coins are still in the air: listeners start their cooldowns, they add no gold.
-      dispatch("VideoGoldSuccess");
+      events::send(events::videoGoldSuccess);
       break;
-    case 22: dispatch("RewardDoubleVideo"); break;
-    case 23: dispatch("DaliyDoubleVideo"); break;
-    case 24: dispatch("LuckyVideo"); break;
-    case 25: dispatch("MambaVideo"); break;
-    case 26: dispatch("SpinVideo"); break;
+    case 22: events::send(events::rewardDoubleVideo); break;
+    case 23: events::send(events::daliyDoubleVideo); break;
+    case 24: events::send(events::luckyVideo); break;
+    case 25: events::send(events::mambaVideo); break;
+    case 26: events::send(events::spinVideo); break;
     default: break;  // not a code the game hands out
   }
 }
 
 void initShiPinSuccess() {
   GameHelper::getInstance();
-  dispatch("VideoInitSuccess");
+  events::send(events::videoInitSuccess);
 }
 
 void chapingComplete(int) { GameHelper::getInstance(); }
 
 // Needs nothing of the helper, so it does not create it.
-void userRated() { dispatch("userRated"); }
+void userRated() { events::send(events::userRated); }
 
 void appResume() {
   GameHelper::getInstance();
-  dispatch("appResume");
+  events::send(events::appResume);
 }
 
 void sureExitGame() {
   GameHelper::getInstance();
-  dispatch("exitSure");
+  events::send(events::exitSure);
 }
 
 }  // namespace native

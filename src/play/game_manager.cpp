@@ -16,8 +16,10 @@
 #include "engine/io/log.h"
 #include "engine/io/platform.h"
 #include "frame/game_common_utils.h"
+#include "frame/game_events.h"
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
+#include "frame/popup.h"
 #include "frame/visible_rect.h"
 #include "host/game_helper.h"
 #include "play/game_scene.h"
@@ -69,6 +71,8 @@ GameManager::~GameManager() {
 
 bool GameManager::init() {
   _instance = this;
+  CannonHost::enter(this);
+  BubbleHost::enter(this);
   GlobalParameter* profile = GlobalParameter::getInstance();
   GameHelper::getInstance()->changeScene(12);
 
@@ -102,10 +106,19 @@ bool GameManager::init() {
   tollgateConfig.level = level;  // also for a level the catalogue does not know (an empty entry)
   bBonusShots = board::bonusShotsLevel(level);
   bubbleNum = board::startingShots(level, tollgateConfig.fireBubble);
-  if (tollgateConfig.targetBubble.empty()) {
-    // What an empty level should do is open; it gets no board, HUD or opening.
-    hx::logWarn(kTag, "GameManager: level " + std::to_string(level) + " has no balls (config/level" +
-                          std::to_string(level) + ".json)");
+  if (tollgateConfig.targetBubble.empty() || tollgateConfig.fireBubble <= 0) {
+    // Nothing to play: the level ends as a failed one at once, so the player gets the way out of a
+    // failed level rather than a screen that waits for ever. No board, HUD or opening.
+    hx::logError(kTag, "GameManager: config/level" + std::to_string(level) + ".json " +
+                           (tollgateConfig.targetBubble.empty() ? "has no balls (missing, empty or unreadable)"
+                                                                : "gives no shots") +
+                           "; the level ends as failed");
+    gameState = kStateLost;
+    scheduleOnce(
+        [this](float) {
+          if (auto* scene = dynamic_cast<GameScene*>(getParent())) scene->viewFailLayer();
+        },
+        0, "viewFailLayer");
     return true;
   }
 
@@ -214,10 +227,9 @@ void GameManager::initHud() {
     addChild(b, 2);
     setBtn = b.get();
   }
-  auto shown = hx::EventListenerCustom::create("pauseLayerRemoved", [this](hx::EventCustom*) {
+  events::listen(this, events::pauseLayerRemoved, [this] {
     if (setBtn) setBtn->setVisible(true);
   });
-  hx::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(shown, this);
 }
 
 void GameManager::initToolBar() {
@@ -256,30 +268,19 @@ void GameManager::initToolBar() {
 }
 
 void GameManager::initEventListeners() {
-  hx::EventDispatcher* events = hx::Director::getInstance()->getEventDispatcher();
   hx::Ref<hx::EventListenerTouchOneByOne> touch = hx::EventListenerTouchOneByOne::create();
   touch->onTouchBegan = [this](hx::Touch* t, hx::Event* e) { return onTouchBegan(t, e); };
   touch->onTouchMoved = [this](hx::Touch* t, hx::Event* e) { onTouchMoved(t, e); };
   touch->onTouchEnded = [this](hx::Touch* t, hx::Event* e) { onTouchEnded(t, e); };
   touch->onTouchCancelled = [this](hx::Touch* t, hx::Event* e) { onTouchCancelled(t, e); };
-  events->addEventListenerWithSceneGraphPriority(touch, this);
+  hx::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
 
-  auto listen = [&](const char* name, std::function<void(hx::EventCustom*)> cb) {
-    events->addEventListenerWithSceneGraphPriority(hx::EventListenerCustom::create(name, std::move(cb)), this);
-  };
-  listen("goldNumChanged", [this](hx::EventCustom*) {
+  events::listen(this, events::goldNumChanged, [this] {
     if (goldLabel) goldLabel->setString(std::to_string(GlobalParameter::getInstance()->getTotalGoldNum()));
   });
-  listen("gameContinue", [this](hx::EventCustom* e) {
-    const int* code = static_cast<const int*>(e->getUserData());
-    if (!code) {
-      hx::logWarn(kTag, "gameContinue without a code; ignored");
-      return;
-    }
-    onGameContinue(*code);
-  });
-  listen("leaderClose", [this](hx::EventCustom*) { leaderLayer.reset(); });
-  listen("toolNumChanged", [this](hx::EventCustom*) {
+  events::listen(this, events::gameContinue, [this](int code) { onGameContinue(code); });
+  events::listen(this, events::leaderClose, [this] { leaderLayer.reset(); });
+  events::listen(this, events::toolNumChanged, [this] {
     for (int k = 0; k < kToolKinds; ++k) updateToolNum(k);
   });
 }
@@ -290,7 +291,17 @@ void GameManager::onGameContinue(int code) {
     hx::logWarn(kTag, "gameContinue with unknown code " + std::to_string(code) + "; ignored");
     return;
   }
-  const int level = GlobalParameter::getInstance()->getCurTollgate();
+  if (!acceptsContinue(code)) {
+    hx::logWarn(kTag, "gameContinue " + std::to_string(code) + " refused in state " + std::to_string(gameState) +
+                          " (no shots are granted now)");
+    return;
+  }
+  if (code == 4 && gameState == kStateLost) {
+    // The cannon's video ended after the last shot: it takes the place of the offer's own video.
+    grant->resumesPlay = true;
+    grant->removesOffer = true;
+  }
+  const int level = tollgateConfig.level;
   if (grant->purchaseType) {
     char detail[64];
     std::snprintf(detail, sizeof detail, "type,%d,level,%d", grant->purchaseType, level);
@@ -306,13 +317,30 @@ void GameManager::onGameContinue(int code) {
   if (cannon) cannon->addBubbleContinue(bubbleNum, true, grant->shots);
   addedBubbleNum += grant->shots;
   if (grant->removesOffer) {
-    if (auto* scene = dynamic_cast<GameScene*>(getParent()); scene && scene->continueLayer) {
-      scene->continueLayer->removeFromParent();
-      scene->continueLayer = nullptr;
+    if (auto* scene = dynamic_cast<GameScene*>(getParent())) {
+      if (Popup* offer = scene->popups().find<Popup>(GameScene::kContinueSlot)) offer->close();
     }
   }
   if (grant->offersBomb) addOrShowRewardTool(1);
   GameHelper::getInstance()->changeScene(12);
+}
+
+bool GameManager::acceptsContinue(int code) const {
+  auto* scene = dynamic_cast<GameScene*>(getParent());
+  if (scene && scene->popups().isOpen(GameScene::kFailSlot)) return false;
+  const bool offerOpen = scene && scene->popups().isOpen(GameScene::kContinueSlot);
+  const bool inPlay = gameState == kStateFlying || gameState == kStateWaiting;
+  switch (code) {
+    case 1:
+    case 2:
+      return offerOpen && gameState == kStateLost;
+    case 3:
+      return inPlay;
+    case 4:
+      return inPlay || (offerOpen && gameState == kStateLost);
+    default:
+      return false;
+  }
 }
 
 void GameManager::addReadyGo() {

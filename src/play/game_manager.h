@@ -13,11 +13,14 @@
 //   game_manager_rescue.cpp   the pets: cages, their flight to the counter, the goal bonus
 //   game_manager_tools.cpp    the boosters' buttons and counters
 //   game_manager_tutorial.cpp the guides and the reward notice that play opens (filled in later)
+//   game_manager_hosts.cpp    what the cannon and the balls ask of the level (CannonHost, BubbleHost)
 #include <array>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "board/bubble_host.h"
+#include "board/cannon_host.h"
 #include "board/grid.h"
 #include "engine/core/event.h"
 #include "engine/core/geometry.h"
@@ -41,7 +44,7 @@ extern bool bBonusShots;
 // empty. The balls are owned by bubbleBackground (the scene graph), not by the map.
 using BubbleMap = std::map<int, std::map<int, Bubble*>>;
 
-class GameManager : public hx::Layer {
+class GameManager : public hx::Layer, public CannonHost, public BubbleHost {
  public:
   // Play states.
   static constexpr int kStateSetUp = 0;
@@ -70,6 +73,10 @@ class GameManager : public hx::Layer {
   void addCannonAndPlay();
   // "gameContinue": code 1..4 says where the extra shots came from.
   void onGameContinue(int code);
+  // Whether shots of that code may be granted now: 1 and 2 only while the continue offer is open in
+  // state 4; 3 only in play (states 1 and 2); 4 in play and, while the offer is open, in state 4
+  // (a video watched while the last shot flew). Never under the level-failed screen.
+  bool acceptsContinue(int code) const;
   // Fills the board from the level's cell map (markers, cages, colours in play).
   void fillBoard();
   // The HUD and the tool bar.
@@ -191,6 +198,32 @@ class GameManager : public hx::Layer {
   // "item1=2;moves=5" of this level's uses and extra shots.
   std::string getUsedTools() const;
   void menuSetCallback(hx::Node* sender, hx::Button::TouchEventType phase);
+  // True while a booster may not touch the ready ball: outside state 2, while the cannon reloads
+  // after a landing, or while the two balls swap.
+  bool boosterBlocked() const;
+  // The goal is reached: the settings strip and the buy-shots window have nothing left to do.
+  void onGoalReached();
+  // The booster guides of levels 4, 5 and 9 after a use of kind 0, 1 or 2 (game_manager_tutorial.cpp).
+  void runToolTutorial(int kind);
+
+  // --- what the cannon and the balls ask (game_manager_hosts.cpp) ---------------------------------
+  int drawCannonColour(bool first) override;
+  int colourStillInPlay(int kind) override;
+  int playState() const override { return gameState; }
+  bool reloading() const override { return addBubble; }
+  void reloadDone() override { addBubble = false; }
+  void openBuyShotsWindow() override;
+  void requestShotsVideo() override;
+  void flyOutEnded() override;
+  bool longAimLine() const override { return bLong; }
+  hx::Vec2 toBoard(hx::Vec2 screen) const override { return convertToBubbleBackground(screen); }
+  hx::Vec2 toScreen(hx::Vec2 boardPoint) const override;
+  bool shotStopsAt(hx::Vec2 boardPoint) override;
+  hx::Vec2 landingSpot(hx::Vec2 boardPoint) override;
+  hx::Node* effectLayer() override { return this; }
+  hx::Node* overlayLayer() override;
+  void freePetAt(hx::Vec2 boardPoint) override;
+  void removalWaveBurst(int wave) override;
 
   // --- state ------------------------------------------------------------------------------------
   // Public so that the rules, the dump and the tests read the level as it stands.

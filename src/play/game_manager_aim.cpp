@@ -13,7 +13,6 @@ namespace hexpop {
 
 namespace {
 constexpr const char* kTag = "play";
-constexpr int kRocketKind = 12;
 // A touch that is not on the cannon must be this far above the ready ball to aim.
 constexpr float kAimMinHeight = 35;
 }  // namespace
@@ -111,7 +110,7 @@ void GameManager::fireBubble(hx::Vec2 firePoint) {
   lastBubbleNum = bubbleNum;
   cannon->HideReadyBubble();
   cannon->setbubbleNum(bubbleNum);
-  if (kind == kRocketKind) MySoundManager::playSoundEffect("sound/huoqiu.ogg");
+  if (kind == BC_ROCKET) MySoundManager::playSoundEffect("sound/huoqiu.ogg");
   scheduleUpdate();
 }
 

@@ -14,8 +14,6 @@
 namespace hexpop {
 
 namespace {
-constexpr int kPassKind = 8;  // a flying shot goes through it and destroys it
-constexpr int kGoldKind = 9;  // the same, and it pays 5 gold
 constexpr int kGoldPerBall = 5;
 constexpr double kShakeMargin = 20;  // a shaken ball is at most 10 units off its cell
 const hx::Vec2 kProbeStart(343, 261);
@@ -69,14 +67,14 @@ bool GameManager::isCollision(hx::Vec2 p, Bubble*& hit, bool skipPassThrough, bo
     for (const auto& [column, ball] : r->second) {
       if (!ball || !board::withinRadius(p, ball->getPosition(), radius)) continue;
       const int kind = int(ball->getBubbleColor());
-      if (kind != kPassKind && kind != kGoldKind) {
+      if (kind != BC_PASS && kind != BC_GOLD) {
         Bubble* found = ball;
         destroyPassed();
         hit = found;
         return true;
       }
       if (gameState != kStateFlying || skipPassThrough) continue;
-      if (kind == kGoldKind) {
+      if (kind == BC_GOLD) {
         getGold(bubbleBackground->convertToWorldSpace(ball->getPosition()), kGoldPerBall);
         bNeedCheckFall = true;
       }
@@ -96,7 +94,8 @@ Bubble* GameManager::getTouchBubble(hx::Vec2 target) {
     if (s.x > board::kRightWall) d.x = -d.x;
     s += d * board::kFlightStep;
     Bubble* hit = nullptr;
-    if (isCollision(convertToBubbleBackground(s), hit, false, false)) return hit;
+    // A look, not a shot: the balls a shot would pass through stay, and no gold is paid.
+    if (isCollision(convertToBubbleBackground(s), hit, true, false)) return hit;
   }
   return nullptr;
 }
@@ -136,7 +135,8 @@ void GameManager::settleBoard(int tipRadius) {
     addReadyGo();
     return;
   }
-  if (!chongWuSprites.empty()) gameState = kStateWaiting;
+  // A won or lost level stays so: the after-shot check may have decided while the board still moved.
+  if (!chongWuSprites.empty() && gameState != kStateWon && gameState != kStateLost) gameState = kStateWaiting;
   GlobalParameter* profile = GlobalParameter::getInstance();
   if (tollgateConfig.level == 1 && profile->getBestScore(1) <= 0 && colorList.size() == 1) openRescueLeader(tipRadius);
 }

@@ -2,6 +2,7 @@
 // waves, then every ball that no longer hangs from row 0. Also the score, the combo, the praise, the
 // shake around the landing point, coins, and the close of each shot. The board logic itself lives in
 // board/match_rules.h and board/clear_rules.h; this file turns its answers into nodes and actions.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -59,9 +60,12 @@ bool GameManager::execClearBubble(Bubble* shot) {
   std::vector<RowCol> around;
   GetAround(shot->getRowIndex(), shot->getColumnIndex(), around, 0);
   for (const RowCol& n : around) {
+    // A special goes off once per shot: one already in the clear (it went off in another's area)
+    // is not set off again, and a new area passes by what the clear holds, as a chained one does.
+    if (board::namesCell(list, n.row, n.column)) continue;
     Bubble* b = getBubbleByIndex(n.row, n.column);
     if (!b) continue;
-    std::vector<RowCol> area;
+    std::vector<RowCol> area = list;
     if (findCollideClearBubble(b, area)) board::appendNewCells(list, area);
   }
   if (list.empty()) {
@@ -71,6 +75,11 @@ bool GameManager::execClearBubble(Bubble* shot) {
   ++combo;
   addComboEffect();
   addGetScoreEffect(int(list.size()), 0);
+  // The clear closes when its last wave bursts: the highest wave among the balls it removes, not a
+  // wave some look on the way raised.
+  clearBubbleMaxIndex = -1;
+  for (const RowCol& e : list)
+    if (Bubble* b = getBubbleByIndex(e.row, e.column)) clearBubbleMaxIndex = std::max(clearBubbleMaxIndex, b->getRemoveIndex());
   int pirateCount = 0;
   for (const RowCol& e : list) clearBubble(e.row, e.column, pirateCount, true);
   // Every entry counts, also cells named twice or already empty: the areas are scored as drawn.
@@ -83,19 +92,25 @@ std::vector<RowCol> GameManager::findClearBubble(Bubble* ball) {
   std::vector<RowCol> list;
   if (!ball) return list;
   switch (int(ball->getBubbleColor())) {
-    case 10:  // bomb
+    case BC_BOMB:
       findCollideClearBubble(ball, list);
       return list;
-    case board::kMoreColorKind:
+    case BC_MORE_COLOR:
       return findMoreColorBubble(ball);
-    case board::kNoKind:
+    case BC_NONE:
       return list;
     default: {
       // A group too small to clear must not leave its rings as the wave that closes the clear: none of
       // its balls bursts, so a clear set off by a touching special would never close.
       const int maxIndexBefore = clearBubbleMaxIndex;
-      list = board::clearedGroup(findSameBubble(ball, int(ball->getBubbleColor())));
-      if (list.empty()) clearBubbleMaxIndex = maxIndexBefore;
+      const std::vector<RowCol> group = findSameBubble(ball, int(ball->getBubbleColor()));
+      list = board::clearedGroup(group);
+      if (list.empty()) {
+        clearBubbleMaxIndex = maxIndexBefore;
+        // Nor may its balls keep the waves they were given, or they would burst late in a later clear.
+        for (size_t i = 1; i < group.size(); ++i)
+          if (Bubble* b = getBubbleByIndex(group[i].row, group[i].column)) b->resetRemoveIndex();
+      }
       return list;
     }
   }
@@ -187,7 +202,7 @@ void GameManager::clearBubble(int row, int column, int& pirateCount, bool withIc
 
   ball->setScore(board::pointsPerBall(combo));
   ball->removeBubbleAction();
-  if (kind == board::kOverKind) OnTouchOver();
+  if (kind == BC_OVER) OnTouchOver();
   delBubbleByIndex(row, column);
 }
 

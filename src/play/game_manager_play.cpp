@@ -18,11 +18,6 @@
 namespace hexpop {
 
 namespace {
-constexpr int kRocketKind = 12;
-constexpr int kHedgehogKind = 16;
-constexpr int kOverKind = 17;
-constexpr int kFirstRowChanger = 20, kLastRowChanger = 25;
-constexpr int kLastPlainColour = 6;
 }  // namespace
 
 void GameManager::update(float) {
@@ -31,7 +26,7 @@ void GameManager::update(float) {
     return;
   }
   const hx::Vec2 p = flyBubble->getPosition();
-  if (int(flyBubble->getBubbleColor()) == kRocketKind) {
+  if (int(flyBubble->getBubbleColor()) == BC_ROCKET) {
     // The rocket flies straight through the walls' reach and burns what it meets; it never lands.
     const hx::Vec2 next = p + flyDir * board::kFlightStep;
     flyBubble->setPosition(next);
@@ -51,14 +46,15 @@ void GameManager::landBubble() {
   adjustBubblePosition();
   addBubbleShake();
 
-  if (bTouchColor(kOverKind)) {
+  if (bTouchColor(BC_OVER)) {
     OnTouchOver();
+    flyBubble = nullptr;
     return;
   }
   const bool cleared = execClearBubble(flyBubble);
   bool stabbed = false, fell = false;
   if (!cleared) {
-    stabbed = bTouchColor(kHedgehogKind);
+    stabbed = bTouchColor(BC_HEDGEHOG);
     if (stabbed) {
       delBubbleByIndex(flyBubble->getRowIndex(), flyBubble->getColumnIndex());
       flyBubble->stabClear();
@@ -71,8 +67,8 @@ void GameManager::landBubble() {
     }
   }
   Bubble* changer = nullptr;
-  if (bTouchColorRange(kFirstRowChanger, kLastRowChanger, changer) && changer) {
-    const int colour = int(changer->getBubbleColor()) - kFirstRowChanger;
+  if (bTouchColorRange(BC_ROW_0, BC_ROW_5, changer) && changer) {
+    const int colour = int(changer->getBubbleColor()) - BC_ROW_0;
     changer->setBubbleColor(BUBBLE_COLOR(colour));
     auto row = bubbleMap.find(changer->getRowIndex());
     if (row != bubbleMap.end())
@@ -83,16 +79,21 @@ void GameManager::landBubble() {
     if (!cleared && !fell) {
       MySoundManager::playSoundEffect("sound/tan.ogg");
       const int kind = int(flyBubble->getBubbleColor());
-      if (kind <= kLastPlainColour) addColor(kind);
+      if (kind <= BC_ORANGE) addColor(kind);
     } else if (fell) {
       refreshAllColor();
     }
   }
-  // A clear that is still bursting closes the shot itself when its last wave is gone.
-  if (!cleared || clearBubbleMaxIndex < 0) {
+  // A clear that is still bursting closes the shot itself when its last wave is gone; one with no
+  // wave left to burst closes it now, with the look for balls left hanging.
+  if (!cleared) {
     BubbleFixed();
     clearBubbleMaxIndex = -1;
+  } else if (clearBubbleMaxIndex < 0) {
+    clearFinish();
   }
+  // The landed ball belongs to the board now (and may already be bursting): no longer the shot.
+  flyBubble = nullptr;
 }
 
 void GameManager::BGameSuccess(float) {
@@ -121,6 +122,8 @@ void GameManager::addSuccessLayer(bool afterReward) {
       if (openRewardNotice(notice->toolKind, notice->count)) return;  // it records the win when closed
   }
   if (scoreLabel) scoreLabel->setString(std::to_string(score));
+  // Score, stars, the next level and the life given back are one result: stored all or nothing.
+  GlobalParameter::Transaction result;
   profile->setCurScore(score);
   profile->setBestScore(level, score);
 

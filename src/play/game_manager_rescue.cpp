@@ -35,7 +35,7 @@ hx::Sprite* GameManager::getChongWuByPos(hx::Vec2 p, bool remove) {
 void GameManager::chongWuFree(hx::Sprite* cage) {
   if (!cage) return;
   ++saveChongWuNum;
-  if (saveChongWuNum == tollgateConfig.iCount) gameState = kStateWon;
+  if (saveChongWuNum >= tollgateConfig.iCount) gameState = kStateWon;
 
   cage->setVisible(false);
   hx::Ref<hx::Sprite> keepCage(cage);
@@ -82,9 +82,11 @@ void GameManager::addSaveChongWu() {
   score += combo * 2 + 8;
   if (scoreLabel) scoreLabel->setString(std::to_string(score));
 
-  if (saveChongWuNum != tollgateConfig.iCount || bGoalReached) return;
+  // Pets are counted when freed and arrive later, so several of one clear all arrive at the full count.
+  if (saveChongWuNum < tollgateConfig.iCount || bGoalReached) return;
   bGoalReached = true;
   if (setBtn) setBtn->setVisible(false);
+  onGoalReached();
   lastBubbleNum = bubbleNum;
   // The fly-out only shows these points; the level-won bookkeeping puts them on the label.
   score += kGoalBonusPerShot * bubbleNum;

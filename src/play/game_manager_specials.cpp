@@ -51,11 +51,11 @@ const GoOffLook* lookOf(int kind) {
   static const GoOffLook dragon{"sound/bingshuang.ogg", "shuilong", 7, 1};
   static const GoOffLook lightning{"sound/shandian.ogg", "lighting", 3, 4};
   switch (kind) {
-    case board::kBombKind:
+    case BC_BOMB:
       return &bomb;
-    case board::kDragonKind:
+    case BC_SKASA:
       return &dragon;
-    case board::kLightningKind:
+    case BC_LIGHTING:
       return &lightning;
     default:
       return nullptr;
@@ -80,11 +80,11 @@ static void applyAreas(GameManager& gm, const board::SpecialAreas& areas) {
     const hx::Vec2 at = ball ? ball->getPosition() : board::cellPosition(g.row, g.column, gm.boardTop);
     hx::Ref<hx::Sprite> effect = hx::Sprite::create();
     switch (g.kind) {
-      case board::kBombKind:
+      case BC_BOMB:
         effect->setScale(3);
         effect->setPosition(at);
         break;
-      case board::kDragonKind:
+      case BC_SKASA:
         effect->setScale(2);
         effect->setScaleX(1.5f);
         effect->setAnchorPoint({0.5f, 0.0f});

@@ -1,21 +1,133 @@
-// The boosters in play: the tool bar's stock labels and buy marks, and the use counters that the
-// level's reports carry. Using a booster, the free booster button and the settings strip arrive with
-// their own change; their buttons already call the handlers below.
+// The boosters in play: a use from stock on the tool bar, the free booster button, the stock labels
+// and buy marks, the use counters that the level's reports carry, and the settings button.
 #include <string>
 
+#include "board/bubble_color.h"
+#include "board/cannon.h"
+#include "engine/gfx/sprite.h"
+#include "frame/game_common_utils.h"
 #include "frame/global_parameter.h"
+#include "frame/my_sound_manager.h"
+#include "frame/popup.h"
+#include "frame/visible_rect.h"
 #include "host/game_helper.h"
+#include "play/game_layer_pause.h"
 #include "play/game_manager.h"
+#include "play/game_scene.h"
 
 namespace hexpop {
 
-void GameManager::toolBtnCallback(hx::Node*, hx::Button::TouchEventType) {}
+namespace {
+constexpr int kRewardToolBgTag = 999999;
+constexpr int kPauseTag = 10;
+constexpr int kAimingTutorialLevel = 4;  // the aiming guide runs here, so the line may be bought again
+constexpr int kLongLine = 0;
 
-void GameManager::addOrShowRewardTool(int) {}
+// The ready ball a booster of kind 1..3 makes.
+constexpr BUBBLE_COLOR boosterBubble(int kind) { return kind == 1 ? BC_BOMB : kind == 2 ? BC_MORE_COLOR : BC_ROCKET; }
+}  // namespace
 
-void GameManager::rewardToolBtnCallback(hx::Node*, hx::Button::TouchEventType) {}
+bool GameManager::boosterBlocked() const {
+  if (gameState != kStateWaiting) return true;
+  // A ball changed now would be painted over when the reload or the swap lands.
+  return getAddBubble() || (cannon && cannon->bChanging);
+}
 
-void GameManager::menuSetCallback(hx::Node*, hx::Button::TouchEventType) {}
+void GameManager::toolBtnCallback(hx::Node* sender, hx::Button::TouchEventType phase) {
+  if (phase != hx::Button::TouchEventType::ENDED || !sender) return;
+  const int k = sender->getTag();
+  if (k < 0 || k >= kToolKinds || boosterBlocked()) return;
+  MySoundManager::playSoundEffect("sound/click_btn.ogg");
+  const BUBBLE_COLOR ready = cannon ? cannon->getReadyBubbleColor() : BC_NONE;
+  if (k == kLongLine) {
+    if (bLong && tollgateConfig.level != kAimingTutorialLevel) return;
+  } else if (!cannon || ready == boosterBubble(k)) {
+    return;
+  }
+  GlobalParameter* profile = GlobalParameter::getInstance();
+  const int stock = profile->getToolNum(k);
+  if (stock < 1) {
+    if (auto* scene = dynamic_cast<GameScene*>(getParent())) scene->viewShopLayer(2);
+    return;
+  }
+  toolUseNum[k] += 1;
+  if (k == kLongLine) {
+    bLong = true;
+    if (hx::Ref<hx::Sprite> open = hx::Sprite::create("ui/miaozhunxianOpen.png")) {
+      open->setPosition(VisibleRect::center());
+      addChild(open, 10);
+      GameCommonUtils::setMoveNode(open.get(), 0, 50, 1.0, 0.5, 0.5);
+    }
+  } else {
+    cannon->changeReadyBubbleColor(boosterBubble(k));
+  }
+  if (k <= 2) runToolTutorial(k);
+  MySoundManager::playSoundEffect("sound/shiyongdaoju.wav");
+  profile->setToolNum(k, stock - 1);
+  updateToolNum(k);
+}
+
+void GameManager::addOrShowRewardTool(int kind) {
+  if (kind < 1 || kind >= kToolKinds) return;
+  const hx::Vec2 rightBottom = VisibleRect::rightBottom();
+  const hx::Vec2 at(rightBottom.x - 150, rightBottom.y + 65);
+  hx::Node* bg = getChildByTag(kRewardToolBgTag);
+  if (!bg) {
+    if (hx::Ref<hx::Sprite> s = hx::Sprite::create("ui/toolBGMain.png")) {
+      s->setPosition(at);
+      s->setScale(1.2f);
+      addChild(s, 1, kRewardToolBgTag);
+      bg = s.get();
+    }
+  }
+  if (bg) bg->setVisible(true);
+  const std::string picture = GlobalParameter::getInstance()->getToolImgPath(kind);
+  if (!rewardToolBtn) {
+    hx::Ref<hx::Button> b = hx::Button::create(picture);
+    if (!b) return;
+    b->setScale(1.2f);
+    b->setPosition(at);
+    b->addTouchEventListener([this](hx::Node* s, hx::Button::TouchEventType p) { rewardToolBtnCallback(s, p); });
+    addChild(b, 1);
+    rewardToolBtn = b.get();
+  } else {
+    // One free booster at a time, the last offer wins; its picture says which one it is.
+    rewardToolBtn->loadTextureNormal(picture);
+  }
+  rewardToolBtn->setTag(kind);
+  rewardToolBtn->setVisible(true);
+}
+
+void GameManager::rewardToolBtnCallback(hx::Node* sender, hx::Button::TouchEventType phase) {
+  if (phase != hx::Button::TouchEventType::ENDED || !sender) return;
+  // In flight, during the reload or the swap, or in the win fly-out the booster would be lost.
+  if (boosterBlocked() || !cannon) return;
+  MySoundManager::playSoundEffect("sound/click_btn.ogg");
+  if (hx::Node* h = hand.get()) h->removeFromParent();
+  hand.reset();
+  const int k = sender->getTag();
+  if (k < 1 || k >= kToolKinds) return;
+  toolUseNum[k] += 1;
+  cannon->changeReadyBubbleColor(boosterBubble(k));
+  sender->setVisible(false);
+  if (hx::Node* bg = getChildByTag(kRewardToolBgTag)) bg->setVisible(false);
+}
+
+void GameManager::menuSetCallback(hx::Node*, hx::Button::TouchEventType phase) {
+  if (phase != hx::Button::TouchEventType::ENDED || !setBtn || getChildByTag(kPauseTag)) return;
+  MySoundManager::playSoundEffect("sound/click_btn.ogg");
+  hx::Ref<GameLayerPause> strip = GameLayerPause::create(setBtn->getPosition(), true, true);
+  if (!strip) return;
+  setBtn->setVisible(false);
+  addChild(strip, 100, kPauseTag);
+}
+
+void GameManager::onGoalReached() {
+  if (auto* strip = getChildByTag<GameLayerPause>(kPauseTag)) strip->close();
+  if (auto* scene = dynamic_cast<GameScene*>(getParent())) {
+    if (Popup* shop = scene->popups().find<Popup>(GameScene::kBuyBubbleSlot)) shop->close();
+  }
+}
 
 void GameManager::updateToolNum(int kind) {
   if (kind < 0 || kind >= kToolKinds) return;

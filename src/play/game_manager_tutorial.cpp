@@ -1,6 +1,7 @@
-// The guides and the reward notice that play opens. They arrive with the tutorial's own change; each
-// is called from its one place in the play flow, and play goes on without it until then.
+// The guides and the reward notice that play opens. The guides arrive with the tutorial's own change;
+// each is called from its one place in the play flow, and play goes on without it until then.
 #include "play/game_manager.h"
+#include "play/game_reward_layer.h"
 
 namespace hexpop {
 
@@ -13,6 +14,14 @@ void GameManager::openRescueLeader(int) {}
 
 void GameManager::checkChangeBubbleLeader() {}
 
-bool GameManager::openRewardNotice(int, int) { return false; }
+void GameManager::runToolTutorial(int) {}
+
+bool GameManager::openRewardNotice(int toolKind, int count) {
+  hx::Ref<GameRewardLayer> notice = GameRewardLayer::create(toolKind, count);
+  if (!notice) return false;  // the win is recorded at once instead
+  addChild(notice, 100);
+  rewardLayer = notice.get();
+  return true;
+}
 
 }  // namespace hexpop

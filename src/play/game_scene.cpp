@@ -11,7 +11,13 @@
 #include "frame/my_sound_manager.h"
 #include "frame/visible_rect.h"
 #include "host/game_helper.h"
+#include "play/buy_bubble_win.h"
+#include "play/game_continue_layer.h"
+#include "play/game_fail_layer.h"
 #include "play/game_manager.h"
+#include "play/game_success_layer.h"
+#include "shop/add_gold_win.h"
+#include "shop/game_shop_layer.h"
 
 namespace hexpop {
 
@@ -70,38 +76,30 @@ bool GameScene::init() {
   return true;
 }
 
-void GameScene::viewSuccessLayer(int /*oldStar*/, int /*newStar*/) {
+void GameScene::viewSuccessLayer(int oldStar, int newStar) {
   GlobalParameter::getInstance()->addLifeNum(1);
-  // The level-complete screen, showing the stars won, arrives with its own change.
-  if (GameManager* gm = gameManager) {
+  if (auto* layer = popups_.open(kSuccessSlot, GameSuccessLayer::create(), 10)) layer->showStarReward(oldStar, newStar);
+  if (GameManager* gm = gameManager.get()) {
     GameHelper::getInstance()->finishLevel(gm->tollgateConfig.level, gm->lastBubbleNum, gm->getUsedTools(),
                                            gm->getLevelProgress());
   }
 }
 
-void GameScene::viewContinueLayer() {
-  // The continue offer arrives with its own change.
-}
+void GameScene::viewContinueLayer() { popups_.open(kContinueSlot, GameContinueLayer::create(), 0); }
 
 void GameScene::viewFailLayer() {
   MySoundManager::playSoundEffect("sound/shibai.wav");
-  // The level-failed screen arrives with its own change.
-  if (GameManager* gm = gameManager) {
+  popups_.open(kFailSlot, GameFailLayer::create(), 10);
+  if (GameManager* gm = gameManager.get()) {
     GameHelper::getInstance()->failLevel(gm->tollgateConfig.level, 0, gm->lastBubbleNum, gm->getUsedTools(),
                                          gm->bFired, gm->getLevelProgress());
   }
 }
 
-void GameScene::viewShopLayer(int /*from*/) {
-  // The tool shop arrives with its own change.
-}
+void GameScene::viewShopLayer(int from) { popups_.open(kShopSlot, GameShopLayer::create(from), 0); }
 
-void GameScene::showAddGoldWin(int /*from*/) {
-  // The free-gold window arrives with its own change.
-}
+void GameScene::showAddGoldWin(int from) { popups_.open(kAddGoldSlot, AddGoldWin::create(from), 0); }
 
-void GameScene::showBuyBubbleWin() {
-  // The buy-shots window arrives with its own change.
-}
+void GameScene::showBuyBubbleWin() { popups_.open(kBuyBubbleSlot, BuyBubbleWin::create(0), 0); }
 
 }  // namespace hexpop

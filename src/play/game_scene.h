@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/weak_ref.h"
 #include "frame/effect_targets.h"
+#include "frame/popup_holder.h"
 
 namespace hexpop {
 
@@ -42,14 +43,19 @@ class GameScene : public hx::Layer {
   // The buy-shots window of the cannon's buy button.
   void showBuyBubbleWin();
 
-  // Children the scene adds; the scene graph owns them.
-  hx::Node* successLayer = nullptr;
-  hx::Node* continueLayer = nullptr;
-  GameManager* gameManager = nullptr;
-  hx::Node* failLayer = nullptr;
-  hx::Node* shopLayer = nullptr;
-  hx::Node* addGoldWin = nullptr;
-  hx::Node* buyBubbleWin = nullptr;
+  // The popups open over the level, by slot (the scene graph owns them; these are weak).
+  static constexpr const char* kSuccessSlot = "success";
+  static constexpr const char* kContinueSlot = "continue";
+  static constexpr const char* kFailSlot = "fail";
+  static constexpr const char* kShopSlot = "shop";
+  static constexpr const char* kAddGoldSlot = "addGold";
+  static constexpr const char* kBuyBubbleSlot = "buyBubble";
+  PopupHolder& popups() { return popups_; }
+  GameManager* getGameManager() const { return gameManager.get(); }
+
+ private:
+  hx::WeakRef<GameManager> gameManager;
+  PopupHolder popups_{this};
 };
 
 }  // namespace hexpop

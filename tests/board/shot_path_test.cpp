@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace hexpop {
 namespace {
@@ -28,63 +29,98 @@ TEST(AimAngle, LimitsAtSeventyFiveDegrees) {
   EXPECT_GT(board::aimAngle({1, 1}), 0);  // right of straight up is positive
 }
 
-// Nothing on the board; the ceiling is the only thing a dot can touch.
+// Nothing on the board; the ceiling is the only thing a shot can meet.
 auto ceilingAt(float y) {
   return [y](hx::Vec2 p) { return p.y > y; };
 }
 
-TEST(AimLine, StraightUpStopsAtTheFirstDotThatTouches) {
-  AimLine line = layAimLine({360, 261}, {0, 1}, false, false, ceilingAt(700));
-  // Dot i is 35 i + 10 above the origin: the first above 700 is dot 13 (726).
-  ASSERT_EQ(line.dots.size(), 14u);
-  EXPECT_FLOAT_EQ(line.dots.back().y, 261 + 35 * 13 + 10);
+TEST(TraceFlight, StepsAsTheFlightDoesAndNotesEachTurn) {
+  const hx::Vec2 start(200, 261), dir = atAngle(-60);
+  board::ShotTrace trace = board::traceFlight(start, dir, ceilingAt(1100));
+  // The same flight, step by step.
+  hx::Vec2 p = start, d = dir;
+  std::vector<hx::Vec2> turns;
+  do {
+    const float dx = d.x;
+    const hx::Vec2 next = board::flightStep(p, d);
+    if (d.x != dx) turns.push_back(p);
+    p = next;
+  } while (p.y <= 1100);
+  EXPECT_TRUE(trace.stopped);
+  EXPECT_EQ(trace.end, p);
+  ASSERT_EQ(trace.turns, turns);
+  ASSERT_EQ(turns.size(), 2u);  // at the left wall, then the right one, on the way up
+  EXPECT_LT(turns[0].x, 45);   // the ball turns once it is past the wall line, not on it
+  EXPECT_GT(turns[1].x, 675);
+
+  // A shot that never meets anything gives up after its steps.
+  board::ShotTrace lost = board::traceFlight(start, {0, -1}, ceilingAt(1100), 50);
+  EXPECT_FALSE(lost.stopped);
+  EXPECT_FLOAT_EQ(lost.end.y, 261 - 50 * 30);
+}
+
+TEST(AimLine, StraightUpEndsOnTheLandingSpot) {
+  const hx::Vec2 start(360, 261);
+  // The stop is the first step above 700 (711); the landing spot stands in for the snapped cell.
+  auto spot = [](hx::Vec2 p) { return hx::Vec2(p.x + 5, 705); };
+  AimLine line = layAimLine(start, {0, 1}, false, false, ceilingAt(700), spot);
+  // Dot i lies 35 i + 10 above the start; dot 12 (691) is closer to the spot than half the spacing
+  // and gives way to it.
+  ASSERT_EQ(line.dots.size(), 13u);
+  for (int i = 0; i < 12; ++i) EXPECT_FLOAT_EQ(line.dots[size_t(i)].y, 261 + 35.0f * float(i) + 10) << i;
+  EXPECT_EQ(line.dots.back(), hx::Vec2(365, 705));
   ASSERT_EQ(line.path.size(), 1u);
   EXPECT_EQ(line.path[0], line.dots.back());
   EXPECT_TRUE(line.stopped);
+
+  // Without a landing spot the line ends on the stop point itself; firstDot moves every dot.
+  AimLine bare = layAimLine(start, {0, 1}, false, false, ceilingAt(700), nullptr, 36);
+  EXPECT_FLOAT_EQ(bare.dots[0].y, 261 + 36);
+  EXPECT_FLOAT_EQ(bare.dots.back().y, 261 + 15 * 30);
 }
 
-TEST(AimLine, WithoutTheLongLineItEndsOnTheThirdDotFromTheWall) {
-  // From x = 200 at 60° to the left, dot 4 is at x ≈ 70 and dot 5 the first past the wall.
-  const hx::Vec2 origin(200, 261), axis = atAngle(-60);
-  AimLine line = layAimLine(origin, axis, false, false, ceilingAt(1100));
-  ASSERT_EQ(line.dots.size(), 8u);  // dots 0..7; dot 7 is the stop point
+TEST(AimLine, WithoutTheLongLineItEndsOnTheThirdDotPastTheTurn) {
+  const hx::Vec2 start(200, 261), dir = atAngle(-60);
+  const board::ShotTrace trace = board::traceFlight(start, dir, ceilingAt(1100));
+  const double toTurn = start.distance(trace.turns[0]);
+  int crossing = 0;
+  while (35.0 * crossing + 10 <= toTurn) ++crossing;
+  AimLine line = layAimLine(start, dir, false, false, ceilingAt(1100));
+  ASSERT_EQ(line.dots.size(), size_t(crossing + 3));
   ASSERT_EQ(line.path.size(), 2u);
-  const hx::Vec2 d5 = origin + axis * (35 * 5 + 10);
-  EXPECT_FLOAT_EQ(line.path[0].x, 45);
-  EXPECT_NEAR(line.path[0].y, d5.y - (45 - d5.x) * std::abs(axis.y / axis.x), 1e-3);
-  for (int i = 5; i < 8; ++i) {
-    const hx::Vec2 straight = origin + axis * (35.0f * float(i) + 10);
-    EXPECT_NEAR(line.dots[i].x, 90 - straight.x, 1e-3) << i;  // mirrored at x = 45
-    EXPECT_FLOAT_EQ(line.dots[i].y, straight.y) << i;
-  }
-  EXPECT_EQ(line.path[1], line.dots[7]);
+  EXPECT_EQ(line.path[0], trace.turns[0]);
+  EXPECT_EQ(line.path[1], line.dots.back());
   EXPECT_TRUE(line.stopped);
+  // Past the turn the dots run back along the turned direction.
+  for (int i = crossing; i < crossing + 3; ++i) {
+    const hx::Vec2 d = line.dots[size_t(i)];
+    const float along = float(35.0 * i + 10 - toTurn);
+    EXPECT_NEAR(d.x, trace.turns[0].x - dir.x * along, 1e-3) << i;
+    EXPECT_NEAR(d.y, trace.turns[0].y + dir.y * along, 1e-3) << i;
+  }
 
-  // A ball touched before the budget runs out ends the line there instead.
-  AimLine early = layAimLine(origin, axis, false, false, [](hx::Vec2 p) { return p.x < 60 && p.y > 340; });
-  EXPECT_EQ(early.dots.size(), 6u);  // dot 5, just off the wall
+  // A shot that stops before the budget runs out ends the line there instead.
+  auto low = [](hx::Vec2 p) { return p.x < 60 && p.y > 340; };
+  AimLine early = layAimLine(start, dir, false, false, low);
+  const board::ShotTrace stop = board::traceFlight(start, dir, low);
+  EXPECT_EQ(early.dots.back(), stop.end);
+  EXPECT_TRUE(early.stopped);
 }
 
-TEST(AimLine, TheLongLineBouncesFromWallToWallUntilItTouches) {
-  const hx::Vec2 origin(200, 261), axis = atAngle(-60);
-  AimLine line = layAimLine(origin, axis, true, false, ceilingAt(1100));
-  // 48 dots reach y 1100; on the way the line crosses 155 + 630 + 630 units sideways: three walls.
-  ASSERT_EQ(line.path.size(), 4u);
-  EXPECT_FLOAT_EQ(line.path[0].x, 45);
-  EXPECT_FLOAT_EQ(line.path[1].x, 675);
-  EXPECT_FLOAT_EQ(line.path[2].x, 45);
-  for (int i = 1; i < 4; ++i) EXPECT_GT(line.path[i].y, line.path[i - 1].y);  // in order, once each
-  // Consecutive bounces on a 60° line are 630 wide and 630 ÷ tan 60° high.
-  EXPECT_NEAR(line.path[1].y - line.path[0].y, 630 / std::tan(60 * kDeg), 0.05);
-  for (const hx::Vec2& d : line.dots) {
-    EXPECT_GE(d.x, 45);
-    EXPECT_LE(d.x, 675);
-  }
-  EXPECT_EQ(line.path.back(), line.dots.back());
-  EXPECT_GT(line.dots.back().y, 1100);
+TEST(AimLine, TheLongLineTurnsAtEveryWallAndEndsWhereTheShotStops) {
+  const hx::Vec2 start(200, 261), dir = atAngle(-60);
+  const board::ShotTrace trace = board::traceFlight(start, dir, ceilingAt(1100));
+  AimLine line = layAimLine(start, dir, true, false, ceilingAt(1100));
+  ASSERT_EQ(line.path.size(), trace.turns.size() + 1);
+  for (size_t i = 0; i < trace.turns.size(); ++i) EXPECT_EQ(line.path[i], trace.turns[i]) << i;
+  EXPECT_EQ(line.dots.back(), trace.end);
+  EXPECT_EQ(line.path.back(), trace.end);
+  // The spaced dots keep 35 units along the flight.
+  for (size_t i = 1; i + 1 < line.dots.size(); ++i)
+    EXPECT_LE(line.dots[i].distance(line.dots[i - 1]), 35.001f) << i;
 
-  // With nothing to touch the 80 dots run out.
-  AimLine endless = layAimLine(origin, axis, true, false, [](hx::Vec2) { return false; });
+  // With nothing to meet the 80 dots run out.
+  AimLine endless = layAimLine(start, dir, true, false, [](hx::Vec2) { return false; });
   EXPECT_EQ(endless.dots.size(), 80u);
   EXPECT_FALSE(endless.stopped);
 }

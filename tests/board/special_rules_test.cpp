@@ -42,7 +42,7 @@ TEST(BombArea, TwoRingsInTwoWavesAndNoEmptyCells) {
   TextBoard b = fullBoard({{{4, 3}, 'a'}, {{6, 4}, '.'}});
   SpecialAreas areas(b);
   std::vector<RowCol> list;
-  ASSERT_TRUE(areas.collideArea(board::kBombKind, 4, 3, 0, list));
+  ASSERT_TRUE(areas.collideArea(BC_BOMB, 4, 3, 0, list));
 
   // The bomb first, then ring 1 in neighbour order, then ring 2; each ball once, the hole left out.
   ASSERT_EQ(list.size(), 18u);
@@ -57,7 +57,7 @@ TEST(BombArea, TwoRingsInTwoWavesAndNoEmptyCells) {
   EXPECT_FLOAT_EQ(getRemoveTime(areas.removeIndex(5, 2)), 0.18f);
   EXPECT_FLOAT_EQ(getRemoveTime(areas.removeIndex(2, 4)), 0.33f);
   EXPECT_EQ(areas.maxLevel(), 2);
-  EXPECT_EQ(areas.goneOff(), (std::vector<SpecialGoOff>{{board::kBombKind, 4, 3}}));
+  EXPECT_EQ(areas.goneOff(), (std::vector<SpecialGoOff>{{BC_BOMB, 4, 3}}));
 }
 
 TEST(BombArea, SetsOffALightningRowAndADragonColumn) {
@@ -65,7 +65,7 @@ TEST(BombArea, SetsOffALightningRowAndADragonColumn) {
   TextBoard b = fullBoard({{{4, 3}, 'a'}, {{5, 3}, 'd'}, {{4, 5}, 'e'}});
   SpecialAreas areas(b);
   std::vector<RowCol> list;
-  areas.collideArea(board::kBombKind, 4, 3, 0, list);
+  areas.collideArea(BC_BOMB, 4, 3, 0, list);
 
   Cells want{{4, 3}, {4, 2}, {4, 4}, {3, 3}, {5, 3}, {3, 2}, {5, 2},                                 // rings 0, 1
              {2, 2}, {2, 3}, {2, 4}, {3, 1}, {3, 4}, {4, 1}, {4, 5}, {5, 1}, {5, 4}, {6, 2}, {6, 3}, {6, 4},  // ring 2
@@ -83,13 +83,14 @@ TEST(BombArea, SetsOffALightningRowAndADragonColumn) {
   EXPECT_EQ(areas.removeIndex(4, 9), 1);
   EXPECT_EQ(timesNamed(list, 4, 9), 2);
   EXPECT_EQ(areas.maxLevel(), 7);
-  // Each effect follows the effects its area set off; the lightning meets itself in its row.
-  EXPECT_EQ(areas.goneOff(), (std::vector<SpecialGoOff>{{13, 5, 3}, {14, 4, 5}, {14, 4, 5}, {10, 4, 3}}));
+  // Each effect follows the effects its area set off, each special once: the lightning meets itself
+  // in its row without going off again.
+  EXPECT_EQ(areas.goneOff(), (std::vector<SpecialGoOff>{{BC_SKASA, 5, 3}, {BC_LIGHTING, 4, 5}, {BC_BOMB, 4, 3}}));
 
   // A chained special whose own wave is already later goes off from that wave.
   SpecialAreas late(b, [](int r, int c) { return r == 4 && c == 5 ? 4 : 0; });
   std::vector<RowCol> again;
-  late.collideArea(board::kBombKind, 4, 3, 0, again);
+  late.collideArea(BC_BOMB, 4, 3, 0, again);
   EXPECT_EQ(late.removeIndex(4, 0), 9);
   EXPECT_EQ(late.removeIndex(4, 9), 3);
 }
@@ -109,7 +110,7 @@ TEST(DragonArea, ZigZagColumnUpToSixCellsAndRowZero) {
     TextBoard b = fullBoard({{{tc.row, tc.column}, 'd'}}, 10);
     SpecialAreas areas(b);
     std::vector<RowCol> list;
-    areas.collideArea(board::kDragonKind, tc.row, tc.column, 0, list);
+    areas.collideArea(BC_SKASA, tc.row, tc.column, 0, list);
     std::vector<RowCol> want{{tc.row, tc.column, 0}};
     int k = 1;
     for (auto [r, c] : tc.above) {
@@ -133,11 +134,12 @@ TEST(LightningArea, RightPartAtOnceLeftPartInWaves) {
   TextBoard b({"1111111111", "111111111", "111111e1.1", "111111111"});
   SpecialAreas areas(b);
   std::vector<RowCol> list;
-  areas.collideArea(board::kLightningKind, 2, 6, 0, list);
+  areas.collideArea(BC_LIGHTING, 2, 6, 0, list);
   const std::vector<RowCol> want{{2, 0, 6},  {2, 0, 6},  {2, 1, 5},  {2, 1, 5},  {2, 2, 4},  {2, 2, 4},
                                  {2, 3, 3},  {2, 3, 3},  {2, 4, 2},  {2, 4, 2},  {2, 5, 1},  {2, 5, 1},
                                  {2, 6, 0},  {2, 7, -1}, {2, 7, -1}, {2, 8, -1}, {2, 9, -1}, {2, 9, -1}};
   EXPECT_EQ(list, want);
+  EXPECT_EQ(areas.goneOff(), (std::vector<SpecialGoOff>{{BC_LIGHTING, 2, 6}})) << "once, though its row holds it";
   for (int c = 6; c <= 9; ++c) EXPECT_EQ(getRemoveTime(areas.removeIndex(2, c)), 0.0f) << c;
   EXPECT_FLOAT_EQ(getRemoveTime(areas.removeIndex(2, 5)), 0.18f);
   EXPECT_FLOAT_EQ(getRemoveTime(areas.removeIndex(2, 2)), 0.55f);
@@ -153,7 +155,7 @@ TEST(SpecialAreas, OtherKindsAndCellsOffTheGridAddNothing) {
   TextBoard b = fullBoard({});
   SpecialAreas areas(b);
   std::vector<RowCol> list{{0, 0, 0}};
-  EXPECT_FALSE(areas.collideArea(board::kRocketKind, 4, 3, 0, list));
+  EXPECT_FALSE(areas.collideArea(BC_ROCKET, 4, 3, 0, list));
   EXPECT_FALSE(areas.collideArea(11, 4, 3, 0, list));
   areas.bombArea(1, 9, 0, list);
   areas.dragonArea(-1, 0, 0, list);
@@ -172,7 +174,7 @@ TEST(BombArea, IceInReachIsClearedAndOnlyPlainBallsThaw) {
   EXPECT_FALSE(board::namesCell(list, 4, 6));  // out of reach
   // The bomb ball thaws nothing. The near ice is cleared in ring 1, before the plain ball of ring 2,
   // which then gives the far ice its colour.
-  EXPECT_TRUE(board::iceToThaw(b, 4, 3, board::kBombKind, true).empty());
+  EXPECT_TRUE(board::iceToThaw(b, 4, 3, BC_BOMB, true).empty());
   b.remove({{4, 4, 0}});
   EXPECT_EQ(board::iceToThaw(b, 4, 5, 1, true), (std::vector<RowCol>{{4, 6, 1}}));
 }

@@ -92,6 +92,26 @@ TEST(KeyValueStore, ValuesPersistAndMissingKeysReadDefaults) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+TEST(KeyValueStore, SixtyFourBitValuesPersistAndThirtyTwoBitOnesReadAsTheyAre) {
+  TempDir tmp;
+  {
+    KeyValueStore store(tmp.path());
+    store.setInteger64ForKey("spinTime", 4'102'444'800LL);  // 2100
+    store.setInteger64ForKey("low", -5'000'000'000LL);
+    store.setIntegerForKey("old", 1'798'000'000);
+  }
+  LogCapture log;
+  KeyValueStore reopened(tmp.path());
+  EXPECT_EQ(reopened.getInteger64ForKey("spinTime"), 4'102'444'800LL);
+  EXPECT_EQ(reopened.getInteger64ForKey("low"), -5'000'000'000LL);
+  EXPECT_EQ(reopened.getInteger64ForKey("old"), 1'798'000'000LL);
+  EXPECT_EQ(reopened.getInteger64ForKey("missing", -1), -1);
+  EXPECT_TRUE(log.lines().empty());
+  // Read as a 32-bit int, a wide value is out of range: the default, with the usual warning.
+  EXPECT_EQ(reopened.getIntegerForKey("spinTime", 7), 7);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
 TEST(KeyValueStore, UnusableStoredValuesReadAsTheDefault) {
   TempDir tmp;
   const std::string file = tmp / "profile.db";
@@ -267,6 +287,86 @@ TEST(KeyValueStore, KilledWriterLosesNoAcknowledgedWrite) {
     EXPECT_TRUE(log.lines().empty());
     store.close();
     EXPECT_EQ(rawQuery(dir + "/profile.db", "PRAGMA integrity_check"), "ok");
+  }
+  EXPECT_TRUE(damagedFiles(dir).empty());
+}
+
+TEST(KeyValueStore, TransactionIsSeenInsideAndWrittenWhenTheOutermostEnds) {
+  TempDir tmp;
+  const std::string file = tmp / "profile.db";
+  KeyValueStore store(tmp.path());
+  store.setIntegerForKey("goldNum", 100);
+  {
+    KeyValueStore::Transaction outer(store);
+    store.setIntegerForKey("goldNum", 40);
+    store.setIntegerForKey("bomNum", 3);
+    store.deleteValueForKey("nothing");
+    {
+      KeyValueStore::Transaction inner(store);
+      store.setBoolForKey("rewardLeaderBox", true);
+    }
+    EXPECT_TRUE(store.inTransaction());
+    EXPECT_EQ(store.getIntegerForKey("goldNum"), 40);  // the batch reads its own writes
+    EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'goldNum'"), "100");
+    EXPECT_EQ(rawQuery(file, "SELECT count(*) FROM kv WHERE key = 'rewardLeaderBox'"), "0");
+  }
+  EXPECT_FALSE(store.inTransaction());
+  EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'goldNum'"), "40");
+  EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'bomNum'"), "3");
+  EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'rewardLeaderBox'"), "1");
+
+  // An empty batch writes nothing and an early commit() is not repeated by the destructor.
+  KeyValueStore::Transaction t(store);
+  t.commit();
+  t.commit();
+  EXPECT_FALSE(store.inTransaction());
+}
+
+// The child stores batches of values that must agree (a price paid and the stock it bought, a
+// counter of batches), each batch in one transaction, and is killed at a random moment. Whatever
+// landed, every batch is there whole or not at all.
+TEST(KeyValueStore, KilledTransactionLeavesWholeBatchesOnly) {
+  TempDir tmp;
+  const std::string dir = tmp.path();
+  std::srand(unsigned(getpid()));
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(ready[0]);
+      KeyValueStore store(dir);
+      for (bool first = true;; first = false) {
+        {
+          KeyValueStore::Transaction batch(store);
+          int n = store.getIntegerForKey("batches") + 1;
+          store.setIntegerForKey("goldNum", 1000000 - 30 * n);
+          for (int k = 0; k < 4; ++k) store.setIntegerForKey("tool" + std::to_string(k), n);
+          store.setIntegerForKey("batches", n);
+        }
+        // The kill comes at a random moment after the first whole batch, however slow the machine.
+        if (first && write(ready[1], "x", 1) != 1) _exit(3);
+      }
+    }
+    close(ready[1]);
+    char x = 0;
+    ASSERT_EQ(read(ready[0], &x, 1), 1) << "the writer died before its first batch";
+    close(ready[0]);
+    usleep(useconds_t(std::rand() % 200000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended with " << status;
+
+    LogCapture log;
+    KeyValueStore store(dir);
+    const int n = store.getIntegerForKey("batches");
+    EXPECT_GT(n, 0);
+    EXPECT_EQ(store.getIntegerForKey("goldNum", 1000000), 1000000 - 30 * n);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(store.getIntegerForKey("tool" + std::to_string(k)), n) << k;
+    EXPECT_TRUE(log.lines().empty());
   }
   EXPECT_TRUE(damagedFiles(dir).empty());
 }

@@ -87,13 +87,25 @@ TEST_F(GameApplicationTest, BackgroundStopsFramesAndForegroundResumesTheSameScen
 }
 
 TEST_F(GameApplicationTest, SurfaceAttributes) {
+  // Start from a surface unlike the game's, so that only initGLContextAttrs can set what is checked.
+  hx::SurfaceAttributes other;
+  other.red = other.green = other.blue = 5;
+  other.alpha = 0;
+  other.depth = 16;
+  other.stencil = 0;
+  other.multisamplingSamples = 4;
+  hx::Application::setSurfaceAttributes(other);
   GameApplication app;
   app.initGLContextAttrs();
   auto a = hx::Application::getSurfaceAttributes();
-  EXPECT_EQ(a.red + a.green + a.blue + a.alpha, 32);
+  EXPECT_EQ(a.red, 8);
+  EXPECT_EQ(a.green, 8);
+  EXPECT_EQ(a.blue, 8);
+  EXPECT_EQ(a.alpha, 8);
   EXPECT_EQ(a.depth, 24);
   EXPECT_EQ(a.stencil, 8);
   EXPECT_EQ(a.multisamplingSamples, 0);
+  hx::Application::setSurfaceAttributes({});
 }
 
 TEST(LibraryLoad, LogsOnceAndReplacesTheInstanceBeforeDestroyingTheOld) {

@@ -3,7 +3,9 @@
 #include "engine/armature/armature_display.h"
 #include "engine/armature/armature_factory.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/director.h"
 #include "support/profile_fixture.h"
@@ -149,6 +151,43 @@ TEST_F(ProfileTest, CountdownAndWheelTimesAreStored) {
   EXPECT_EQ(store().getIntegerForKey("spinGameTime"), 1'798'000'123);
   p.setRewardBoxLeader(true);
   EXPECT_TRUE(store().getBoolForKey("rewardLeaderBox"));
+}
+
+TEST_F(ProfileTest, TimesGoOnPast2038AndOldOrNegativeValuesReadSafely) {
+  auto& p = profile();
+  const std::int64_t y2100 = 4'102'444'800;  // 2100-01-01 00:00 UTC
+  p.setDaojishi(y2100);
+  p.addDaojishi(900);
+  EXPECT_EQ(p.getDaojishi(), y2100 + 900);
+  p.setDoSpinInTime(y2100);
+  EXPECT_EQ(p.getDoSpinTime(), y2100);
+  EXPECT_EQ(store().getInteger64ForKey("spinGameTime"), y2100);
+
+  // Values a 32-bit profile stored read as they are; a negative one reads as "never".
+  struct Case {
+    int stored;
+    std::int64_t reads;
+  } cases[] = {{1'798'000'000, 1'798'000'000}, {0, 0}, {-5, 0}, {std::numeric_limits<int>::min(), 0}};
+  for (const Case& c : cases) {
+    store().setIntegerForKey("daojishiTime", c.stored);
+    store().setIntegerForKey("spinGameTime", c.stored);
+    EXPECT_EQ(p.getDaojishi(), c.reads) << c.stored;
+    EXPECT_EQ(p.getDoSpinTime(), c.reads) << c.stored;
+  }
+
+  // The daily spin reset keeps working after 2038: once on the day, not again the same day.
+  hx::platform::setVirtualTime(time_t(y2100 + 3600));
+  store().setIntegerForKey("spinTime", -2'000'000'000);  // what a wrapped 32-bit time looks like
+  p.setSpinCount(2);
+  p.initSpinUserData();
+  EXPECT_EQ(p.getSpinCount(), 10);
+  EXPECT_EQ(store().getInteger64ForKey("spinTime"), y2100 + 3600);
+  p.setSpinCount(4);
+  hx::platform::setVirtualTime(time_t(y2100 + 7200));
+  p.initSpinUserData();
+  EXPECT_EQ(p.getSpinCount(), 4);
+  EXPECT_EQ(GlobalParameter::time2ZDYTime(y2100 + 7200).year, 2100);
+  hx::platform::useRealTime();
 }
 
 }  // namespace

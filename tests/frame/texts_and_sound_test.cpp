@@ -55,6 +55,18 @@ TEST_F(ProfileTest, FirstStartSwitchesMusicAndEffectsOn) {
   EXPECT_FALSE(MySoundManager::getMusicIsOn());
 }
 
+TEST_F(ProfileTest, SwitchesSetBeforeTheFirstStartDefaultsAreKept) {
+  // A fresh install whose first touch of the sound settings is a switch-off.
+  MySoundManager::setMusicIsOn(false);
+  MySoundManager::setSoundEffectIsOn(false);
+  EXPECT_FALSE(MySoundManager::getMusicIsOn());
+  EXPECT_FALSE(MySoundManager::getSoundEffectIsOn());
+  EXPECT_EQ(store().getIntegerForKey("myMusicFirstLoad"), 1);
+  MySoundManager::resetForTests();  // and the next start
+  EXPECT_FALSE(MySoundManager::getMusicIsOn());
+  EXPECT_FALSE(MySoundManager::getSoundEffectIsOn());
+}
+
 TEST_F(ProfileTest, MusicRequestedWhileOffStartsWhenSwitchedOn) {
   MySoundManager::playBGMuisc("sound/main_music.mp3", true);
   MySoundManager::setMusicIsOn(false);

@@ -12,67 +12,13 @@
 #include "host/game_helper.h"
 #include "host/jni/jni_host.h"
 #include "host/jni/jni_library.h"
+#include "host/jvm_fixture.h"
 #include "support/profile_fixture.h"
 
 namespace hexpop {
 namespace {
 
 using Call = std::vector<std::string>;  // method name, then the arguments as Java wrote them
-
-// One VM per process, made on first use and kept: a JVM cannot be started twice.
-struct Jvm {
-  JavaVM* vm = nullptr;
-  JNIEnv* env = nullptr;
-  jclass host = nullptr;     // global references
-  jclass partial = nullptr;
-  jni::JniHost* jniHost = nullptr;  // the host JNI_OnLoad installed
-  std::string error;
-
-  static Jvm& get() {
-    static Jvm jvm;
-    return jvm;
-  }
-
- private:
-  Jvm() {
-    std::string classPath = "-Djava.class.path=" HEXPOP_HOST_JAVA_CLASSES;
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                              {const_cast<char*>("-Xcheck:jni"), nullptr}};
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = 2;
-    args.options = options;
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-      error = "the JVM did not start";
-      return;
-    }
-    host = globalClass("com/hexpop/game/HostActivity");
-    partial = globalClass("com/hexpop/game/PartialHost");
-    if (!host || !partial) return;
-    jmethodID load = env->GetStaticMethodID(host, "loadGame", "(Ljava/lang/String;)V");
-    jstring path = env->NewStringUTF(HEXPOP_JNI_LIBRARY);
-    env->CallStaticVoidMethod(host, load, path);
-    env->DeleteLocalRef(path);
-    if (env->ExceptionCheck()) {
-      env->ExceptionDescribe();
-      error = "System.load(" HEXPOP_JNI_LIBRARY ") failed";
-      return;
-    }
-    jniHost = dynamic_cast<jni::JniHost*>(&hostBridge());
-    if (!jniHost) error = "loading the library did not install its host";
-  }
-  jclass globalClass(const char* name) {
-    jclass local = env->FindClass(name);
-    if (!local) {
-      env->ExceptionDescribe();
-      error = std::string("no class ") + name + " on " HEXPOP_HOST_JAVA_CLASSES;
-      return nullptr;
-    }
-    auto global = static_cast<jclass>(env->NewGlobalRef(local));
-    env->DeleteLocalRef(local);
-    return global;
-  }
-};
 
 class JniTest : public testing::ProfileTest {
  protected:

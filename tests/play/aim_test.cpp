@@ -1,8 +1,12 @@
 // Aiming and firing through the play layer's touch handlers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "board/grid.h"
 #include "board/shot_path.h"
 #include "play_fixture.h"
 
@@ -104,6 +108,54 @@ TEST_F(Aiming, ATapFiresTowardsTheTapPoint) {
   down(ready_ + hx::Vec2(0, 300));
   up(ready_ + hx::Vec2(0, 300));
   EXPECT_EQ(gm->bubbleNum, 19);
+}
+
+// The long line is the player's promise: on a board of block balls (nothing clears, nothing falls)
+// the line's last dot lies, for every allowed aim, in the cell the shot then lands in, whatever the
+// number of wall turns on the way.
+TEST_F(Aiming, TheLongLineEndsInTheLandingCellAtEveryDegree) {
+  const std::string blocks = "7777777777";
+  GameManager* gm = playRows(5, {blocks, blocks.substr(1), blocks, blocks.substr(1)}, {{{0, 0}, 107}});
+  ASSERT_NE(gm, nullptr);
+  ASSERT_TRUE(gm->getBLong()) << "levels up to 8 start with the long line";
+  ready_ = gm->cannon->getReadyBubblePosition(false);
+  gm->bubbleNum = 500;
+  int misses = 0;
+  size_t mostTurns = 0;
+  for (int degrees = -75; degrees <= 75; ++degrees) {
+    const hx::Vec2 at = atAngle(degrees);
+    down(at);
+    ASSERT_TRUE(gm->cannon->bAimShow) << degrees;
+    int last = 0;
+    while (last + 1 < Cannon::kAimDots && gm->cannon->aimPts[size_t(last + 1)]->isVisible()) ++last;
+    const hx::Vec2 dot = gm->toBoard(
+        gm->cannon->aimNode->convertToWorldSpace(gm->cannon->aimPts[size_t(last)]->getPosition()));
+    const RowCol promised = board::nearestCell(dot.x, dot.y, gm->boardTop);
+    mostTurns = std::max(mostTurns, gm->cannon->aimPath.size() - 1);
+
+    up(at);
+    ASSERT_EQ(gm->getGameState(), GameManager::kStateFlying) << degrees;
+    land(gm);
+    // The shot is the one ball on the board that is not a block.
+    std::vector<RowCol> shots;
+    for (const RowCol& cell : gm->getCurBubbleRowCol())
+      if (kindAt(cell.row, cell.column) != BC_BLOCK) shots.push_back(cell);
+    ASSERT_EQ(shots.size(), 1u) << degrees;
+    if (shots[0].row != promised.row || shots[0].column != promised.column) {
+      ++misses;
+      ADD_FAILURE() << degrees << "°: the line ends in (" << promised.row << ", " << promised.column
+                    << ") but the shot lands in (" << shots[0].row << ", " << shots[0].column << ")";
+    }
+    // Take the shot off again and let the cannon reload for the next aim.
+    Bubble* shot = gm->getBubbleByIndex(shots[0].row, shots[0].column);
+    gm->delBubbleByIndex(shots[0].row, shots[0].column);
+    shot->removeFromParent();
+    for (int i = 0; i < 120 && (gm->getGameState() != GameManager::kStateWaiting || gm->addBubble); ++i) frames(1);
+    ASSERT_EQ(gm->getGameState(), GameManager::kStateWaiting) << degrees;
+    ASSERT_FALSE(gm->addBubble) << degrees;
+  }
+  EXPECT_EQ(misses, 0);
+  EXPECT_GE(mostTurns, 3u) << "the board is low enough for three turns and more";
 }
 
 }  // namespace

@@ -82,6 +82,22 @@ TEST_F(BoardRuntime, AFlyingShotDestroysPassThroughAndGoldBallsOnItsWay) {
   EXPECT_EQ(profile().getTotalGoldNum(), 10);
 }
 
+TEST_F(BoardRuntime, AProbeWhileAShotFliesDestroysNothingAndPaysNothing) {
+  // A gold ball (9) and a pass-through ball (8) straight up the probe's way, a red ball above them.
+  writeLevel(1, {{0, 0, 103}, {2, 4, 3}, {6, 4, 9}, {7, 4, 8}});
+  GameManager* gm = play(1);
+  ASSERT_NE(gm, nullptr);
+  const int gold = profile().getTotalGoldNum();
+  gm->gameState = GameManager::kStateFlying;
+  const hx::Vec2 up = gm->bubbleBackground->convertToWorldSpace(board::cellPosition(6, 4, gm->boardTop));
+  EXPECT_EQ(gm->getTouchBubble({up.x, 1000}), gm->getBubbleByIndex(2, 4)) << "the probe looks past them";
+  EXPECT_NE(gm->getBubbleByIndex(6, 4), nullptr);
+  EXPECT_NE(gm->getBubbleByIndex(7, 4), nullptr);
+  EXPECT_FALSE(gm->bNeedCheckFall);
+  frames(90);
+  EXPECT_EQ(profile().getTotalGoldNum(), gold);
+}
+
 TEST_F(BoardRuntime, TheProbeBouncesOffTheWalls) {
   // Aimed 60° to the left from (343, 261) the probe turns at the left wall near y = 441 and comes
   // back to the right through cell (8, 5); straight on it would leave the screen.

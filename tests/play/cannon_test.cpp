@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "board/cannon_host.h"
+#include "board/shot_path.h"
 #include "engine/armature/armature_display.h"
 #include "engine/gfx/label.h"
 #include "engine/gfx/label_atlas.h"
@@ -220,43 +222,58 @@ TEST_F(CannonTest, AddedShotsRefillAnEmptyCannonAndFlyInBeforeTheCounterShowsThe
   EXPECT_EQ(cannon_->getBubbleCount(), 5);
 }
 
-TEST_F(CannonTest, TheAimingLineKeepsThreeDotsFromTheWallUnlessLongAndARocketStopsThere) {
+// The visible dots, checked to be the first ones, and their number.
+int visibleDots(const Cannon& c) {
+  int last = -1;
+  for (int i = 0; i < Cannon::kAimDots; ++i)
+    if (c.aimPts[i]->isVisible()) {
+      EXPECT_EQ(last, i - 1) << "the shown dots are the first ones";
+      last = i;
+    }
+  return last + 1;
+}
+
+TEST_F(CannonTest, TheAimingLineTurnsWhereTheBallTurnsAndKeepsThreeDotsPastTheTurnUnlessLong) {
   Cannon& c = *cannon_;
-  const hx::Vec2 left(-std::sin(70 * 3.14159265f / 180), std::cos(70 * 3.14159265f / 180));
-  c.rotateCannon(left);
-  // The first dot, counted along the straight aim, that lies beyond the left wall.
-  int crossing = -1;
-  for (int i = 0; i < Cannon::kAimDots && crossing < 0; ++i)
-    if (c.aimNode->convertToWorldSpace({0, 35.0f * i + 10}).x < 45) crossing = i;
-  ASSERT_GT(crossing, 0);
-  auto visibleDots = [&] {
-    int last = -1;
-    for (int i = 0; i < Cannon::kAimDots; ++i)
-      if (c.aimPts[i]->isVisible()) {
-        EXPECT_EQ(last, i - 1) << "the shown dots are the first ones";
-        last = i;
-      }
-    return last + 1;
-  };
+  const float rad = -70 * 3.14159265f / 180;
+  const hx::Vec2 dir(std::sin(rad), std::cos(rad));
+  c.rotateCannon(dir);
+  const hx::Vec2 fire = gm_->toBoard(c.getReadyBubblePosition(false));
+  const board::ShotTrace flight =
+      board::traceFlight(fire, dir, [this](hx::Vec2 p) { return gm_->shotStopsAt(p); });
+  ASSERT_GE(flight.turns.size(), 2u);
+  EXPECT_LT(flight.turns[0].x, 45) << "the ball turns once it is past the wall line";
+  // The first dot keeps its place 10 above the cannon's mouth; dot `crossing` is the first past the turn.
+  const float first = c.getReadyBubblePosition(false).distance(c.aimNode->convertToWorldSpace({0, 0})) + 10;
+  int crossing = 0;
+  while (35.0f * float(crossing) + first <= fire.distance(flight.turns[0])) ++crossing;
+  auto dotOnBoard = [&](int i) { return gm_->toBoard(c.aimNode->convertToWorldSpace(c.aimPts[i]->getPosition())); };
 
   gm_->bLong = false;
   c.viewAllAimPts(true);
-  EXPECT_EQ(visibleDots(), crossing + 3);
-  ASSERT_EQ(c.aimPath.size(), 2u) << "the bounce and the end";
-  EXPECT_NEAR(c.aimNode->convertToWorldSpace(c.aimPath[0]).x, 45, 1e-2);
-  for (int i = crossing; i < crossing + 3; ++i)
-    EXPECT_GE(c.aimNode->convertToWorldSpace(c.aimPts[i]->getPosition()).x, 45) << "dot " << i << " is mirrored";
+  EXPECT_EQ(visibleDots(c), crossing + 3);
+  ASSERT_EQ(c.aimPath.size(), 2u) << "the turn and the end";
+  const hx::Vec2 corner = gm_->toBoard(c.aimNode->convertToWorldSpace(c.aimPath[0]));
+  EXPECT_NEAR(corner.x, flight.turns[0].x, 1e-2);
+  EXPECT_NEAR(corner.y, flight.turns[0].y, 1e-2);
+  for (int i = crossing; i < crossing + 3; ++i) EXPECT_GT(dotOnBoard(i).x, corner.x) << "dot " << i << " has turned";
 
   gm_->bLong = true;
   c.viewAllAimPts(true);
-  EXPECT_GT(visibleDots(), crossing + 3);
-  EXPECT_GE(c.aimPath.size(), 2u);
+  const int shown = visibleDots(c);
+  EXPECT_GT(shown, crossing + 3);
+  EXPECT_EQ(c.aimPath.size(), flight.turns.size() + 1) << "every turn once, then the end";
+  const hx::Vec2 end = dotOnBoard(shown - 1), landing = gm_->landingSpot(flight.end);
+  EXPECT_NEAR(end.x, landing.x, 1e-2) << "the line ends on the cell the ball will take";
+  EXPECT_NEAR(end.y, landing.y, 1e-2);
 
   gm_->bLong = false;
   c.changeReadyBubbleColor(BC_ROCKET);
   c.viewAllAimPts(true);
-  EXPECT_EQ(visibleDots(), crossing + 1);
-  EXPECT_LT(c.aimNode->convertToWorldSpace(c.aimPts[crossing]->getPosition()).x, 45) << "a rocket does not bounce";
+  int past = 0;  // the first dot of the straight aim beyond the wall
+  while ((fire + dir * (35.0f * float(past) + first)).x >= 45) ++past;
+  EXPECT_EQ(visibleDots(c), past + 1);
+  EXPECT_LT(dotOnBoard(past).x, 45) << "a rocket does not turn";
 
   // Still a moment, then the dots flow; hiding puts them back at rest.
   c.changeReadyBubbleColor(BC_RED);
@@ -270,28 +287,14 @@ TEST_F(CannonTest, TheAimingLineKeepsThreeDotsFromTheWallUnlessLongAndARocketSto
   EXPECT_EQ(c.aimPts[3]->getNumberOfRunningActions(), 0u);
 }
 
-TEST_F(CannonTest, ALongLineRecordsEachBounceOnceSoTheDotsFlowUpwards) {
+TEST_F(CannonTest, ALongLineRecordsEachTurnOnceSoTheDotsFlowUpwards) {
   Cannon& c = *cannon_;
   gm_->bLong = true;
   for (const float degrees : {70.0f, -70.0f}) {
     const float rad = degrees * 3.14159265f / 180;
     c.rotateCannon({std::sin(rad), std::cos(rad)});
     c.viewAllAimPts(true);
-    int shown = 0;
-    while (shown < Cannon::kAimDots && c.aimPts[shown]->isVisible()) ++shown;
-    ASSERT_GT(shown, 0);
-    // Walls the straight, unfolded aim passes between the first and the last shown dot: the
-    // mirrored walls sit 630 apart, at 45 + 630 k.
-    const float x0 = c.aimNode->convertToWorldSpace({0, 10}).x;
-    const float x1 = c.aimNode->convertToWorldSpace({0, 35.0f * float(shown - 1) + 10}).x;
-    int bounces = 0;
-    for (int k = -10; k <= 10; ++k) {
-      const float wall = 45 + 630.0f * float(k);
-      if ((x0 - wall) * (x1 - wall) < 0) ++bounces;
-    }
-    ASSERT_GE(bounces, 2) << degrees << "°: the line should cross both walls";
-    ASSERT_GE(c.aimPath.size(), size_t(bounces)) << degrees;
-    EXPECT_LE(c.aimPath.size(), size_t(bounces + 1)) << degrees << "°: each bounce once, then at most the stop";
+    ASSERT_GE(c.aimPath.size(), 3u) << degrees << "°: the line should turn at both walls";
     float lastY = -1e9f;
     for (size_t i = 0; i < c.aimPath.size(); ++i) {
       const hx::Vec2 p = c.aimNode->convertToWorldSpace(c.aimPath[i]);
@@ -300,13 +303,76 @@ TEST_F(CannonTest, ALongLineRecordsEachBounceOnceSoTheDotsFlowUpwards) {
         break;
       }
       lastY = p.y;
-      if (int(i) < bounces) {
+      if (i + 1 < c.aimPath.size()) {
         const bool leftFirst = degrees < 0;
-        const float wallX = (i % 2 == 0) == leftFirst ? 45 : 675;
-        EXPECT_NEAR(p.x, wallX, 1e-2) << degrees << "°: corner " << i;
+        if ((i % 2 == 0) == leftFirst)
+          EXPECT_LT(p.x, 45) << degrees << "°: corner " << i;
+        else
+          EXPECT_GT(p.x, 675) << degrees << "°: corner " << i;
       }
     }
   }
+}
+
+// A level of its own for a cannon: the few things a cannon asks for, answered and counted.
+class CountingHost : public CannonHost {
+ public:
+  CountingHost() { enter(this); }
+  int drawCannonColour(bool) override { return BC_RED; }
+  int colourStillInPlay(int kind) override { return kind; }
+  int playState() const override { return state; }
+  bool reloading() const override { return false; }
+  void reloadDone() override {}
+  void openBuyShotsWindow() override { ++buyWindows; }
+  void requestShotsVideo() override { ++videos; }
+  void flyOutEnded() override { ++flyOutEnds; }
+  bool longAimLine() const override { return false; }
+  hx::Vec2 toBoard(hx::Vec2 p) const override { return p; }
+  hx::Vec2 toScreen(hx::Vec2 p) const override { return p; }
+  bool shotStopsAt(hx::Vec2 p) override { return p.y > 900; }
+  hx::Vec2 landingSpot(hx::Vec2 p) override { return p; }
+  hx::Node* effectLayer() override { return layer.get(); }
+  hx::Node* overlayLayer() override { return layer.get(); }
+
+  int state = 2;
+  int buyWindows = 0, videos = 0, flyOutEnds = 0;
+  hx::Ref<hx::Node> layer = hx::Node::create();
+};
+
+class CannonOnItsOwn : public testing::PlayTest {};
+
+TEST_F(CannonOnItsOwn, TheShotButtonsActOnlyWhilePlayCanGoOn) {
+  CountingHost host;
+  hx::Ref<Cannon> cannon = Cannon::create();
+  ASSERT_TRUE(cannon);
+  EXPECT_EQ(int(cannon->getReadyBubbleColor()), BC_RED) << "the colour comes from the host";
+  host_.setAnswer("isRewardVedioLoaded", true);
+  cannon->setbubbleNum(5);
+  ASSERT_TRUE(cannon->buyBtn->isVisible());
+  ASSERT_TRUE(cannon->videoBtn->isVisible());
+  struct Case {
+    int state;
+    bool acts;
+  } cases[] = {{0, false}, {1, true}, {2, true}, {3, false}, {4, false}};
+  for (const Case& c : cases) {
+    host.state = c.state;
+    const int buys = host.buyWindows, videos = host.videos;
+    cannon->menuCallback(cannon->buyBtn, hx::Button::TouchEventType::ENDED);
+    cannon->menuCallback(cannon->videoBtn, hx::Button::TouchEventType::ENDED);
+    EXPECT_EQ(host.buyWindows - buys, c.acts ? 1 : 0) << "state " << c.state;
+    EXPECT_EQ(host.videos - videos, c.acts ? 1 : 0) << "state " << c.state;
+  }
+  // Dimmed while an aim is shown, they do nothing either.
+  host.state = 2;
+  cannon->changeBtnView(false);
+  cannon->menuCallback(cannon->buyBtn, hx::Button::TouchEventType::ENDED);
+  EXPECT_EQ(host.buyWindows, 2);
+
+  // The won level's fly-out ends through the host, once.
+  cannon->setbubbleNum(0);
+  cannon->waitBubbleFly();
+  cannon->waitBubbleFly();
+  EXPECT_EQ(host.flyOutEnds, 1);
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ TEST_F(LevelTest, AGroupOfThreeClearsAndAGroupOfTwoStays) {
     ASSERT_TRUE(gm);
     gm->combo = 1;
     Bubble* shot = landAt(3, 1, 0);
+    EXPECT_EQ(gm->flyBubble, nullptr) << "the landed ball is the board's now, not the shot";
     if (c.clears) {
       EXPECT_EQ(gm->combo, 2);
       EXPECT_EQ(gm->score, 3 * 12);
@@ -78,6 +79,8 @@ TEST_F(LevelTest, AGroupOfThreeClearsAndAGroupOfTwoStays) {
       // The rings of a group too small to clear are not a wave anything waits for.
       EXPECT_TRUE(gm->findClearBubble(shot).empty());
       EXPECT_EQ(gm->clearBubbleMaxIndex, -1);
+      // Nor do its balls keep those rings as their waves, to burst a wave late in a later clear.
+      EXPECT_EQ(gm->getBubbleByIndex(0, 0)->getRemoveIndex(), 0);
     }
     EXPECT_EQ(kindAt(0, 9), 1);
   }

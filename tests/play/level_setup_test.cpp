@@ -2,6 +2,9 @@
 // the HUD's listeners and the continue handler.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/io/log.h"
 #include "play_fixture.h"
 
 namespace hexpop {
@@ -95,18 +98,45 @@ TEST_F(LevelSetup, TheOpeningBringsInTheCannonAndStartsPlay) {
   EXPECT_EQ(host_.callsTo("startLevel"), (std::vector<HostCall>{{"startLevel", {"1001"}}}));
 }
 
-TEST_F(LevelSetup, ALevelWithoutBallsGetsNoBoardAndNoOpening) {
-  writeLevel(3, {});
-  GameManager* gm = open(3);
-  ASSERT_NE(gm, nullptr);
-  EXPECT_TRUE(gm->bubbleMap.empty());
-  EXPECT_EQ(gm->goalLabel, nullptr);
-  frames(120);
-  EXPECT_EQ(gm->cannon, nullptr);
-  EXPECT_EQ(gm->getGameState(), GameManager::kStateSetUp);
+TEST_F(LevelSetup, ALevelWithNothingToPlayEndsAsAFailedLevel) {
+  struct Case {
+    const char* what;
+    int level;
+    const char* json;  // null: no file at all
+  } cases[] = {
+      {"no file", 401, nullptr},  // beyond the 400 levels the game ships
+      {"no balls", 4, R"({"iCount": 1, "fireBubble": 20, "targetBubble": []})"},
+      {"no shots", 6, R"({"iCount": 1, "fireBubble": 0, "targetBubble": [{"row": 1, "cololumn": 1, "color": 103}]})"},
+  };
+  // A catalogue one level longer than the game's, so that one level has no file.
+  std::string positions = "{\"tollgatePos\": [";
+  for (int i = 1; i <= 401; ++i) positions += (i > 1 ? "," : "") + std::string("{\"level\": ") + std::to_string(i) + "}";
+  writeAsset("config/allTollgatePosition.json", positions + "]}");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GlobalParameter::resetForTests();
+    if (c.json) writeAsset("config/level" + std::to_string(c.level) + ".json", c.json);
+    hx::LogCapture log;
+    host_.clear();
+    GameManager* gm = open(c.level);
+    ASSERT_NE(gm, nullptr);
+    frames(2);
+    const std::string file = "config/level" + std::to_string(c.level) + ".json";
+    int named = 0;
+    for (const auto& line : log.lines()) named += line.tag == "play" && line.message.find(file) != std::string::npos;
+    EXPECT_EQ(named, 1) << "one line of the play layer names the file";
+    EXPECT_TRUE(gm->bubbleMap.empty());
+    EXPECT_EQ(gm->goalLabel, nullptr);
+    EXPECT_EQ(gm->getGameState(), GameManager::kStateLost) << "never left waiting in set-up";
+    EXPECT_EQ(host_.callsTo("failLevel").size(), 1u) << "the level ends as failed";
+    EXPECT_TRUE(played("sound/shibai.wav"));
+    frames(120);
+    EXPECT_EQ(gm->cannon, nullptr) << "no opening";
+    EXPECT_EQ(host_.callsTo("failLevel").size(), 1u) << "and only once";
+  }
 }
 
-TEST_F(LevelSetup, ContinueCodesAddShotsAndResumeOnlyFromTheOffer) {
+TEST_F(LevelSetup, ContinueCodesAddTheirShotsAndOnlyALostLevelGoesBackToWaiting) {
   writeLevel(5, {{0, 0, 3}, {0, 1, 103}}, 12);
   GameManager* gm = play(5);
   ASSERT_NE(gm, nullptr);
@@ -122,6 +152,9 @@ TEST_F(LevelSetup, ContinueCodesAddShotsAndResumeOnlyFromTheOffer) {
   };
   int continues = 0, added = 0;
   for (const Case& c : cases) {
+    // Codes 1 and 2 come while the continue offer is open.
+    if (c.stateBefore == GameManager::kStateLost && !scene()->popups().isOpen(GameScene::kContinueSlot))
+      scene()->viewContinueLayer();
     host_.clear();
     gm->gameState = c.stateBefore;
     gm->addBubble = true;

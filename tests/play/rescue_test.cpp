@@ -115,6 +115,37 @@ TEST_F(RescueTest, TheCounterCountsOnArrivalAndTheLastPetPaysForTheShotsLeft) {
   EXPECT_FALSE(gm->cannon->cannonSprite->isVisible()) << "the celebration has started";
 }
 
+TEST_F(RescueTest, MorePetsThanTheGoalFreedTogetherStillWin) {
+  // Two red pets and a red ball, a goal of one pet: the shot frees both at once.
+  GameManager* gm = start({{0, 0, 103}, {0, 1, 103}, {0, 2, 3}, {0, 9, 1}}, 1);
+  ASSERT_TRUE(gm);
+  host_.clear();
+  landAt(3, 1, 1);
+  for (int i = 0; i < 1200 && host_.callsTo("finishLevel").empty(); ++i) frames(1);
+  EXPECT_EQ(gm->saveChongWuNum, 2);
+  EXPECT_EQ(gm->getGameState(), GameManager::kStateWon);
+  EXPECT_TRUE(gm->bGoalReached);
+  EXPECT_EQ(host_.callsTo("finishLevel").size(), 1u) << "the win is recorded";
+}
+
+TEST_F(RescueTest, ALastShotThatScrollsThreeRowsStaysOutOfShots) {
+  // Rows 9..11 of column 0 hang low enough to scroll the board 3 rows up; the last shot clears them
+  // with a fourth at (12, 0), and the board glides back down for 0.36 s, longer than the 0.3 s
+  // after which the check finds no shot left.
+  std::vector<Cell> cells{{0, 9, 103}};
+  for (int r = 0; r <= 8; ++r) cells.push_back({r, 0, 1});
+  for (int r = 9; r <= 11; ++r) cells.push_back({r, 0, 2});
+  GameManager* gm = start(cells, 1, 1);
+  ASSERT_TRUE(gm);
+  ASSERT_EQ(gm->scrollRow, 3);
+  gm->bubbleNum = gm->lastBubbleNum = 0;  // the shot was fired
+  gm->cannon->setbubbleNum(0);
+  landAt(2, 12, 0);
+  frames(90);  // the four waves, the glide back and the check
+  EXPECT_EQ(gm->scrollRow, 0);
+  EXPECT_EQ(gm->getGameState(), GameManager::kStateLost) << "out of shots, waiting for the continue offer";
+}
+
 TEST_F(RescueTest, TheLastShotWinsOrLosesTheLevel) {
   // One shot left: a red at (1, 0) clears the red pet (0, 1) with (0, 0); a green sticks.
   struct Case {

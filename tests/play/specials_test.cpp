@@ -15,6 +15,7 @@
 #include "board/cannon.h"
 #include "board/grid.h"
 #include "engine/gfx/particle_system.h"
+#include "frame/global_parameter.h"
 #include "play/game_manager.h"
 #include "play/play_fixture.h"
 
@@ -111,7 +112,9 @@ TEST_F(SpecialsTest, ABombSetsOffALightningBallAndAWaterDragonInItsArea) {
   ASSERT_TRUE(gm);
   landAt(10, 6, 4);
   EXPECT_TRUE(played("sound/bomb.ogg"));
-  EXPECT_TRUE(played("sound/shandian.ogg"));
+  int thunder = 0;
+  for (const auto& c : audio_.calls()) thunder += c.op == "playEffect" && c.path == "sound/shandian.ogg";
+  EXPECT_EQ(thunder, 1) << "the lightning goes off once, though its row holds it";
   EXPECT_TRUE(played("sound/bingshuang.ogg"));
   EXPECT_GE(bursts(), 3);
   for (int c = 0; c < 9; ++c) EXPECT_EQ(kindAt(5, c), -1) << "the lightning's whole row, column " << c;
@@ -120,6 +123,32 @@ TEST_F(SpecialsTest, ABombSetsOffALightningBallAndAWaterDragonInItsArea) {
   EXPECT_NE(kindAt(0, 4), -1) << "six rows up and no further";
   EXPECT_NE(kindAt(1, 3), -1);
   EXPECT_NE(kindAt(3, 0), -1) << "beyond the bomb's rings";
+}
+
+// A water dragon set off by a pair too small to clear: its area is the whole clear, and the shot
+// must still end with the look for balls left hanging.
+TEST_F(SpecialsTest, ADragonAloneStillEndsTheShotWithTheFallCheck) {
+  writeAsset("config/level1.json",
+             R"({"iCount": 3, "fireBubble": 40, "targetBubble": [{"row": 1, "cololumn": 1, "color": 102},)"
+             R"( {"row": 1, "cololumn": 2, "color": 2}, {"row": 1, "cololumn": 3, "color": 102},)"
+             R"( {"row": 1, "cololumn": 6, "color": 13}, {"row": 2, "cololumn": 6, "color": 3}]})");
+  GlobalParameter::resetForTests();
+  GameManager* gm = play(1);
+  ASSERT_TRUE(gm);
+  gm_ = gm;
+  gm->cannon->changeReadyBubbleColor(BC_PURPLE);
+  const hx::Vec2 ready = gm->cannon->getReadyBubblePosition(false);
+  down(ready + hx::Vec2(0, 300));
+  up(ready + hx::Vec2(0, 300));
+  land(gm);
+  EXPECT_TRUE(played("sound/bingshuang.ogg")) << "the dragon went off";
+  frames(framesFor(1.0f));
+  EXPECT_EQ(kindAt(0, 5), -1) << "the dragon is gone";
+  EXPECT_EQ(kindAt(1, 4), -1) << "hanging from nothing, it falls";
+  EXPECT_EQ(kindAt(1, 5), -1) << "hanging from nothing, it falls";
+  EXPECT_EQ(gm->getGameState(), GameManager::kStateWaiting);
+  EXPECT_FALSE(gm->getAddBubble()) << "the shot was closed and the cannon reloaded";
+  EXPECT_EQ(gm->clearBubbleMaxIndex, -1);
 }
 
 TEST_F(SpecialsTest, AColourBubbleClearsEveryGroupItTouches) {

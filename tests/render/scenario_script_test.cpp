@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +16,9 @@
 #include "engine/core/event.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/scene.h"
+#include "engine/ui/button.h"
+#include "engine/gfx/sprite.h"
+#include "engine/io/file_utils.h"
 #include "engine/io/kv_store.h"
 #include "engine/io/platform.h"
 
@@ -44,6 +48,8 @@ TEST(ScenarioParse, RejectsBadLinesWithFileAndLine) {
       {"expect a.b ~= 3\n", "unknown operator \"~=\""},
       {"expect a.b ==\n", "usage: expect PATH OP VALUE"},
       {"level 0\n", "usage: level N"},
+      {"press\n", "usage: press PICTURE [TAG]"},
+      {"press ui/next.png one\n", "press tag \"one\" is not an integer"},
   };
   for (const BadScript& c : cases) {
     ScenarioScript s;
@@ -160,7 +166,9 @@ class ScenarioRun : public ::testing::Test {
     ScenarioRunner::Hooks hooks;
     hooks.start = [this] {
       log_ << "start ";
-      hx::Director::getInstance()->runWithScene(hx::Scene::create());
+      hx::Ref<hx::Scene> scene = hx::Scene::create();
+      if (build_) build_(scene.get());
+      hx::Director::getInstance()->runWithScene(scene);
       listener_ = hx::EventListenerTouchOneByOne::create();
       auto note = [this](const char* what) {
         return [this, what](hx::Touch* t, hx::Event*) {
@@ -186,6 +194,7 @@ class ScenarioRun : public ::testing::Test {
   std::string dir_;
   std::ostringstream log_;
   hx::Ref<hx::EventListenerTouchOneByOne> listener_;
+  std::function<void(hx::Scene*)> build_;  // fills the scene before it runs
 };
 
 TEST_F(ScenarioRun, StartsAfterSetupAndSpreadsADragOverItsFrames) {
@@ -214,6 +223,49 @@ TEST_F(ScenarioRun, FailsClearlyOnWhatItCannotDo) {
   EXPECT_EQ(run("expect frame == 0\n"), ScenarioRunner::kScriptError) << "no dump yet";
   EXPECT_EQ(run("level 3\n"), ScenarioRunner::kScriptError);
   EXPECT_EQ(run("host video off\nhost reward 12\n"), ScenarioRunner::kPassed) << "host commands are skipped";
+}
+
+// press finds its node by picture: buttons by their normal image, sprites by theirs (a sprite on a
+// button presses the button), the topmost first; hidden, disabled and off-screen nodes do not count.
+TEST_F(ScenarioRun, PressTapsTheTopmostTouchableNodeShowingThePicture) {
+  std::vector<std::string> saved = hx::FileUtils::getInstance()->getSearchPaths();
+  hx::FileUtils::getInstance()->addSearchPath(HEXPOP_RES_DIR, true);
+  build_ = [this](hx::Scene* scene) {
+    auto button = [&](const char* normal, const char* disabled, int tag, hx::Vec2 at, const char* says) {
+      hx::Ref<hx::Button> b = hx::Button::create(normal, "", disabled);
+      b->setTag(tag);
+      b->setName(says);
+      b->setPosition(at);
+      b->addTouchEventListener([this, says](hx::Node*, hx::Button::TouchEventType t) {
+        if (t == hx::Button::TouchEventType::ENDED) log_ << says << " ";
+      });
+      scene->addChild(b);
+      return b;
+    };
+    hx::Ref<hx::Button> low = button("ui/next.png", "", 1, {200, 300}, "low");
+    hx::Ref<hx::Sprite> word = hx::Sprite::create("ui/start.png");
+    word->setPosition(low->getContentSize().width * 0.5f, low->getContentSize().height * 0.5f);
+    low->addChild(word);
+    button("ui/next.png", "", 2, {400, 600}, "high");
+    button("ui/kuangti_guanka.png", "ui/kuangti_guanka0.png", 3, {300, 900}, "node")->setEnabled(false);
+    button("ui/shop.png", "", 4, {300, 1000}, "hidden")->setVisible(false);
+    button("ui/rate.png", "", 5, {-300, 100}, "offscreen");
+  };
+  EXPECT_EQ(run("press ui/next.png\npress ui/next.png 1\npress ui/start.png\ndump d\n"
+                "expect scene.@node.picture == ui/kuangti_guanka.png\n"
+                "expect scene.@node.disabledPicture == ui/kuangti_guanka0.png\n"
+                "expect scene.@node.enabled == false\n"),
+            ScenarioRunner::kPassed);
+  EXPECT_EQ(log_.str(), "start high low low ");
+  for (const char* missing : {"press ui/kuangti_guanka.png\n", "press ui/shop.png\n", "press ui/rate.png\n",
+                              "press ui/next.png 7\n", "press ui/nothing.png\n"}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(missing), ScenarioRunner::kCheckFailed) << missing;
+    std::string said = testing::internal::GetCapturedStderr();
+    std::string picture = std::string(missing).substr(6, std::string(missing).find_first_of(" \n", 6) - 6);
+    EXPECT_NE(said.find("t.txt:1: press " + picture), std::string::npos) << said;
+  }
+  hx::FileUtils::getInstance()->setSearchPaths(saved);
 }
 
 TEST(DumpRegistryTest, SectionsAndNodeFieldsGoIntoTheDump) {

@@ -22,6 +22,5 @@ void writeMapArt(const Context& ctx);       // map/*.png, backgrounds
 void writeUi(const Context& ctx);           // ui/*.png, closeBtn.png, play/0..3.png
 void writeArmatures(const Context& ctx);    // play/*_ske.json, *_tex.json and their atlas pictures
 void writeSounds(const Context& ctx);       // sound/*
-void writeLevels(const Context& ctx);       // config/allTollgatePosition.json and the level files
 
 }  // namespace assetgen

@@ -36,7 +36,6 @@ int main(int argc, char** argv) {
     assetgen::writeUi(ctx);
     assetgen::writeArmatures(ctx);
     assetgen::writeSounds(ctx);
-    assetgen::writeLevels(ctx);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "assetgen: %s\n", e.what());
     return 1;

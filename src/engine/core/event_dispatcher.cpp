@@ -293,6 +293,14 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
 
 size_t EventDispatcher::listenerCount() const { return impl().count; }
 
+bool EventDispatcher::hasTouchListener(const Node* node) const {
+  auto it = impl().byNode.find(const_cast<Node*>(node));
+  if (it == impl().byNode.end()) return false;
+  return std::any_of(it->second.begin(), it->second.end(), [](const Ref<EventListener>& l) {
+    return dynamic_cast<const EventListenerTouchOneByOne*>(l.get()) && l->isEnabled();
+  });
+}
+
 // --- custom events --------------------------------------------------------------------------------
 
 void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userData) {

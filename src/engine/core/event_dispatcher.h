@@ -44,6 +44,9 @@ class EventDispatcher {
   void takeOverTouch(int id, EventListenerTouchOneByOne* listener);
 
   size_t listenerCount() const;
+  // Whether a touch listener bound to the node is registered and enabled (the node may still be
+  // off the stage or hidden).
+  bool hasTouchListener(const Node* node) const;
 
  private:
   struct Impl;

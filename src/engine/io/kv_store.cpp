@@ -154,6 +154,10 @@ KeyValueStore::~KeyValueStore() {
 
 void KeyValueStore::close() {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (txnDepth_ > 0) {
+    txnDepth_ = 0;
+    commitLocked();
+  }
   closeLocked();
 }
 
@@ -161,7 +165,9 @@ void KeyValueStore::closeLocked() {
   conn_.reset();
   path_.clear();
   persistent_ = false;
+  failure_.clear();
   reportedKeys_.clear();
+  txnOpen_ = false;  // a batch still open is replayed on the next connection
 }
 
 std::string KeyValueStore::getFilePath() const {
@@ -174,30 +180,38 @@ bool KeyValueStore::isPersistent() const {
   return persistent_;
 }
 
+std::string KeyValueStore::failure() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return failure_;
+}
+
 bool KeyValueStore::ensureOpenLocked() {
   if (conn_) return true;
   std::string dir = directory_.empty() ? defaultDirectory() : directory_;
   if (dir.empty()) {
     logError(kTag, "no folder for the profile (HOME is not set); keeping values in memory for this run");
-    return openMemory();
+    return openMemory("no folder for the profile (HOME is not set)");
   }
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) {
     logError(kTag, dir + ": cannot create the profile folder (" + ec.message() +
                        "); keeping values in memory for this run");
-    return openMemory();
+    return openMemory(dir + ": cannot create the profile folder (" + ec.message() + ")");
   }
   std::string path = dir + kFileName;
   std::string why;
   OpenResult r = openFile(path, why);
   if (r == OpenResult::Damaged) {
-    if (!moveAside(path, why)) return openMemory();
+    if (!moveAside(path, why)) return openMemory(path + ": " + why);
     r = openFile(path, why);
   }
   if (r != OpenResult::Ok) {
     logError(kTag, path + ": " + why + "; keeping values in memory for this run");
-    return openMemory();
+    if (!openMemory(path + ": " + why)) return false;
+    // A file that is only read-only still holds the player's progress: play on with it.
+    if (r == OpenResult::Failed) loadReadOnlyLocked(path);
+    return true;
   }
   path_ = path;
   persistent_ = true;
@@ -260,7 +274,8 @@ KeyValueStore::OpenResult KeyValueStore::openFile(const std::string& path, std::
   return OpenResult::Ok;
 }
 
-bool KeyValueStore::openMemory() {
+bool KeyValueStore::openMemory(const std::string& why) {
+  failure_ = why;
   auto c = std::make_unique<Connection>();
   if (sqlite3_open_v2(":memory:", &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK ||
@@ -301,7 +316,8 @@ bool KeyValueStore::recoverFrom(int rc, const std::string& what) {
   if (isDamage(rc) && persistent_) {
     std::string path = path_;
     closeLocked();
-    if (!moveAside(path, what + " found corruption (" + message + ")")) openMemory();
+    if (!moveAside(path, what + " found corruption (" + message + ")"))
+      openMemory(path + ": " + what + " found corruption (" + message + ")");
     return true;
   }
   logError(kTag, (path_.empty() ? std::string("memory store") : path_) + ": " + what + " failed (" + message + ")");
@@ -310,7 +326,7 @@ bool KeyValueStore::recoverFrom(int rc, const std::string& what) {
 
 // --- Reading and writing -------------------------------------------------------------------------
 
-bool KeyValueStore::readLocked(const std::string& key, long long& out) {
+bool KeyValueStore::readLocked(const std::string& key, long long& out, bool wide) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!ensureOpenLocked()) return false;
     sqlite3_stmt* st = conn_->get;
@@ -323,7 +339,7 @@ bool KeyValueStore::readLocked(const std::string& key, long long& out) {
       std::string problem;
       if (type != SQLITE_INTEGER)
         problem = std::string("holds ") + typeName(type) + ", not an integer";
-      else if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+      else if (!wide && (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()))
         problem = "holds " + std::to_string(v) + ", outside the 32-bit range";
       if (problem.empty()) {
         out = v;
@@ -366,22 +382,132 @@ std::map<std::string, int> KeyValueStore::entries() {
   return out;
 }
 
-void KeyValueStore::writeLocked(const std::string& key, int value) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
+bool KeyValueStore::execLocked(const char* sql, int& rc) {
+  rc = sqlite3_exec(conn_->db, sql, nullptr, nullptr, nullptr);
+  return rc == SQLITE_OK;
+}
+
+bool KeyValueStore::stepWriteLocked(const std::string& key, std::optional<long long> value, int& rc) {
+  sqlite3_stmt* st = value ? conn_->put : conn_->del;
+  sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (value) sqlite3_bind_int64(st, 2, *value);
+  rc = sqlite3_step(st);
+  resetStatement(st);
+  return rc == SQLITE_DONE;
+}
+
+bool KeyValueStore::resumeTransactionLocked(int& rc) {
+  if (!execLocked("BEGIN IMMEDIATE", rc)) return false;
+  txnOpen_ = true;
+  for (const auto& [key, value] : txnWrites_)
+    if (!stepWriteLocked(key, value, rc)) return false;
+  return true;
+}
+
+bool KeyValueStore::recoverWriteLocked(int rc, const std::string& what) {
+  std::string message = conn_ ? conn_->error() : std::string(sqlite3_errstr(rc));
+  if (conn_ && !sqlite3_get_autocommit(conn_->db)) sqlite3_exec(conn_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  txnOpen_ = false;
+  if (!persistent_) {
+    logError(kTag, "memory store: " + what + " failed (" + message + ")");
+    return false;
+  }
+  if (isDamage(rc)) return recoverFrom(rc, what);
+  fallBackToMemoryLocked(what + " failed (" + message + ")");
+  return conn_ != nullptr;
+}
+
+void KeyValueStore::insertRowsLocked(sqlite3* from) {
+  sqlite3_stmt* read = nullptr;
+  sqlite3_stmt* put = nullptr;
+  if (sqlite3_prepare_v2(from, "SELECT key, value FROM kv", -1, &read, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(conn_->db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1, &put, nullptr) ==
+          SQLITE_OK) {
+    while (sqlite3_step(read) == SQLITE_ROW) {
+      sqlite3_bind_value(put, 1, sqlite3_column_value(read, 0));
+      sqlite3_bind_value(put, 2, sqlite3_column_value(read, 1));
+      sqlite3_step(put);
+      resetStatement(put);
+    }
+  }
+  sqlite3_finalize(read);
+  sqlite3_finalize(put);
+}
+
+void KeyValueStore::fallBackToMemoryLocked(const std::string& why) {
+  const std::string path = path_;
+  std::unique_ptr<Connection> old = std::move(conn_);
+  path_.clear();
+  persistent_ = false;
+  logError(kTag, path + ": " + why + "; keeping values in memory for this run");
+  if (openMemory(path + ": " + why) && old) insertRowsLocked(old->db);
+}
+
+void KeyValueStore::loadReadOnlyLocked(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::string appId;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      queryText(db, "PRAGMA application_id", appId) == SQLITE_OK && appId == std::to_string(kApplicationId)) {
+    insertRowsLocked(db);
+  }
+  sqlite3_close_v2(db);
+}
+
+void KeyValueStore::writeLocked(const std::string& key, std::optional<long long> value) {
+  const std::string what = std::string(value ? "writing '" : "deleting '") + key + "'";
+  for (int attempt = 0; attempt < 3; ++attempt) {
     if (!ensureOpenLocked()) return;
-    sqlite3_stmt* st = conn_->put;
-    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(st, 2, value);
-    int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) {
-      resetStatement(st);
+    int rc = SQLITE_OK;
+    if ((txnDepth_ == 0 || txnOpen_ || resumeTransactionLocked(rc)) && stepWriteLocked(key, value, rc)) {
+      if (txnDepth_ > 0) txnWrites_.emplace_back(key, value);
       reportedKeys_.erase(key);
       return;
     }
-    bool retry = recoverFrom(rc, "writing '" + key + "'");
-    if (conn_) resetStatement(conn_->put);
-    if (!retry) return;
+    if (!recoverWriteLocked(rc, what)) return;
   }
+}
+
+void KeyValueStore::commitLocked() {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int rc = SQLITE_OK;
+    if (!txnOpen_) {
+      if (txnWrites_.empty() || !ensureOpenLocked()) break;
+      if (!resumeTransactionLocked(rc)) {
+        if (!recoverWriteLocked(rc, "writing a batch")) break;
+        continue;
+      }
+    }
+    if (execLocked("COMMIT", rc)) break;
+    if (!recoverWriteLocked(rc, "committing a batch")) break;
+  }
+  txnOpen_ = false;
+  txnWrites_.clear();
+}
+
+void KeyValueStore::beginTransaction() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++txnDepth_;
+}
+
+void KeyValueStore::commitTransaction() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (txnDepth_ == 0) return;
+  if (--txnDepth_ == 0) commitLocked();
+}
+
+bool KeyValueStore::inTransaction() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return txnDepth_ > 0;
+}
+
+KeyValueStore::Transaction::Transaction(KeyValueStore& store) : store_(&store) { store_->beginTransaction(); }
+
+KeyValueStore::Transaction::~Transaction() { commit(); }
+
+void KeyValueStore::Transaction::commit() {
+  if (!store_) return;
+  store_->commitTransaction();
+  store_ = nullptr;
 }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
@@ -391,6 +517,17 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
 }
 
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  writeLocked(key, value);
+}
+
+long long KeyValueStore::getInteger64ForKey(const std::string& key, long long defaultValue) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  long long v;
+  return readLocked(key, v, true) ? v : defaultValue;
+}
+
+void KeyValueStore::setInteger64ForKey(const std::string& key, long long value) {
   std::lock_guard<std::mutex> lock(mutex_);
   writeLocked(key, value);
 }
@@ -408,20 +545,7 @@ void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
 
 void KeyValueStore::deleteValueForKey(const std::string& key) {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (!ensureOpenLocked()) return;
-    sqlite3_stmt* st = conn_->del;
-    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) {
-      resetStatement(st);
-      reportedKeys_.erase(key);
-      return;
-    }
-    bool retry = recoverFrom(rc, "deleting '" + key + "'");
-    if (conn_) resetStatement(conn_->del);
-    if (!retry) return;
-  }
+  writeLocked(key, std::nullopt);
 }
 
 }  // namespace hx

@@ -1,11 +1,16 @@
 #pragma once
-// The persistent key-value store of the player's profile: 32-bit ints and booleans by name, in an
-// SQLite file.
+// The persistent key-value store of the player's profile: 32-bit ints, 64-bit ints (times) and
+// booleans by name, in an SQLite file.
 //
 // Durability: the file runs in WAL mode with synchronous=FULL, and every set or delete is one
 // committed transaction before the call returns, so a value that was set survives the process being
 // killed (or the power failing) right after. A read sees either the old or the new value, never a
 // half-written one.
+//
+// Several values that must change together (a price and what it bought) go in one Transaction:
+// while one is alive every set and delete joins it, reads see the values already set in it, and the
+// whole batch is committed when the outermost one ends, so a kill leaves either all of them or none.
+// Transactions nest; the inner ones simply join the outer one.
 //
 // Where: <directory>/profile.db. The process-wide store uses the directory given to setDirectory,
 // or by default $XDG_DATA_HOME/hexpop/ (or $HOME/.local/share/hexpop/ when XDG_DATA_HOME is unset
@@ -17,18 +22,25 @@
 //   with its -wal / -shm companions, an error is logged and a fresh store is started.
 // - When no file can be used at all (folder not writable, file locked), the store logs an error and
 //   keeps values in memory for this run; the file on disk is left untouched.
-// - A stored value of the wrong SQLite type or outside the 32-bit range reads as the caller's
-//   default, with one warning per key.
+// - When a write fails later (disk full, file made read-only), the values stored so far are carried
+//   over into memory together with the write, an error is logged and the run goes on from memory.
+//   failure() then says why, so the game can tell the player.
+// - A stored value of the wrong SQLite type, or outside the 32-bit range when read as a 32-bit int,
+//   reads as the caller's default, with one warning per key.
 //
 // The file schema: table kv(key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID, booleans stored as
-// 0 / 1, PRAGMA application_id 0x48585031 ("HXP1") and user_version 1.
+// 0 / 1; 32-bit and 64-bit ints share the column, so a value stored as either reads as a 64-bit
+// one. PRAGMA application_id 0x48585031 ("HXP1") and user_version 1.
 //
 // Engine thread only in practice; calls are serialised by a lock all the same.
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -61,6 +73,9 @@ class KeyValueStore {
   // A missing key reads as defaultValue.
   int getIntegerForKey(const std::string& key, int defaultValue = 0);
   void setIntegerForKey(const std::string& key, int value);
+  // The same for values that need 64 bits (times past 2038); a 32-bit value reads as it is.
+  long long getInteger64ForKey(const std::string& key, long long defaultValue = 0);
+  void setInteger64ForKey(const std::string& key, long long value);
   // Any non-zero integer reads as true.
   bool getBoolForKey(const std::string& key, bool defaultValue = false);
   void setBoolForKey(const std::string& key, bool value);
@@ -71,12 +86,31 @@ class KeyValueStore {
   // Nothing to do: every write is already on disk when it returns.
   void flush() {}
 
+  // The scoped batch described above; commits when it goes out of scope (or at commit()).
+  class Transaction {
+   public:
+    explicit Transaction(KeyValueStore& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    // Ends this guard's part early; the batch is written when the outermost guard has ended.
+    void commit();
+
+   private:
+    KeyValueStore* store_;
+  };
+  void beginTransaction();
+  void commitTransaction();
+  bool inTransaction() const;
+
   // Closes the file; the next call opens it again.
   void close();
   // The file in use, or "" while the store has fallen back to memory or is not open yet.
   std::string getFilePath() const;
   // False while the values are kept in memory only (see above).
   bool isPersistent() const;
+  // Why values are kept in memory only although a file was wanted; "" while all is well.
+  std::string failure() const;
 
  private:
   enum class OpenResult { Ok, Damaged, Failed };
@@ -84,22 +118,42 @@ class KeyValueStore {
 
   bool ensureOpenLocked();
   OpenResult openFile(const std::string& path, std::string& why);
-  bool openMemory();
+  // Starts the memory store; why is kept as failure().
+  bool openMemory(const std::string& why);
+  // Copies the values of a file that cannot be written (read-only) into the memory store.
+  void loadReadOnlyLocked(const std::string& path);
+  void insertRowsLocked(sqlite3* from);
   bool moveAside(const std::string& path, const std::string& why);
   void closeLocked();
   // Looks at the result of a statement; on corruption moves the file aside and returns true when the
   // caller should retry on the fresh store.
   bool recoverFrom(int rc, const std::string& what);
-  // The stored integer, or false when absent or unusable (then out stays untouched).
-  bool readLocked(const std::string& key, long long& out);
-  void writeLocked(const std::string& key, int value);
+  // The stored integer, or false when absent or unusable (then out stays untouched); without wide,
+  // one outside the 32-bit range is unusable.
+  bool readLocked(const std::string& key, long long& out, bool wide = false);
+  // Sets (or with no value deletes) one key, inside the open transaction when there is one.
+  void writeLocked(const std::string& key, std::optional<long long> value);
+  bool stepWriteLocked(const std::string& key, std::optional<long long> value, int& rc);
+  bool execLocked(const char* sql, int& rc);
+  // After a failed write or commit: rolls back, then moves a damaged file aside or falls back to
+  // memory; true when the caller should try again on the new connection.
+  bool recoverWriteLocked(int rc, const std::string& what);
+  // A write failed for a reason other than damage: carries the committed values into memory.
+  void fallBackToMemoryLocked(const std::string& why);
+  // Starts the transaction on the current connection and replays what the batch has set so far.
+  bool resumeTransactionLocked(int& rc);
+  void commitLocked();
 
   std::string directory_;
   mutable std::mutex mutex_;
   std::unique_ptr<Connection> conn_;
   std::string path_;
   bool persistent_ = false;
+  std::string failure_;
   std::set<std::string> reportedKeys_;
+  int txnDepth_ = 0;
+  bool txnOpen_ = false;  // BEGIN has run on conn_
+  std::vector<std::pair<std::string, std::optional<long long>>> txnWrites_;
 };
 
 }  // namespace hx

@@ -57,6 +57,10 @@ class Button : public Node {
   float getPressedZoom() const { return pressedZoom_; }
   // Held down with the finger on it.
   bool isHighlighted() const { return highlighted_; }
+  // The pictures as loaded (null when the button has none of that kind), for tools that ask what a
+  // button shows.
+  const Sprite* getNormalImage() const { return normal_.get(); }
+  const Sprite* getDisabledImage() const { return disabled_.get(); }
 
   // BEGAN when a touch starts on the button, MOVED for every move, then ENDED when released on it
   // or CANCELED when released elsewhere or taken away (a scroll view starting to scroll). Replaces

@@ -111,11 +111,12 @@ bool JniHost::threw(JNIEnv* env, const char* name) {
 }
 
 template <typename... Args>
-void JniHost::callVoid(const char* name, const char* signature, const Args&... args) {
+bool JniHost::callVoid(HostCall which, const Args&... args) {
+  const char* name = hostCall(which).name;
   JNIEnv* env = threadEnv(vm_);
-  if (!env) return;
-  jmethodID m = find(env, name, signature);
-  if (!m) return;
+  if (!env) return false;
+  jmethodID m = find(env, name, hostCall(which).signature);
+  if (!m) return false;
   Call call(env);
   // Every argument is converted before the call, so a failed text conversion stops it before
   // anything reaches Java.
@@ -123,49 +124,49 @@ void JniHost::callVoid(const char* name, const char* signature, const Args&... a
   if (call.outOfMemory) {
     env->ExceptionClear();
     reportOnce(name, "got no memory for its text arguments; the call is skipped");
-    return;
+    return false;
   }
   std::apply([&](auto... v) { env->CallStaticVoidMethod(class_, m, v...); }, values);
-  threw(env, name);
+  return !threw(env, name);
 }
 
-bool JniHost::callBoolean(const char* name, const char* signature) {
+bool JniHost::callBoolean(HostCall which) {
+  const char* name = hostCall(which).name;
   JNIEnv* env = threadEnv(vm_);
   if (!env) return false;
-  jmethodID m = find(env, name, signature);
+  jmethodID m = find(env, name, hostCall(which).signature);
   if (!m) return false;
   jboolean v = env->CallStaticBooleanMethod(class_, m);
   if (threw(env, name)) return false;
   return v == JNI_TRUE;
 }
 
-void JniHost::startLevel(const std::string& level) { callVoid("startLevel", "(Ljava/lang/String;)V", level); }
+void JniHost::startLevel(const std::string& level) { callVoid(HostCall::startLevel, level); }
 
 void JniHost::finishLevel(const std::string& level, int shotsLeft, const std::string& usedTools,
                           const std::string& progress) {
-  callVoid("finishLevel", "(Ljava/lang/String;ILjava/lang/String;Ljava/lang/String;)V", level, shotsLeft, usedTools,
-           progress);
+  callVoid(HostCall::finishLevel, level, shotsLeft, usedTools, progress);
 }
 
 void JniHost::failLevel(const std::string& level, int quit, int shotsLeft, const std::string& usedTools, bool fired,
                         const std::string& progress) {
-  callVoid("failLevel", "(Ljava/lang/String;IILjava/lang/String;ZLjava/lang/String;)V", level, quit, shotsLeft,
-           usedTools, fired, progress);
+  callVoid(HostCall::failLevel, level, quit, shotsLeft, usedTools, fired, progress);
 }
 
-bool JniHost::isRewardVedioLoaded() { return callBoolean("isRewardVedioLoaded", "()Z"); }
-bool JniHost::isInterstitialAdLoaded() { return callBoolean("isInterstitialAdLoaded", "()Z"); }
-void JniHost::showShiPinGuangGao(int code) { callVoid("showShiPinGuangGao", "(I)V", code); }
-void JniHost::showChaPingGuangGao(int where) { callVoid("showChaPingGuangGao", "(I)V", where); }
-void JniHost::showBannerGuangGao(int unlockedLevel) { callVoid("showBannerGuangGao", "(I)V", unlockedLevel); }
+bool JniHost::isRewardVedioLoaded() { return callBoolean(HostCall::isRewardVedioLoaded); }
+bool JniHost::isInterstitialAdLoaded() { return callBoolean(HostCall::isInterstitialAdLoaded); }
+void JniHost::showShiPinGuangGao(int code) { callVoid(HostCall::showShiPinGuangGao, code); }
+void JniHost::showChaPingGuangGao(int where) { callVoid(HostCall::showChaPingGuangGao, where); }
+void JniHost::showBannerGuangGao(int unlockedLevel) { callVoid(HostCall::showBannerGuangGao, unlockedLevel); }
 
 void JniHost::logEvent(const std::string& name, const std::string& detail) {
-  callVoid("logEvent", "(Ljava/lang/String;Ljava/lang/String;)V", name, detail);
+  callVoid(HostCall::logEvent, name, detail);
 }
 
-void JniHost::showRateDialog(int n) { callVoid("showRateDialog", "(I)V", n); }
-bool JniHost::getIsRated() { return callBoolean("getIsRated", "()Z"); }
-void JniHost::setLifeCount(int lives) { callVoid("setLifeCount", "(I)V", lives); }
-void JniHost::changeScene(int code) { callVoid("changeScene", "(I)V", code); }
+void JniHost::showRateDialog(int n) { callVoid(HostCall::showRateDialog, n); }
+bool JniHost::getIsRated() { return callBoolean(HostCall::getIsRated); }
+void JniHost::setLifeCount(int lives) { callVoid(HostCall::setLifeCount, lives); }
+void JniHost::changeScene(int code) { callVoid(HostCall::changeScene, code); }
+bool JniHost::showExitDialog() { return callVoid(HostCall::showExitDialog); }
 
 }  // namespace hexpop::jni

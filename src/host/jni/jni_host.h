@@ -13,6 +13,7 @@
 #include <string>
 
 #include "host/host_bridge.h"
+#include "host/jni/host_methods.h"
 
 namespace hexpop::jni {
 
@@ -40,6 +41,9 @@ class JniHost : public HostBridge {
   bool getIsRated() override;
   void setLifeCount(int lives) override;
   void changeScene(int code) override;
+  // The back key: the activity's exit dialog (showExitDialog). False when the class has no such
+  // method or it threw, so the caller can fall back.
+  bool showExitDialog();
 
  private:
   struct Call;
@@ -47,9 +51,10 @@ class JniHost : public HostBridge {
   jmethodID find(JNIEnv* env, const char* name, const char* signature);
   // True when the call threw; the exception is then cleared and logged.
   bool threw(JNIEnv* env, const char* name);
+  // False when the method is missing, threw or its arguments could not be made.
   template <typename... Args>
-  void callVoid(const char* name, const char* signature, const Args&... args);
-  bool callBoolean(const char* name, const char* signature);
+  bool callVoid(HostCall which, const Args&... args);
+  bool callBoolean(HostCall which);
   // Logs a host method's failure once per method, so a missing banner call does not flood the log.
   void reportOnce(const std::string& method, const std::string& what);
 

@@ -1,11 +1,14 @@
 #include "host/jni/jni_library.h"
 
 #include <exception>
+#include <iterator>
+#include <memory>
 #include <string>
 
 #include "engine/io/log.h"
 #include "host/game_helper.h"
 #include "host/jni/jni_host.h"
+#include "host/jni/phone_program_host.h"
 
 #ifndef HEXPOP_HOST_CLASS
 #error "HEXPOP_HOST_CLASS (the host activity's JNI class path) is a build setting"
@@ -51,20 +54,14 @@ void JNICALL nSureExitGame(JNIEnv*, jclass) {
   guarded("sureExitGame", [] { native::sureExitGame(); });
 }
 
-struct NativeCallback {
-  const char* name;
-  const char* signature;
-  void* function;
+// In the order of kNativeCallbacks.
+void* const kCallbackFunctions[] = {
+    reinterpret_cast<void*>(nSetPackageName), reinterpret_cast<void*>(nGetReward),
+    reinterpret_cast<void*>(nInitShiPinSuccess), reinterpret_cast<void*>(nChapingComplete),
+    reinterpret_cast<void*>(nUserRated), reinterpret_cast<void*>(nAppResume),
+    reinterpret_cast<void*>(nSureExitGame),
 };
-const NativeCallback kCallbacks[] = {
-    {"setPackageName", "(Ljava/lang/String;)V", reinterpret_cast<void*>(nSetPackageName)},
-    {"getReward", "(I)V", reinterpret_cast<void*>(nGetReward)},
-    {"initShiPinSuccess", "()V", reinterpret_cast<void*>(nInitShiPinSuccess)},
-    {"chapingComplete", "(I)V", reinterpret_cast<void*>(nChapingComplete)},
-    {"userRated", "()V", reinterpret_cast<void*>(nUserRated)},
-    {"appResume", "()V", reinterpret_cast<void*>(nAppResume)},
-    {"sureExitGame", "()V", reinterpret_cast<void*>(nSureExitGame)},
-};
+static_assert(std::size(kCallbackFunctions) == std::size(kNativeCallbacks));
 
 }  // namespace
 
@@ -73,8 +70,9 @@ JavaVM* javaVM() { return g_vm; }
 
 int registerHostNatives(JNIEnv* env, jclass hostClass) {
   int registered = 0;
-  for (const NativeCallback& c : kCallbacks) {
-    JNINativeMethod m{const_cast<char*>(c.name), const_cast<char*>(c.signature), c.function};
+  for (size_t i = 0; i < std::size(kNativeCallbacks); ++i) {
+    const HostMethod& c = kNativeCallbacks[i];
+    JNINativeMethod m{const_cast<char*>(c.name), const_cast<char*>(c.signature), kCallbackFunctions[i]};
     if (env->RegisterNatives(hostClass, &m, 1) == JNI_OK) {
       ++registered;
     } else {
@@ -95,12 +93,14 @@ static jint onLoad(JavaVM* vm) {
     // Without its class the game still runs, with a host that answers every question with no.
     env->ExceptionClear();
     hx::logError(kTag, std::string("host class ") + hostClassPath() + " not found; adverts, rating and analytics are off");
+    setProgramHost(std::make_unique<PhoneProgramHost>(nullptr));
     return JNI_VERSION_1_6;
   }
   registerHostNatives(env, cls);
   // Lives as long as the library, which the JVM does not unload while the game runs.
   static JniHost* host = new JniHost(vm, env, cls, hostClassPath());
   setHostBridge(host);
+  setProgramHost(std::make_unique<PhoneProgramHost>(host));
   env->DeleteLocalRef(cls);
   return JNI_VERSION_1_6;
 }

@@ -102,7 +102,7 @@ bool SdlBackend::prefersSoftware() {
 SdlBackend::SdlBackend() : alive_(std::make_shared<int>(0)) {}
 
 std::unique_ptr<SdlBackend> SdlBackend::createWindow(const std::string& title, int width, int height,
-                                                     std::string* error, WindowRenderer which) {
+                                                     std::string* error, RenderPath path) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
     setError(error, "window size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable");
     return nullptr;
@@ -115,7 +115,7 @@ std::unique_ptr<SdlBackend> SdlBackend::createWindow(const std::string& title, i
   b->videoInit_ = true;
   b->width_ = width;
   b->height_ = height;
-  const bool software = which == WindowRenderer::Software || (which == WindowRenderer::Auto && prefersSoftware());
+  const bool software = path == RenderPath::Software || (path == RenderPath::Auto && prefersSoftware());
   if (!(software ? b->openSoftwareWindow(title, error) : b->openGpuWindow(title, error))) return nullptr;
   logInfo(kTag, "window " + std::to_string(width) + "x" + std::to_string(height) + ", renderer " + b->rendererName() +
                     (b->ownSurface_ ? " (changed regions only)" : ""));

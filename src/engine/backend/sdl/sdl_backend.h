@@ -45,15 +45,17 @@ namespace hx {
 class View;
 struct PictureInfo;
 
+// How a window draws. Gpu: SDL's accelerated renderer (OpenGL, or OpenGL ES 2 on a phone or when
+// SDL_RENDER_DRIVER asks for "opengles2"); Software: our own software frame, shown in the regions
+// that changed; Auto: Gpu, unless the only OpenGL is a CPU rasteriser (SdlBackend::prefersSoftware).
+enum class RenderPath { Auto, Software, Gpu };
+
 class SdlBackend : public Backend, public Renderer {
  public:
   // A window of width x height pixels. Null, with the reason in error, when SDL has no display
   // (no X11 / Wayland, or the video driver fails).
-  // Auto draws in software when the only OpenGL is a CPU rasteriser (see prefersSoftware()).
-  enum class WindowRenderer { Auto, Software, Gpu };
   static std::unique_ptr<SdlBackend> createWindow(const std::string& title, int width, int height,
-                                                  std::string* error = nullptr,
-                                                  WindowRenderer which = WindowRenderer::Auto);
+                                                  std::string* error = nullptr, RenderPath path = RenderPath::Auto);
   // True when the OpenGL a window would get is drawn by the CPU (no GPU device, or a display that
   // offers only Mesa's software rasteriser): our own software path is then far cheaper.
   static bool prefersSoftware();

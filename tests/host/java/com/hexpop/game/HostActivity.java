@@ -95,4 +95,5 @@ public final class HostActivity {
     public static boolean getIsRated() { record("getIsRated"); return rated; }
     public static void setLifeCount(int lives) { record("setLifeCount", lives); }
     public static void changeScene(int code) { record("changeScene", code); }
+    public static void showExitDialog() { record("showExitDialog"); }
 }

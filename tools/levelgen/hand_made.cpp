@@ -1,20 +1,12 @@
-// The level files: the first ten hand-made levels and the position file of all 400 level nodes on
-// the map. The 400 designed levels replace the ten with their own tool; until then levels 11 and up
-// have a node on the map but no balls.
-#include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <stdexcept>
-#include <string>
+// Levels 1-10, made by hand for the tutorial: plain colours, at least one pet each. Level 1 carries
+// the first guides (one colour left brings the rescue tip); level 4 starts with a yellow ball and has
+// a wall shot worth taking. Rows and columns count from 1 here, as the level files do.
+#include "hand_made.h"
 
-#include "assetgen.h"
-
-namespace assetgen {
+namespace levelgen {
 
 namespace {
 
-// Plain colours only, at least one pet each (the level is won by freeing them all). Rows and
-// columns count from 1 here, as the level files do; odd file rows have ten cells, even ones nine.
 struct HandMadeLevel {
   int number;
   const char* json;
@@ -159,36 +151,12 @@ const HandMadeLevel kLevels[] = {
 )json"},
 };
 
-constexpr int kLevelCount = 400;
-// The map is 40 tiles of 1440 units; the nodes climb it evenly and sway between x = 110 and 610.
-constexpr double kFirstNodeY = 200;
-constexpr double kNodeRise = 140;
-constexpr double kSwayCentre = 360, kSwayWidth = 250, kSwayStep = 0.45;
-
-void writeText(const Context& ctx, const std::string& rel, const std::string& text) {
-  std::ofstream f(prepare(ctx, rel), std::ios::binary | std::ios::trunc);
-  f << text;
-  if (!f) throw std::runtime_error("cannot write " + rel);
-}
-
-std::string positionFile() {
-  std::string text = "{\n  \"tollgatePos\": [\n";
-  for (int level = 1; level <= kLevelCount; ++level) {
-    const int x = int(std::lround(kSwayCentre + kSwayWidth * std::sin(level * kSwayStep)));
-    const int y = int(std::lround(kFirstNodeY + kNodeRise * (level - 1)));
-    char line[160];
-    std::snprintf(line, sizeof line, "    {\"level\": %d, \"star2Score\": %d, \"star3Score\": %d, \"pos\": \"%d,%d\"}%s\n",
-                  level, 2000 + 20 * level, 4000 + 40 * level, x, y, level < kLevelCount ? "," : "");
-    text += line;
-  }
-  return text + "  ]\n}\n";
-}
-
 }  // namespace
 
-void writeLevels(const Context& ctx) {
-  writeText(ctx, "config/allTollgatePosition.json", positionFile());
-  for (const HandMadeLevel& l : kLevels) writeText(ctx, "config/level" + std::to_string(l.number) + ".json", l.json);
+const char* handMadeLevel(int number) {
+  for (const HandMadeLevel& l : kLevels)
+    if (l.number == number) return l.json;
+  return nullptr;
 }
 
-}  // namespace assetgen
+}  // namespace levelgen

@@ -1,0 +1,50 @@
+#include "play/game_fail_layer.h"
+
+#include "engine/gfx/scale9_sprite.h"
+#include "engine/gfx/sprite.h"
+#include "engine/io/log.h"
+#include "flow/scene_flow.h"
+#include "frame/global_parameter.h"
+#include "frame/visible_rect.h"
+#include "host/game_helper.h"
+
+namespace hexpop {
+
+hx::Ref<GameFailLayer> GameFailLayer::create() { return hx::createNode<GameFailLayer>(); }
+
+bool GameFailLayer::init() {
+  setName("failLayer");
+  GameHelper::getInstance()->changeScene(14);
+  addBlocker();
+  const hx::Vec2 centre = VisibleRect::center();
+  if (hx::Ref<hx::Scale9Sprite> frame = hx::Scale9Sprite::create("ui/tipbg.png")) {
+    frame->setContentSize({560, 440});
+    addPanel(frame);
+  }
+  if (hx::Ref<hx::Sprite> fail = hx::Sprite::create("ui/fail1.png")) {
+    fail->setPosition(centre + hx::Vec2(0, 50));
+    addChild(fail);
+  }
+  auto handler = [this](hx::Button* b) { menuCallback(b); };
+  hx::Button* toMap =
+      addButton("ui/mainLayer.png", centre + hx::Vec2(-120, -100), kMapTag, Tap::Ends, Click::Before, handler, this);
+  hx::Button* replay =
+      addButton("ui/rePlay.png", centre + hx::Vec2(120, -100), kReplayTag, Tap::Ends, Click::Before, handler, this);
+  if (!toMap && !replay) {
+    // A failed level must still lead somewhere.
+    hx::logError("fail", "GameFailLayer: neither button picture could be loaded");
+    return false;
+  }
+  return true;
+}
+
+void GameFailLayer::menuCallback(hx::Button* sender) {
+  GlobalParameter* profile = GlobalParameter::getInstance();
+  targetLevel = sender->getTag() == kReplayTag ? profile->getCurTollgate() : 0;
+  profile->setCurTollgate(targetLevel);
+  SceneFlow::afterCurtain(this, [this] { backChooseLevel(); });
+}
+
+void GameFailLayer::backChooseLevel() { SceneFlow::toMap(targetLevel); }
+
+}  // namespace hexpop

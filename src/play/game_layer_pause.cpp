@@ -1,0 +1,170 @@
+#include "play/game_layer_pause.h"
+
+#include "engine/core/actions_ease.h"
+#include "engine/core/actions_interval.h"
+#include "engine/core/director.h"
+#include "engine/core/event.h"
+#include "engine/io/log.h"
+#include "flow/scene_flow.h"
+#include "frame/game_common_utils.h"
+#include "frame/global_parameter.h"
+#include "frame/localized_strings.h"
+#include "frame/my_sound_manager.h"
+#include "frame/visible_rect.h"
+#include "host/game_helper.h"
+#include "meta/start_scene.h"
+#include "play/game_manager.h"
+
+namespace hexpop {
+
+namespace {
+constexpr const char* kTag = "pause";
+constexpr const char* kMusicOn = "ui/jiemian_shezhi3.png";
+constexpr const char* kMusicOff = "ui/jiemian_shezhi5.png";
+constexpr const char* kSoundOn = "ui/jiemian_shezhi4.png";
+constexpr const char* kSoundOff = "ui/jiemian_shezhi6.png";
+}  // namespace
+
+hx::Ref<GameLayerPause> GameLayerPause::create(hx::Vec2 position, bool inGame, bool vertical) {
+  return hx::createNode<GameLayerPause>(position, inGame, vertical);
+}
+
+bool GameLayerPause::init(hx::Vec2 p, bool inGame, bool vertical) {
+  setName("pauseStrip");
+  bInGame = inGame;
+  hx::Ref<hx::Sprite> strip = hx::Sprite::create("ui/jiemian_shezhi7.png");
+  if (!strip) {
+    hx::logError(kTag, "GameLayerPause: ui/jiemian_shezhi7.png is missing; no settings strip");
+    return false;
+  }
+  const float half = strip->getContentSize().width * strip->getScaleX() / 2;
+  if (vertical) {
+    strip->setPosition(p.x, p.y - half);
+    strip->setRotation(-90);
+  } else {
+    strip->setPosition(p.x + half, p.y + 4);
+  }
+  addChild(strip);
+  bar = strip.get();
+
+  const hx::Vec2 step = vertical ? hx::Vec2(0, -kButtonStep) : hx::Vec2(kButtonStep, 0);
+  auto handler = [this](hx::Button* b) { menuCallback(b); };
+  // Sounds follow the action, so a sound just switched on is heard and one switched off is not.
+  addButton("ui/jiemian_shezhi1.png", p, kCloseTag, Tap::Ends, Click::After, handler, this);
+  musicBtn = addButton(kMusicOn, p + step, kMusicTag, Tap::Stays, Click::After, handler, this);
+  soundBtn = addButton(kSoundOn, p + step * 2, kSoundTag, Tap::Stays, Click::After, handler, this);
+  checkMusicAndSoundButtons();
+  addButton("ui/jiemian_shezhi9.png", p + step * 3, kLeaveTag, Tap::Stays, Click::After, handler, this);
+
+  // A touch beside the bar closes the strip and goes on to what lies below (play aims there).
+  hx::Ref<hx::EventListenerTouchOneByOne> touch = hx::EventListenerTouchOneByOne::create();
+  touch->onTouchBegan = [this](hx::Touch* t, hx::Event*) {
+    hx::Sprite* b = bar.get();
+    if (b && b->getBoundingBox().containsPoint(convertToNodeSpace(t->getLocation()))) return false;
+    if (!confirmLayer.get() && !bLeaving) dismiss();
+    return false;
+  };
+  hx::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+  events::listen(this, events::exitSure, [this] { dismiss(); });
+  setRemovalEvent(events::pauseLayerRemoved);
+  return true;
+}
+
+void GameLayerPause::checkMusicAndSoundButtons() {
+  if (hx::Button* b = musicBtn.get()) b->loadTextureNormal(MySoundManager::getMusicIsOn() ? kMusicOn : kMusicOff);
+  if (hx::Button* b = soundBtn.get()) b->loadTextureNormal(MySoundManager::getSoundEffectIsOn() ? kSoundOn : kSoundOff);
+}
+
+void GameLayerPause::dismiss() { close(); }
+
+void GameLayerPause::menuCallback(hx::Button* sender) {
+  switch (sender->getTag()) {
+    case kCloseTag:
+      dismiss();
+      break;
+    case kMusicTag:
+      MySoundManager::setMusicIsOn(!MySoundManager::getMusicIsOn());
+      checkMusicAndSoundButtons();
+      break;
+    case kSoundTag:
+      MySoundManager::setSoundEffectIsOn(!MySoundManager::getSoundEffectIsOn());
+      checkMusicAndSoundButtons();
+      break;
+    case kLeaveTag:
+      if (!confirmLayer.get()) showTuiChuQueRen();
+      break;
+    default:
+      break;
+  }
+}
+
+void GameLayerPause::showTuiChuQueRen() {
+  hx::Ref<hx::Layer> layer = hx::Layer::create();
+  layer->setName("pauseConfirm");
+  addChild(layer, 5);
+  confirmLayer = layer.get();
+  if (hx::Ref<hx::Button> dimmer = GameCommonUtils::getFullScreenButton()) {
+    dimmer->setPosition(VisibleRect::center());
+    layer->addChild(dimmer);
+  }
+  hx::Ref<hx::Sprite> panel = hx::Sprite::create("ui/jiemian_tongyong.png");
+  if (!panel) {
+    // Without its panel the question cannot be asked; the strip stays as it was.
+    hx::logWarn(kTag, "GameLayerPause: ui/jiemian_tongyong.png is missing; leave not confirmed");
+    layer->removeFromParent();
+    return;
+  }
+  panel->setPosition(VisibleRect::center());
+  layer->addChild(panel);
+  const hx::Size ps = panel->getContentSize();
+  const float W = ps.width, H = ps.height;
+
+  const char* messageKey = bInGame ? "TuiChuContent" : "TuiChuYouXiString";
+  if (hx::Ref<hx::Label> message = GameCommonUtils::creatGameLable(LocalizedStrings::getStringByKey(messageKey), 31, false)) {
+    message->setAlignment(hx::TextHAlignment::CENTER, hx::TextVAlignment::CENTER);
+    message->setPosition(W / 2, 0.6f * H);
+    panel->addChild(message);
+  }
+  if (hx::Ref<hx::Label> title = GameCommonUtils::creatGameLable(LocalizedStrings::getStringByKey("TuiChuString"), 53, true)) {
+    title->setPosition(W / 2, 0.8f * H + 10);
+    panel->addChild(title);
+  }
+  auto answer = [this](hx::Button* b) { menuCallbackQueRen(b); };
+  // "Yes" ends the strip's business: the first tap leaves, a second one finds every button off.
+  addButton("ui/anniu_shi.png", {W / 2 - 100, 100}, kConfirmYesTag, Tap::Ends, Click::Before, answer, panel.get());
+  addButton("ui/anniu_fou.png", {W / 2 + 100, 100}, kConfirmNoTag, Tap::Stays, Click::Before, answer, panel.get());
+
+  panel->setScale(0);
+  panel->runAction(hx::EaseElasticOut::create(hx::ScaleTo::create(0.5f, 1.0f), 0.3f));
+}
+
+void GameLayerPause::menuCallbackQueRen(hx::Button* sender) {
+  if (sender->getTag() == kConfirmNoTag) {
+    if (hx::Node* layer = confirmLayer.get()) layer->removeFromParent();
+    confirmLayer.reset();
+    return;
+  }
+  if (!bInGame) {
+    StartScene::gameExit();
+    return;
+  }
+  bLeaving = true;
+  // The curtain is the strip's: if the level is won while it closes, the strip goes and so does the leave.
+  SceneFlow::afterCurtain(this, [this] { leaveStartGame(); });
+}
+
+void GameLayerPause::leaveStartGame() {
+  GameManager* gm = GameManager::getInstance();
+  if (gm && gm->getGameState() == GameManager::kStateWon) {
+    // A win that came while the curtain closed has been recorded; it is not a quit.
+    hx::logInfo(kTag, "leave skipped: the level was won meanwhile");
+    return;
+  }
+  if (gm) {
+    GameHelper::getInstance()->failLevel(gm->tollgateConfig.level, 1, gm->lastBubbleNum, gm->getUsedTools(), gm->bFired,
+                                         gm->getLevelProgress());
+  }
+  SceneFlow::toMap(0);
+}
+
+}  // namespace hexpop

@@ -1,0 +1,63 @@
+#pragma once
+// The settings strip that slides out of a settings button: close, music on/off, sound on/off and
+// leave. In a level, a confirmed leave reports the level as quit and goes back to the map with no
+// level selected; on the title it exits the game. The strip does not stop the level below it, and
+// touches outside its bar close it and go on to the screens below.
+//
+//   parent->addChild(GameLayerPause::create(setBtn->getPosition(), inGame, true), 100, 10);
+//
+// Every way out but the leave itself sends "pauseLayerRemoved", so the opener shows its button again.
+#include "engine/core/geometry.h"
+#include "engine/core/ref.h"
+#include "engine/core/weak_ref.h"
+#include "engine/gfx/sprite.h"
+#include "engine/ui/button.h"
+#include "frame/popup.h"
+
+namespace hexpop {
+
+class GameLayerPause : public Popup {
+ public:
+  // Button tags of the strip and of the leave confirmation.
+  static constexpr int kCloseTag = 1, kMusicTag = 2, kSoundTag = 3, kLeaveTag = 4;
+  static constexpr int kConfirmNoTag = 1, kConfirmYesTag = 2;
+  // Distance between two buttons of the strip.
+  static constexpr float kButtonStep = 110;
+
+  // The strip with its close button at position (the opener's settings button); inGame: opened
+  // from a level; vertical: the buttons go downwards instead of to the right. Null when its bar
+  // picture is missing.
+  static hx::Ref<GameLayerPause> create(hx::Vec2 position, bool inGame, bool vertical);
+
+  const char* kindName() const override { return "GameLayerPause"; }
+  bool init(hx::Vec2 position, bool inGame, bool vertical);
+
+  // The music and sound buttons show the current settings.
+  void checkMusicAndSoundButtons();
+  // The "really leave?" panel over the strip.
+  void showTuiChuQueRen();
+  // The strip is done: "pauseLayerRemoved", then gone (once).
+  void dismiss();
+  // A confirmed leave in a level, 1 s after "yes": the quit report and the map. Skipped when the
+  // level was won meanwhile.
+  void leaveStartGame();
+
+  bool isInGame() const { return bInGame; }
+  hx::Button* getMusicButton() const { return musicBtn.get(); }
+  hx::Button* getSoundButton() const { return soundBtn.get(); }
+  hx::Node* getConfirmLayer() const { return confirmLayer.get(); }
+  hx::Sprite* getBar() const { return bar.get(); }
+
+ private:
+  void menuCallback(hx::Button* sender);
+  void menuCallbackQueRen(hx::Button* sender);
+
+  bool bInGame = false;
+  bool bLeaving = false;
+  hx::WeakRef<hx::Sprite> bar;
+  hx::WeakRef<hx::Button> soundBtn;
+  hx::WeakRef<hx::Button> musicBtn;
+  hx::WeakRef<hx::Node> confirmLayer;
+};
+
+}  // namespace hexpop

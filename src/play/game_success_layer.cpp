@@ -1,0 +1,257 @@
+#include "play/game_success_layer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/actions_instant.h"
+#include "engine/core/actions_interval.h"
+#include "engine/gfx/scale9_sprite.h"
+#include "engine/gfx/sprite.h"
+#include "engine/io/log.h"
+#include "flow/scene_flow.h"
+#include "frame/game_common_utils.h"
+#include "frame/global_parameter.h"
+#include "frame/localized_strings.h"
+#include "frame/my_sound_manager.h"
+#include "frame/visible_rect.h"
+#include "host/game_helper.h"
+#include "play/game_manager.h"
+
+#if __has_include("meta/lucky_spin.h")
+#include "meta/lucky_spin.h"
+#define HEXPOP_HAS_LUCKY_SPIN 1
+#endif
+
+namespace hexpop {
+
+namespace {
+
+constexpr const char* kTag = "success";
+const hx::Color4B kScoreText(79, 51, 20, 255);
+const hx::Color4B kScoreOutline(250, 245, 209, 255);
+
+hx::Ref<hx::Label> scoreStyleLabel(const std::string& text, float size) {
+  hx::Ref<hx::Label> label = GameCommonUtils::creatGameLable(text, size, false);
+  if (!label) return nullptr;
+  label->setTextColor(kScoreText);
+  label->enableOutline(kScoreOutline, 3);
+  return label;
+}
+
+// The lucky wheel on the freshly built map. It is the map side's screen; until its header is in the
+// tree this build leaves it out (the rule that decides is tested on its own).
+void openLuckySpin(hx::Scene* map) {
+#ifdef HEXPOP_HAS_LUCKY_SPIN
+  if (map) map->addChild(LuckySpin::create(0), 12);
+#else
+  (void)map;
+  hx::logInfo(kTag, "the lucky wheel is due on the map; this build has none yet");
+#endif
+}
+
+bool sameLocalDate(long a, long b) {
+  const ZDYTime x = GlobalParameter::time2ZDYTime(a), y = GlobalParameter::time2ZDYTime(b);
+  return x.year == y.year && x.month == y.month && x.day == y.day;
+}
+
+}  // namespace
+
+hx::Ref<GameSuccessLayer> GameSuccessLayer::create() { return hx::createNode<GameSuccessLayer>(); }
+
+bool GameSuccessLayer::init() {
+  setName("successLayer");
+  GameHelper::getInstance()->changeScene(13);
+  addBlocker();
+  hx::Ref<hx::Scale9Sprite> frame = hx::Scale9Sprite::create("ui/bigPubFrame.png");
+  if (!frame) {
+    // Without the panel there is nothing to leave by; the caller goes straight on to the map.
+    hx::logError(kTag, "GameSuccessLayer: ui/bigPubFrame.png is missing");
+    return false;
+  }
+  frame->setContentSize({508, 680});
+  hx::Node* panel = addPanel(frame);
+  const float W = 508, H = 680;
+  GlobalParameter* profile = GlobalParameter::getInstance();
+  const int level = profile->getCurTollgate();
+
+  const hx::Vec2 slots[3] = {{W / 4, H - 210}, {W / 2, H - 190}, {3 * W / 4, H - 210}};
+  const float turns[3] = {-30, 0, 30};
+  for (int i = 0; i < 3; ++i) {
+    hx::Ref<hx::Sprite> slot = hx::Sprite::create("ui/bigStar0.png");
+    if (slot) {
+      slot->setPosition(slots[i]);
+      slot->setRotation(turns[i]);
+      panel->addChild(slot);
+    }
+    starPositions[i] = convertToNodeSpace(panel->convertToWorldSpace(slots[i]));
+  }
+
+  if (hx::Ref<hx::Label> s = scoreStyleLabel(std::to_string(profile->getCurScore()), 70)) {
+    s->setPosition(W / 2, H / 2 + 50);
+    panel->addChild(s);
+  }
+  if (hx::Ref<hx::Sprite> line = hx::Sprite::create("ui/line.png")) {
+    line->setPosition(W / 2, 350);
+    panel->addChild(line);
+  }
+  const std::string best = LocalizedStrings::getStringByKey("bestScore") + std::to_string(profile->getBestScore(level));
+  if (hx::Ref<hx::Label> b = GameCommonUtils::creatGameLable(best, 31, false)) {
+    b->setPosition(W / 2, 300);
+    panel->addChild(b);
+  }
+  const std::string title = LocalizedStrings::format(LocalizedStrings::getStringByKey("guanKa"), level);
+  if (hx::Ref<hx::Label> t = GameCommonUtils::creatGameLable(title, 53, true)) {
+    t->setPosition(W / 2, H - 60);
+    t->setColor({255, 255, 0});
+    panel->addChild(t);
+  }
+  auto leave = [this](hx::Button* b) { menuCallback(b); };
+  addButton("ui/closeBtn.png", {W - 30, H - 30}, kCloseTag, Tap::Ends, Click::Before, leave);
+  nextBtn = addButton("ui/NextLevel.png", {W / 2 - 120, 120}, kNextTag, Tap::Ends, Click::Before, leave);
+
+  // The profile's stars come from this win; anything outside 0..3 would miss the three slots.
+  starNum = std::clamp(profile->getCurStar(), 0, 3);
+  scheduleOnce([this](float) { addStarEffect(); }, 0.5f, "addStarEffect");
+  return true;
+}
+
+void GameSuccessLayer::showStarReward(int, int) {
+  hx::Node* panel = getPanel();
+  if (!panel) return;
+  const float W = panel->getContentSize().width;
+  rewardGold = 0;
+  if (hx::Ref<hx::Sprite> coin = hx::Sprite::create("ui/jiemian_jinbi.png")) {
+    coin->setScale(0.8f);
+    coin->setPosition(W / 2 - 30, 230);
+    panel->addChild(coin);
+  }
+  if (hx::Ref<hx::Label> label = scoreStyleLabel("+" + std::to_string(kBaseReward), 41)) {
+    label->setPosition(W / 2 + 30, 230);
+    label->setName("rewardGold");
+    panel->addChild(label);
+    rewardLabel = label.get();
+  }
+  // The video request may be refused or abandoned, so it never ends the screen's business.
+  videoBtn = addButton("ui/CLAIMBtn.png", {W / 2 + 100, 120}, 0, Tap::Stays, Click::Before,
+                       [this](hx::Button*) { getRewardGoldVideo(); });
+  if (hx::Button* v = videoBtn.get()) v->setName("videoBtn");
+  const bool videoReady = GameHelper::getInstance()->isEnableShowAD();
+  if (hx::Button* v = videoBtn.get()) v->setEnabled(videoReady && !hasEnded());
+  events::listen(this, events::goldRewardVideo, [this] { onRewardVideo(); });
+  rewardGold = kBaseReward;
+  if (hx::Button* v = videoBtn.get(); v && v->isEnabled()) {
+    v->runAction(hx::RepeatForever::create(
+        hx::Sequence::create({hx::ScaleTo::create(0.5f, 1.2f), hx::ScaleTo::create(0.5f, 1.0f)})));
+  }
+}
+
+void GameSuccessLayer::getRewardGoldVideo() {
+  bVideoTried = true;
+  if (hx::Button* v = videoBtn.get()) {
+    v->stopAllActions();
+    v->setEnabled(false);
+  }
+  GameHelper::getInstance()->showShiPinGuangGao(14);
+}
+
+void GameSuccessLayer::onRewardVideo() {
+  if (bVideoRewarded) return;
+  bVideoRewarded = true;
+  const float W = getPanel() ? getPanel()->getContentSize().width : 508;
+  if (hx::Button* v = videoBtn.get()) v->setVisible(false);
+  if (hx::Label* label = rewardLabel.get()) {
+    label->setString("+" + std::to_string(kVideoReward));
+    label->setPosition(W / 2 + 40, 230);
+  }
+  rewardGold = kVideoReward;
+  if (hx::Button* n = nextBtn.get()) n->setPosition(W / 2, 120);
+  // A video that ends after leaving began: the 25 are already on their way, the rest is paid now.
+  if (creditedGold > 0 && creditedGold < rewardGold) {
+    GlobalParameter::getInstance()->addTotalGoldNum(rewardGold - creditedGold);
+    creditedGold = rewardGold;
+  }
+}
+
+void GameSuccessLayer::addStarEffect() {
+  const hx::Vec2 centre = convertToNodeSpace(VisibleRect::center());
+  for (int i = 0; i < starNum; ++i) {
+    hx::Ref<hx::Sprite> star = hx::Sprite::create("ui/bigStar1.png");
+    if (!star) continue;
+    star->setPosition(centre.x, centre.y + 300);
+    star->setRotation(30.0f * float(i) - 30);
+    star->setScale(5);
+    star->setVisible(false);
+    addChild(star, 1);
+    const std::string sound = "sound/s_goalStar" + std::to_string(i + 1) + ".ogg";
+    star->runAction(hx::Sequence::create({
+        hx::DelayTime::create(0.5f * float(i)),
+        hx::CallFuncN::create([sound](hx::Node* n) {
+          n->setVisible(true);
+          MySoundManager::playSoundEffect(sound);
+        }),
+        hx::Spawn::create({hx::ScaleTo::create(0.5f, 1.0f), hx::MoveTo::create(0.5f, starPositions[i])}),
+    }));
+  }
+}
+
+void GameSuccessLayer::menuCallback(hx::Button* sender) {
+  GlobalParameter* profile = GlobalParameter::getInstance();
+  const int level = profile->getCurTollgate();
+  targetLevel = 0;
+  if (sender->getTag() == kNextTag) targetLevel = level < kLastLevel ? level + 1 : level;
+  profile->setCurTollgate(targetLevel);
+  if (hx::Button* v = videoBtn.get()) v->stopAllActions();
+
+  if (rewardGold < 1) {
+    delayToNext();
+    return;
+  }
+  hx::Label* label = rewardLabel.get();
+  const hx::Vec2 from = label ? label->convertToWorldSpace({-60, 30}) : VisibleRect::center();
+  creditedGold = rewardGold;
+  if (GameManager* gm = GameManager::getInstance()) gm->getGold(from, rewardGold);
+  else profile->addTotalGoldNum(rewardGold);
+  scheduleOnce([this](float) { delayToNext(); }, 1.5f, "delayToNext");
+}
+
+void GameSuccessLayer::delayToNext() {
+  auto curtain = [this] { SceneFlow::afterCurtain(this, [this] { backChooseLevel(); }); };
+  hx::Node* host = getParent();
+  if (bVideoTried || GlobalParameter::getInstance()->getUnLockLevel() <= 5 || !host) {
+    curtain();
+    return;
+  }
+  // A short wait with a turning icon, then the interstitial, then on as usual.
+  hx::Ref<hx::Layer> wait = hx::Layer::create();
+  if (hx::Ref<hx::Button> dimmer = GameCommonUtils::getFullScreenButton()) {
+    dimmer->setPosition(VisibleRect::center());
+    wait->addChild(dimmer);
+  }
+  hx::Ref<hx::Node> icon = hx::Sprite::create("ui/LoadingIcon.png");
+  if (!icon) icon = hx::Node::create();
+  icon->setPosition(VisibleRect::center());
+  wait->addChild(icon);
+  host->addChild(wait, 30);
+  hx::Layer* waitLayer = wait.get();
+  icon->runAction(hx::Sequence::create({hx::RotateTo::create(0.5f, 180), hx::CallFunc::create([waitLayer, curtain] {
+                                          waitLayer->removeFromParent();
+                                          GameHelper::getInstance()->showChaPingGuangGao(0);
+                                          curtain();
+                                        })}));
+}
+
+void GameSuccessLayer::backChooseLevel() {
+  hx::Scene* map = SceneFlow::toMap(targetLevel);
+  GlobalParameter* profile = GlobalParameter::getInstance();
+  if (shouldOpenLuckySpin(targetLevel, profile->getSpinCount(), GameHelper::getInstance()->isEnableShowChaPingAD(),
+                          profile->getDoSpinTime(), GlobalParameter::getTime()))
+    openLuckySpin(map);
+}
+
+bool GameSuccessLayer::shouldOpenLuckySpin(int level, int spinsLeft, bool adReady, long lastSpinTime, long now) {
+  const bool third = (level - 1) % 10 == 2;  // 3, 13, 23, ...
+  if (adReady && third && spinsLeft >= 1 && spinsLeft <= 9) return true;
+  return level >= 13 && spinsLeft == 10 && (third || !sameLocalDate(lastSpinTime, now));
+}
+
+}  // namespace hexpop

@@ -1,0 +1,65 @@
+#pragma once
+// The level-complete screen over the won level: level number, score, best score, the stars flying
+// in one by one, and a gold reward (25, or 125 after a rewarded video) paid on the way back to the
+// map. Next level preselects the following level there; close leaves with none.
+#include <array>
+
+#include "engine/core/geometry.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/core/weak_ref.h"
+#include "engine/gfx/label.h"
+#include "engine/ui/button.h"
+#include "frame/popup.h"
+
+namespace hexpop {
+
+class GameSuccessLayer : public Popup {
+ public:
+  static constexpr int kCloseTag = 1, kNextTag = 3;
+  static constexpr int kBaseReward = 25, kVideoReward = 125;
+  static constexpr int kLastLevel = 400;
+
+  static hx::Ref<GameSuccessLayer> create();
+  const char* kindName() const override { return "GameSuccessLayer"; }
+  bool init();
+
+  // The gold reward and the video button that raises it (the stars play no part in it).
+  void showStarReward(int oldStar, int newStar);
+  // The stars fly in from above, one every 0.5 s, each with its sound.
+  void addStarEffect();
+  // The interstitial (when due) and the curtain, then the map.
+  void delayToNext();
+  // The map, with the lucky wheel on it when the wheel rule says so.
+  void backChooseLevel();
+
+  // Whether the lucky wheel opens on the map: level L just chosen (0: none), spins left today, an
+  // interstitial ready, the time of the wheel's last spin and now (seconds since 1970).
+  static bool shouldOpenLuckySpin(int level, int spinsLeft, bool adReady, long lastSpinTime, long now);
+
+  int getStarNum() const { return starNum; }
+  int getRewardGold() const { return rewardGold; }
+  bool getVideoTried() const { return bVideoTried; }
+  hx::Button* getNextButton() const { return nextBtn.get(); }
+  hx::Button* getVideoButton() const { return videoBtn.get(); }
+  hx::Label* getRewardLabel() const { return rewardLabel.get(); }
+  const std::array<hx::Vec2, 3>& getStarPositions() const { return starPositions; }
+
+ private:
+  void menuCallback(hx::Button* sender);
+  void getRewardGoldVideo();
+  void onRewardVideo();
+
+  int starNum = 0;
+  std::array<hx::Vec2, 3> starPositions{};
+  hx::WeakRef<hx::Button> nextBtn;
+  hx::WeakRef<hx::Button> videoBtn;
+  hx::WeakRef<hx::Label> rewardLabel;
+  int rewardGold = 0;
+  int creditedGold = 0;  // what leaving has already sent towards the gold counter
+  bool bVideoTried = false;
+  bool bVideoRewarded = false;
+  int targetLevel = 0;   // the level the map opens with (0: none)
+};
+
+}  // namespace hexpop

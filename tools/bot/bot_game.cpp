@@ -1,0 +1,281 @@
+#include "bot_game.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "board/bubble.h"
+#include "board/cannon.h"
+#include "board/level_play.h"
+#include "board_view.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/scene.h"
+#include "engine/io/audio.h"
+#include "engine/io/file_utils.h"
+#include "engine/io/kv_store.h"
+#include "engine/io/platform.h"
+#include "frame/global_parameter.h"
+#include "frame/my_sound_manager.h"
+#include "frame/visible_rect.h"
+#include "host/recording_host.h"
+#include "play/game_manager.h"
+#include "play/game_scene.h"
+#include "shot_planner.h"
+
+namespace hexpop::bot {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 60;
+// While nothing flies the game only animates and waits on timers: a tenth of a second per step.
+constexpr float kIdleStep = 0.1f;
+constexpr int kOpeningFrames = 60 * 20;
+constexpr double kMaxSeconds = 60 * 30;  // half an hour of play: a game that long is stuck
+constexpr int kMaxShots = 400;
+constexpr int kWinFrames = 60 * 8;        // the last cage's flight to the counter and the goal bonus
+constexpr int kSwapFrames = 60 * 2;
+
+class Table {
+ public:
+  Table(GameManager* gm, hx::RecordingAudio& audio, RecordingHost& host) : gm_(gm), audio_(audio), host_(host) {}
+
+  // One step of the virtual clock: a frame while a ball flies (the flight moves a fixed distance per
+  // frame), a longer step while the game only animates and waits.
+  void frame() {
+    const bool flying = gm_->gameState == GameManager::kStateFlying && gm_->flyDir != hx::Vec2(0, 0);
+    const float dt = flying ? kFrame : kIdleStep;
+    hx::Director::getInstance()->drawScene(dt);
+    seconds_ += dt;
+  }
+  double seconds() const { return seconds_; }
+
+  void tap(hx::Vec2 p) {
+    hx::EventDispatcher* e = hx::Director::getInstance()->getEventDispatcher();
+    e->handleTouchBegan(0, p);
+    e->handleTouchEnded(0, p);
+  }
+
+  // Whether the cannon is ready for a shot: waiting state, the next ball loaded, no swap running.
+  bool readyToFire() const {
+    return gm_->gameState == GameManager::kStateWaiting && !gm_->addBubble && gm_->cannon && !gm_->cannon->bChanging &&
+           !gm_->leaderLayer;
+  }
+
+  // A guide blocks aiming until it is closed. One without a hole closes from any tap; one with a
+  // hole only from a tap inside it, as a player would tap the spot the hand shows. The bot taps the
+  // screen centre first and then, while the guide stays, each spot the tutorial's guides point at.
+  void closeGuide() {
+    const hx::Vec2 spots[] = {
+        VisibleRect::center(),
+        VisibleRect::leftBottom() + hx::Vec2(450, 205),  // the swap after the first shot
+        VisibleRect::top() + hx::Vec2(0, -240),          // the rescue tip
+        VisibleRect::bottom() + hx::Vec2(-280, 65),      // tool buttons 0..3 and the free booster
+        VisibleRect::bottom() + hx::Vec2(-167, 65),
+        VisibleRect::bottom() + hx::Vec2(-54, 65),
+        VisibleRect::bottom() + hx::Vec2(59, 65),
+        VisibleRect::bottom() + hx::Vec2(212, 65),
+        VisibleRect::right() + hx::Vec2(-30, -50),       // the wall-bounce lesson
+        VisibleRect::top() + hx::Vec2(0, -480),          // after a bomb or a colour bubble booster
+        VisibleRect::top() + hx::Vec2(0, -660),
+    };
+    tap(spots[guideTaps_++ % (sizeof spots / sizeof spots[0])]);
+  }
+
+  // A point of the swap strip right of the cannon, where a tap swaps the two balls.
+  std::optional<hx::Vec2> swapPoint() const {
+    const hx::Vec2 ready = gm_->cannon->getReadyBubblePosition(false);
+    for (float dx = 40; dx < 360; dx += 10) {
+      const hx::Vec2 p(ready.x + dx, ready.y - 20);
+      if (gm_->cannon->bPointInCannon(p)) return p;
+    }
+    return std::nullopt;
+  }
+
+  void fire(hx::Vec2 dir) {
+    const hx::Vec2 from = gm_->cannon->getReadyBubblePosition(false);
+    tap(from + dir * 400.0f);
+    audio_.clearCalls();
+    host_.clear();
+  }
+
+ private:
+  GameManager* gm_;
+  hx::RecordingAudio& audio_;
+  RecordingHost& host_;
+  double seconds_ = 0;
+  unsigned guideTaps_ = 0;
+};
+
+}  // namespace
+
+BotWorld::BotWorld(const std::string& resDir, const std::string& overlayDir)
+    : audio_(std::make_unique<hx::RecordingAudio>()), host_(std::make_unique<RecordingHost>()) {
+  // The profile is written at once on every change; in memory-backed /dev/shm that costs nothing.
+  std::error_code ec;
+  const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
+                                                                                             : fs::temp_directory_path();
+  root_ = (base / ("hexpop-bot-" + std::to_string(::getpid()))).string();
+  fs::remove_all(root_);
+  fs::create_directories(fs::path(root_) / "store");
+  hx::KeyValueStore::setDirectory(root_ + "/store");
+  std::vector<std::string> paths;
+  if (!overlayDir.empty()) paths.push_back(overlayDir + "/");
+  paths.push_back(resDir + "/");
+  hx::FileUtils::getInstance()->setSearchPaths(paths);
+  hx::setAudioEngine(audio_.get());
+  setHostBridge(host_.get());
+  hx::Director* d = hx::Director::getInstance();
+  d->setView(std::make_unique<hx::PlainView>("bot", hx::Size(720, 1280)));
+  d->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
+}
+
+BotWorld::~BotWorld() {
+  hx::Director::getInstance()->reset();
+  hx::Director::getInstance()->setView(nullptr);
+  hx::setAudioEngine(nullptr);
+  hx::KeyValueStore::resetInstance();
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
+  GameResult r;
+  r.level = level;
+  r.seed = seed;
+
+  // A fresh player for every game, on the same fixed day, with the game's random source seeded.
+  hx::KeyValueStore* store = hx::KeyValueStore::getInstance();
+  for (const auto& [key, value] : store->entries()) store->deleteValueForKey(key);
+  GlobalParameter::resetForTests();
+  MySoundManager::resetForTests();
+  hx::platform::setVirtualTime(1'798'000'000);
+  hx::platform::seedRandomEngine(seed);
+  hx::platform::srand(unsigned(seed));
+
+  GlobalParameter* profile = GlobalParameter::getInstance();
+  profile->fillTollgatePos();
+  if (level < 1 || level > int(profile->getTollgateCount())) {
+    r.note = "no level";
+    return r;
+  }
+  profile->setCurTollgate(level);
+  hx::Director* d = hx::Director::getInstance();
+  d->reset();
+  d->runWithScene(GameScene::createScene());
+  GameManager* gm = GameManager::getInstance();
+  if (!gm) {
+    r.note = "no level";
+    return r;
+  }
+  Table table(gm, *audio_, *host_);
+  // HEXPOP_BOT_TRACE=1: each shot's plan against where it landed, and the board at the end, on stderr.
+  const bool trace = std::getenv("HEXPOP_BOT_TRACE") != nullptr;
+  for (int i = 0; i < kOpeningFrames && gm->gameState == GameManager::kStateSetUp; ++i) {
+    if (gm->leaderLayer) table.closeGuide();
+    table.frame();
+  }
+  if (shotsOverride > 0) {
+    gm->bubbleNum = gm->lastBubbleNum = shotsOverride;
+    if (gm->cannon) gm->cannon->setbubbleNum(shotsOverride);
+  }
+  r.shotsGiven = gm->bubbleNum;
+
+  int fewestLeftBeforeWin = r.shotsGiven;  // shots left after each shot that did not win
+  // The level's own balls: a cell stays in the set until it is first emptied.
+  std::set<std::pair<int, int>> originals;
+  for (const RowCol& c : gm->getCurBubbleRowCol()) originals.insert({c.row, c.column});
+  bool awaitingResult = false;
+  while (table.seconds() < kMaxSeconds) {
+    const int state = gm->gameState;
+    if (state == GameManager::kStateWon || state == GameManager::kStateLost) break;
+    if (gm->leaderLayer) {
+      table.closeGuide();
+      table.frame();
+      continue;
+    }
+    if (!table.readyToFire()) {
+      table.frame();
+      continue;
+    }
+    if (awaitingResult) {
+      fewestLeftBeforeWin = std::min(fewestLeftBeforeWin, gm->bubbleNum);
+      awaitingResult = false;
+    }
+    if (r.shotsFired >= kMaxShots) break;
+    const int readyKind = int(gm->cannon->getReadyBubbleColor());
+    const int waitKind = gm->cannon->waitBubble ? int(gm->cannon->waitBubble->getBubbleColor()) : -1;
+    for (auto it = originals.begin(); it != originals.end();)
+      it = gm->getBubbleByIndex(it->first, it->second) ? std::next(it) : originals.erase(it);
+    const BoardView view = BoardView::read(*gm, originals);
+    const hx::Vec2 from = gm->convertToBubbleBackground(gm->cannon->getReadyBubblePosition(false));
+    std::optional<ShotChoice> choice = planShot(view, from, readyKind, waitKind);
+    hx::Vec2 dir(0, 1);
+    if (choice) {
+      dir = choice->dir;
+      if (choice->swap) {
+        if (const auto at = table.swapPoint()) {
+          table.tap(*at);
+          for (int i = 0; i < kSwapFrames && gm->cannon->bChanging; ++i) table.frame();
+          for (int i = 0; i < kSwapFrames && !table.readyToFire(); ++i) table.frame();
+          if (!table.readyToFire()) continue;
+        }
+      }
+    }
+    const int before = gm->bubbleNum;
+    table.fire(dir);
+    if (trace && choice) {
+      const hx::Ref<Bubble> shot(gm->flyBubble);  // the board takes it over when it lands
+      for (int i = 0; i < 300 && gm->gameState == GameManager::kStateFlying && gm->flyDir != hx::Vec2(0, 0); ++i) table.frame();
+      const LandingOutcome o = evaluateLanding(view, choice->cell, choice->swap ? waitKind : readyKind);
+      std::fprintf(stderr, "  predicted cleared %d fallen %d pets %d cover %d->%d\n", o.cleared, o.fallen, o.petsFreed,
+                   o.coverBefore, o.coverAfter);
+      std::fprintf(stderr, "shot %d kind %d angle %.0f planned (%d,%d) landed (%d,%d) state %d\n", r.shotsFired + 1,
+                   readyKind, choice->angle, choice->cell.row, choice->cell.column,
+                   shot ? shot->getRowIndex() : -1, shot ? shot->getColumnIndex() : -1,
+                   gm->gameState);
+    }
+    if (gm->bubbleNum < before || gm->gameState == GameManager::kStateFlying) {
+      ++r.shotsFired;
+      awaitingResult = true;
+    } else {
+      table.frame();  // the touch did not fire (blocked for a moment): try again next frame
+    }
+  }
+
+  if (trace) {
+    const BoardView end = BoardView::read(*gm, originals);
+    for (int row = 0; row <= end.lowestRow(); ++row) {
+      std::fprintf(stderr, "%s", row % 2 ? "  " : "");
+      for (int c = 0; c < board::columnsInRow(row); ++c) {
+        const CellInfo* info = end.find(row, c);
+        if (!info) std::fprintf(stderr, "  . ");
+        else std::fprintf(stderr, "%3d%s", info->kind, info->pet ? "P" : " ");
+      }
+      std::fprintf(stderr, "\n");
+    }
+  }
+  r.won = gm->gameState == GameManager::kStateWon;
+  r.shotsLeft = gm->bubbleNum;
+  if (r.won) {
+    r.stars = board::starsForWin(gm->bubbleNum, gm->continueNum);
+    r.shotsNeeded = std::max(r.shotsGiven - fewestLeftBeforeWin + 1, r.shotsGiven - gm->bubbleNum);
+    for (int i = 0; i < kWinFrames && !gm->bGoalReached; ++i) table.frame();
+  } else if (gm->gameState != GameManager::kStateLost) {
+    r.note = "stuck";
+  }
+  r.score = gm->score;
+  r.simSeconds = table.seconds();
+  d->reset();
+  audio_->clearCalls();
+  host_->clear();
+  return r;
+}
+
+}  // namespace hexpop::bot
