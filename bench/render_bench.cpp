@@ -9,6 +9,12 @@
 //
 // Pictures come from the generated asset root (HEXPOP_RES_DIR) when it is there; otherwise plain
 // stand-ins are drawn into a temporary folder so the benchmark runs on a bare checkout too.
+//
+// The window's own path: a 500 x 1000 software frame redrawn in changed regions only, as the
+// desktop window draws where OpenGL would run on the CPU. Level 1 of the generated levels left
+// alone, with the aim dragged every frame, through a shot that clears and drops balls, and the
+// level map scrolling; for comparison the idle level drawn whole every frame. Reports milliseconds per frame and the share of the frame's pixels redrawn (redrawn_pct,
+// the mean over the frames measured).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -30,10 +36,13 @@
 #include "engine/io/file_utils.h"
 #include "engine/io/kv_store.h"
 #include "engine/io/platform.h"
+#include "engine/ui/scroll_view.h"
 #include "frame/global_parameter.h"
 #include "host/recording_host.h"
 #include "meta/level_choose_scene.h"
 #include "meta/lucky_spin.h"
+#include "play/game_manager.h"
+#include "play/game_scene.h"
 
 namespace {
 
@@ -280,6 +289,172 @@ void BM_SoftwareFrameLuckySpinReels(benchmark::State& state) {
 BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrameWithInvertedClip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrameLuckySpinReels)->Unit(benchmark::kMillisecond);
+
+// --- The window's path: changed regions only -----------------------------------------------------
+
+// A 500 x 1000 frame redrawn in changed regions, a fresh profile and the generated assets.
+class WindowFrame {
+ public:
+  explicit WindowFrame(benchmark::State& state) : state_(state) {
+    scratch_ = (fs::temp_directory_path() / "hexpop-bench-XXXXXX").string();
+    if (!mkdtemp(scratch_.data()) || !fs::exists(std::string(HEXPOP_RES_DIR) + "/config/level1.json")) {
+      state.SkipWithError("needs a temporary folder and the generated assets");
+      return;
+    }
+    // One frame for every case: the game's caches keep pictures from one case to the next.
+    static std::unique_ptr<hx::SdlBackend> shared;
+    std::string error;
+    if (!shared) shared = hx::SdlBackend::createOffscreen(500, 1000, &error);
+    if (!shared) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    backend_ = shared.get();
+    backend_->setPartialRedraw(true);
+    backend_->invalidate();
+    hx::KeyValueStore::resetInstance();
+    hx::KeyValueStore::setDirectory(scratch_);
+    hx::FileUtils::getInstance()->setSearchPaths({std::string(HEXPOP_RES_DIR) + "/"});
+    hx::platform::setVirtualTime(1'798'000'000);
+    hx::Director* d = hx::Director::getInstance();
+    d->reset();
+    d->setView(backend_->makeView());
+    d->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
+    d->setBackend(backend_);
+    ok_ = true;
+  }
+  ~WindowFrame() {
+    hx::Director* d = hx::Director::getInstance();
+    d->reset();
+    d->setView(nullptr);
+    hx::KeyValueStore::resetInstance();
+    hx::platform::useRealTime();
+    std::error_code ec;
+    if (!scratch_.empty()) fs::remove_all(scratch_, ec);
+  }
+  bool ok() const { return ok_; }
+
+  // Level 1 with its opening played.
+  hexpop::GameManager* level1() {
+    hexpop::GlobalParameter* profile = hexpop::GlobalParameter::getInstance();
+    profile->fillTollgatePos();
+    profile->setCurTollgate(1);
+    hx::Director::getInstance()->runWithScene(hexpop::GameScene::createScene());
+    hexpop::GameManager* gm = nullptr;
+    for (int i = 0; i < 600; ++i) {
+      step();
+      gm = hexpop::GameManager::getInstance();
+      if (gm && gm->getGameState() == hexpop::GameManager::kStateWaiting && i > 120) break;
+    }
+    return gm;
+  }
+  void step() { hx::Director::getInstance()->drawScene(1.0f / 60); }
+  // The next frame drawn whole, as a GPU window or the old software window drew every frame.
+  void forgetLastFrame() { backend_->invalidate(); }
+  // One measured frame.
+  void measure() {
+    auto t0 = std::chrono::steady_clock::now();
+    step();
+    totalMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    redrawn_ += backend_->lastRedrawnFraction();
+    ++frames_;
+  }
+  void report() {
+    state_.counters["ms_per_frame"] = frames_ ? totalMs_ / double(frames_) : 0;
+    state_.counters["redrawn_pct"] = frames_ ? 100.0 * redrawn_ / double(frames_) : 0;
+  }
+  hx::EventDispatcher* events() { return hx::Director::getInstance()->getEventDispatcher(); }
+
+ private:
+  benchmark::State& state_;
+  std::string scratch_;
+  hx::SdlBackend* backend_ = nullptr;
+  bool ok_ = false;
+  double totalMs_ = 0, redrawn_ = 0;
+  long frames_ = 0;
+};
+
+void BM_WindowIdleLevel(benchmark::State& state) {
+  WindowFrame w(state);
+  if (!w.ok() || !w.level1()) return;
+  for (auto _ : state) w.measure();
+  w.report();
+}
+
+void BM_WindowIdleLevelWhole(benchmark::State& state) {
+  WindowFrame w(state);
+  if (!w.ok() || !w.level1()) return;
+  for (auto _ : state) {
+    w.forgetLastFrame();
+    w.measure();
+  }
+  w.report();
+}
+
+void BM_WindowAiming(benchmark::State& state) {
+  WindowFrame w(state);
+  if (!w.ok() || !w.level1()) return;
+  w.events()->handleTouchBegan(0, {300, 600});
+  int i = 0;
+  for (auto _ : state) {
+    // Sweeping across the board and back, a few units a frame, as a finger drags.
+    const float x = 160.0f + float(std::abs((i++ * 6) % 800 - 400));
+    w.events()->handleTouchMoved(0, {x, 700});
+    w.measure();
+  }
+  w.events()->handleTouchCancelled(0, {360, 700});
+  w.report();
+}
+
+// One shot straight up into the three reds of the bottom row: the flight, the burst, the falls and
+// the board settling, two seconds of frames.
+void BM_WindowClear(benchmark::State& state) {
+  for (auto _ : state) {
+    WindowFrame w(state);
+    if (!w.ok() || !w.level1()) break;
+    w.events()->handleTouchBegan(0, {300, 600});
+    w.step();
+    w.events()->handleTouchMoved(0, {360, 700});
+    w.step();
+    w.events()->handleTouchEnded(0, {360, 700});
+    for (int f = 0; f < 120; ++f) w.measure();
+    w.report();
+  }
+}
+
+// The level map (unlocked up to level 400) scrolled a few units a frame, as under a finger.
+void BM_WindowMapScrolling(benchmark::State& state) {
+  WindowFrame w(state);
+  if (!w.ok() || !fs::exists(std::string(HEXPOP_RES_DIR) + "/ui/kuangti_guanka.png")) return;
+  hx::KeyValueStore::getInstance()->setIntegerForKey("unlockLevel", 400);
+  hx::KeyValueStore::getInstance()->setIntegerForKey("leaderStep", 5);
+  hx::Director* d = hx::Director::getInstance();
+  d->runWithScene(hexpop::LevelChooseScene::createScene());
+  for (int i = 0; i < 90; ++i) w.step();  // the path laid, the curtain gone
+  auto* map = dynamic_cast<hexpop::LevelChooseScene*>(d->getRunningScene()->getChildren()[0]);
+  if (!map) {
+    state.SkipWithError("no map");
+    return;
+  }
+  const float range = map->mapScroll->getInnerContainerSize().height - map->mapScroll->getContentSize().height;
+  float y = map->mapScroll->getInnerContainerPosition().y, step = 7;
+  for (auto _ : state) {
+    y += step;
+    if (y > 0 || y < -range) {
+      step = -step;
+      y += 2 * step;
+    }
+    map->mapScroll->setInnerContainerPosition({0, y});
+    w.measure();
+  }
+  w.report();
+}
+
+BENCHMARK(BM_WindowIdleLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowIdleLevelWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowAiming)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowClear)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowMapScrolling)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

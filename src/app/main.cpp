@@ -23,7 +23,7 @@
 #include "app/program_host.h"
 #include "app/scenario.h"
 #include "app/scene_dump.h"
-#include "engine/backend/sdl/sdl_audio.h"
+#include "engine/backend/sdl/sdl_deferred_audio.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
@@ -111,7 +111,7 @@ class Program {
   std::string outDir_;
   std::vector<std::string> galleryRoots_;
   std::unique_ptr<hx::SdlBackend> backend_;
-  std::unique_ptr<hx::SdlAudio> audio_;
+  std::unique_ptr<hx::DeferredAudio> audio_;
   hexpop::ProgramHost* host_ = nullptr;  // started by startHost, stopped by shutdown
   std::unique_ptr<hexpop::KeyboardPlay> keys_;
   std::unique_ptr<hexpop::GameRecorder> recorder_;
@@ -192,9 +192,9 @@ int Program::prepare() {
     if (!backend_) return fail(error + "; use --offscreen to run without a display");
     // Scenarios keep the recording audio in a window too, so their dumps match the offscreen ones.
     if (!scenario) {
-      audio_ = hx::SdlAudio::create(&error);
-      if (audio_) hx::setAudioEngine(audio_.get());
-      else hx::logWarn("main", "no sound: " + error);
+      // Opened beside the first frame, not before it.
+      audio_ = hx::DeferredAudio::start();
+      hx::setAudioEngine(audio_.get());
     }
   }
   backend_->setEscapeHandler([this] { escape(); });
@@ -276,7 +276,11 @@ void Program::start() {
 int Program::runScenario() {
   hx::SdlBackend* b = backend_.get();
   // Offscreen, frames skip the pixels: only what a shot shows is drawn.
-  b->setDrawingEnabled(!b->isOffscreen());
+  b->setDrawingEnabled(!b->isOffscreen() || o_.checkRedraw);
+  if (o_.checkRedraw) {
+    b->setPartialRedraw(true);
+    b->setRedrawCheck(true);
+  }
   hexpop::ScenarioRunner::Hooks hooks;
   hooks.start = [this] { start(); };
   hooks.frame = [b] {
@@ -309,7 +313,12 @@ int Program::runScenario() {
     };
   }
   hexpop::ScenarioRunner runner(script_, outDir_, hooks);
-  return runner.run();
+  int rc = runner.run();
+  if (b->redrawMismatches() > 0) {
+    hx::logError("main", std::to_string(b->redrawMismatches()) + " frames drawn in changed regions differ from whole frames");
+    if (rc == 0) rc = 1;
+  }
+  return rc;
 }
 
 void Program::shutdown() {

@@ -39,7 +39,10 @@ const char* usageText() {
          "  --gallery          show every picture, particle effect and sound of the asset root\n"
          "  --no-video         the desktop host has no rewarded video ready\n"
          "  --record FILE      write what the player does as a scenario that replays the game\n"
-         "  --renderer R       software or gpu (default: gpu in a window; offscreen is always software)\n"
+         "  --renderer R       software or gpu (default: gpu in a window unless the only OpenGL\n"
+         "                     runs on the CPU; offscreen is always software)\n"
+         "  --check-redraw     offscreen: draw every frame in changed regions only and check each\n"
+         "                     against a whole redraw (exit code 1 on a difference)\n"
          "  --help             this text\n"
          "exit codes: 0 fine, 1 a scenario check failed, 2 bad options, no display or a bad scenario\n";
 }
@@ -125,6 +128,9 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
     } else if (arg == "--no-video") {
       if (!noValue()) return false;
       o.noVideo = true;
+    } else if (arg == "--check-redraw") {
+      if (!noValue()) return false;
+      o.checkRedraw = true;
     } else {
       error = "unknown option \"" + std::string(argv[i]) + "\"";
       return false;

@@ -17,9 +17,10 @@ struct Options {
   bool noVideo = false;            // the desktop host has no rewarded video ready
   bool gallery = false;
   // How the window draws: "gpu" (SDL's OpenGL / OpenGL ES renderer, the default in a window) or
-  // "software" (always so offscreen). Empty: the default.
+  // "software" (always so offscreen). Empty: the default (software when the only OpenGL runs on the CPU).
   std::string renderer;
   std::string recordFile;  // --record: what the player does, as a replayable scenario
+  bool checkRedraw = false;        // offscreen: draw every frame in changed regions, checked against whole frames
   bool help = false;
 };
 

@@ -3,14 +3,17 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/backend/sdl/sdl_audio.h"
+#include "engine/backend/sdl/sdl_deferred_audio.h"
 #include "engine/io/log.h"
 
 namespace hx::test {
@@ -113,6 +116,40 @@ TEST_F(SdlAudioTest, MissingAndDamagedFilesAreSilentWithOneLineEach) {
   EXPECT_EQ(count("sound/none.ogg"), 1);
   EXPECT_EQ(count("damaged.ogg"), 1);
   EXPECT_EQ(count("sound/none.mp3"), 1);
+}
+
+}  // namespace
+}  // namespace hx::test
+
+namespace hx::test {
+namespace {
+
+// The device opened beside the first frame: music and volumes asked for before it is open are
+// applied when it is.
+TEST(DeferredAudioTest, KeepsMusicAndVolumesUntilTheDeviceIsOpen) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "hexpop-audio-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const std::string tone = tmpl + "/tone.wav";
+  writeWav(tone, 2.0);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::unique_ptr<DeferredAudio> audio = DeferredAudio::start();
+  AudioEngine& sound = *audio;
+  sound.setEffectsVolume(0.25f);
+  sound.setBackgroundMusicVolume(0.5f);
+  sound.playBackgroundMusic(tone, true);
+  EXPECT_TRUE(sound.isBackgroundMusicPlaying());  // asked for: playing as far as the game knows
+  for (int i = 0; i < 400 && !audio->isSettled(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(audio->isSettled());
+  if (!audio->isOpen()) GTEST_SKIP() << "no audio device, even the dummy one";
+  EXPECT_TRUE(sound.isBackgroundMusicPlaying());
+  EXPECT_FLOAT_EQ(sound.getEffectsVolume(), 0.25f);
+  EXPECT_FLOAT_EQ(sound.getBackgroundMusicVolume(), 0.5f);
+  EXPECT_NE(sound.playEffect(tone, false), 0u);
+  sound.stopBackgroundMusic(false);
+  EXPECT_FALSE(sound.isBackgroundMusicPlaying());
+  audio.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(tmpl, ec);
 }
 
 }  // namespace

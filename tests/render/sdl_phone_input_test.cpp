@@ -279,6 +279,23 @@ TEST_F(PhoneInputTest, ANewSurfaceSizeReLaysTheViewByTheOneRule) {
   Color4B inBar = backend_->readPixel(bar / 2, 1080 - 10), inside = backend_->readPixel(2340 / 2, 540);
   EXPECT_EQ(inBar.r + inBar.g + inBar.b, 0);
   EXPECT_EQ(inside.r + inside.g + inside.b, 255 * 3);
+
+  // The software window's frame took the new size: frames drawn in changed regions only (the
+  // bars counted in every box) still equal whole ones.
+  if (!backend_->isPartialRedraw()) return;
+  backend_->setRedrawCheck(true);
+  Ref<LayerColor> mover = LayerColor::create({0, 0, 255, 255}, 100, 100);
+  scene->addChild(mover);
+  for (float x : {-60.0f, 300.0f, 680.0f}) {  // out into the left bar, the middle, the right bar
+    mover->setPosition(x, 600);
+    d->drawScene(0);
+    SCOPED_TRACE(x);
+    EXPECT_GT(backend_->lastRedrawnFraction(), 0.0);
+    EXPECT_LT(backend_->lastRedrawnFraction(), 0.2);
+  }
+  EXPECT_EQ(backend_->redrawMismatches(), 0u);
+  inBar = backend_->readPixel(bar / 2, 1080 - 10);
+  EXPECT_EQ(inBar.r + inBar.g + inBar.b, 0);
 }
 
 }  // namespace

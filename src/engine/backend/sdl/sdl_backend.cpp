@@ -3,6 +3,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
 
 #include "engine/backend/sdl/sdl_internal.h"
 #include "engine/core/application.h"
@@ -43,7 +48,56 @@ bool isOpaque(SDL_Surface* s) {
   return opaque;
 }
 
+#if defined(__linux__) && !defined(__ANDROID__)
+// Whether the X display offers direct rendering (DRI3 or DRI2); without it Mesa draws OpenGL on
+// the CPU. Asked through a connection of our own, with Xlib found at run time like SDL does.
+bool x11HasDirectRendering() {
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+  if (!xlib) return true;  // cannot tell: trust the GPU
+  using Open = void* (*)(const char*);
+  using Close = int (*)(void*);
+  using Query = int (*)(void*, const char*, int*, int*, int*);
+  auto open = reinterpret_cast<Open>(dlsym(xlib, "XOpenDisplay"));
+  auto close = reinterpret_cast<Close>(dlsym(xlib, "XCloseDisplay"));
+  auto query = reinterpret_cast<Query>(dlsym(xlib, "XQueryExtension"));
+  bool direct = true;
+  if (open && close && query) {
+    if (void* display = open(nullptr)) {
+      int op = 0, ev = 0, err = 0;
+      direct = query(display, "DRI3", &op, &ev, &err) || query(display, "DRI2", &op, &ev, &err);
+      close(display);
+    }
+  }
+  dlclose(xlib);
+  return direct;
+}
+#endif
+
 }  // namespace
+
+bool SdlBackend::prefersSoftware() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  auto env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(v ? v : "");
+  };
+  const std::string always = env("LIBGL_ALWAYS_SOFTWARE");
+  if (!always.empty() && always != "0" && always != "false") return true;
+  const std::string gallium = env("GALLIUM_DRIVER");
+  if (gallium == "llvmpipe" || gallium == "softpipe" || gallium == "swr") return true;
+  // No GPU device at all: whatever OpenGL there is runs on the CPU.
+  bool device = false;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) device = true;
+  }
+  if (!device) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string(driver) == "x11" && !x11HasDirectRendering()) return true;
+#endif
+  return false;
+}
 
 SdlBackend::SdlBackend() : alive_(std::make_shared<int>(0)) {}
 
@@ -59,40 +113,85 @@ std::unique_ptr<SdlBackend> SdlBackend::createWindow(const std::string& title, i
     return nullptr;
   }
   b->videoInit_ = true;
+  b->width_ = width;
+  b->height_ = height;
+  const bool software = path == RenderPath::Software || (path == RenderPath::Auto && prefersSoftware());
+  if (!(software ? b->openSoftwareWindow(title, error) : b->openGpuWindow(title, error))) return nullptr;
+  logInfo(kTag, "window " + std::to_string(width) + "x" + std::to_string(height) + ", renderer " + b->rendererName() +
+                    (b->ownSurface_ ? " (changed regions only)" : ""));
+  b->watchLifecycle(true);
+  return b;
+}
+
+bool SdlBackend::openGpuWindow(const std::string& title, std::string* error) {
   // Linear filtering for scaled pictures on the renderers that offer it.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // Resizable: a new size re-lays the view by the same rule as a phone's rotation.
-  b->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-  if (!b->window_) {
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+                             SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  if (!window_) {
     setError(error, std::string("cannot open a window: ") + SDL_GetError());
-    return nullptr;
+    return false;
   }
-  if (path != RenderPath::Software)
-    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!b->renderer_ && path != RenderPath::Software) {
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) {
     logInfo(kTag, std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return openSoftwareWindow(title, error);
   }
-  if (!b->renderer_ && path == RenderPath::Software)
-    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  if (!b->renderer_) {
-    setError(error, std::string("cannot create a renderer: ") + SDL_GetError());
-    return nullptr;
-  }
-  b->width_ = width;
-  b->height_ = height;
-  b->software_ = b->rendererName() == "software";
-  logInfo(kTag, "window " + std::to_string(width) + "x" + std::to_string(height) + ", renderer " + b->rendererName());
+  software_ = rendererName() == "software";
   int ow = 0, oh = 0;
-  if (SDL_GetRendererOutputSize(b->renderer_, &ow, &oh) == 0 && (ow != width || oh != height)) {
+  if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) == 0 && (ow != width_ || oh != height_)) {
     logWarn(kTag, "renderer output is " + std::to_string(ow) + "x" + std::to_string(oh) + ", window " +
-                      std::to_string(width) + "x" + std::to_string(height));
+                      std::to_string(width_) + "x" + std::to_string(height_));
     // A phone's window is its screen, whatever size was asked for: the frame is what SDL gave.
-    if (ow > 0 && oh > 0) b->width_ = ow, b->height_ = oh;
+    if (ow > 0 && oh > 0) width_ = ow, height_ = oh;
   }
-  b->watchLifecycle(true);
-  return b;
+  return true;
+}
+
+bool SdlBackend::openSoftwareWindow(const std::string& title, std::string* error) {
+  // The window shows copies of our own frame: no OpenGL context, and X11's shared-memory image
+  // instead of a renderer behind the window surface.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Resizable: a new size re-lays the view by the same rule as a phone's rotation.
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+                             SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  if (!window_) {
+    setError(error, std::string("cannot open a window: ") + SDL_GetError());
+    return false;
+  }
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    setError(error, std::string("cannot create the software renderer: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+  software_ = true;
+  ownSurface_ = true;
+  partial_ = true;
+  return true;
+}
+
+bool SdlBackend::resizeOwnSurface(int w, int h) {
+  // The software renderer draws into the surface it was made for, and a new renderer would lose
+  // every picture made with it: the surface keeps its place and takes the new pixels.
+  SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!fresh) {
+    logWarn(kTag, "frame " + std::to_string(w) + "x" + std::to_string(h) + ": " + SDL_GetError());
+    return false;
+  }
+  SDL_RenderFlush(renderer_);
+  std::swap(surface_->pixels, fresh->pixels);
+  std::swap(surface_->pitch, fresh->pitch);
+  std::swap(surface_->w, fresh->w);
+  std::swap(surface_->h, fresh->h);
+  SDL_SetClipRect(surface_, nullptr);
+  SDL_FreeSurface(fresh);  // the old pixels
+  SDL_RenderSetViewport(renderer_, nullptr);  // the renderer's output is the new size
+  return true;
 }
 
 std::unique_ptr<SdlBackend> SdlBackend::createOffscreen(int width, int height, std::string* error) {
@@ -115,6 +214,7 @@ std::unique_ptr<SdlBackend> SdlBackend::createOffscreen(int width, int height, s
   b->width_ = width;
   b->height_ = height;
   b->software_ = true;
+  b->ownSurface_ = true;
   return b;
 }
 
@@ -150,13 +250,13 @@ bool SdlBackend::loadImage(const std::string& fullPath, int& width, int& height,
   if (!s) return false;
   s = toFrameFormat(s);
   if (!s) return false;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_Texture* t = ownSurface_ ? sharedTexture(s) : SDL_CreateTextureFromSurface(renderer_, s);
   width = s->w;
   height = s->h;
   PictureInfo info;
   info.opaque = isOpaque(s);
-  if (offscreen_ && t) info.pixels = s;  // kept for direct blits onto the frame
-  else SDL_FreeSurface(s);
+  if (ownSurface_ && t) info.pixels = texturePixels(t, s->w, s->h);  // for direct blits onto the frame
+  SDL_FreeSurface(s);
   if (!t) {
     logWarn(kTag, fullPath + ": cannot make a texture: " + SDL_GetError());
     return false;
@@ -169,7 +269,8 @@ bool SdlBackend::loadImage(const std::string& fullPath, int& width, int& height,
 
 std::unique_ptr<GpuTexture> SdlBackend::createTexture(int width, int height, const uint8_t* rgba) {
   if (width <= 0 || height <= 0 || !rgba) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     ownSurface_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t) {
     logWarn(kTag, "createTexture " + std::to_string(width) + "x" + std::to_string(height) + ": " + SDL_GetError());
     return nullptr;
@@ -187,9 +288,29 @@ std::unique_ptr<GpuTexture> SdlBackend::createTexture(int width, int height, con
   SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   PictureInfo info;
   info.opaque = isOpaque(argb);
-  if (offscreen_) info.pixels = argb;  // kept for direct blits onto the frame
-  else SDL_FreeSurface(argb);
+  if (ownSurface_) info.pixels = texturePixels(t, width, height);  // for direct blits onto the frame
+  SDL_FreeSurface(argb);
   return std::make_unique<SdlTexture>(t, this, alive_, width, height, info);
+}
+
+// On our own software frame a picture's pixels are read directly (direct blits, our own scaled
+// blend). A streaming texture of SDL's software renderer lends its own pixels for that, so each
+// picture is held once, not twice.
+SDL_Texture* SdlBackend::sharedTexture(SDL_Surface* s) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+  if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+    SDL_DestroyTexture(t);
+    t = nullptr;
+  }
+  return t;
+}
+
+SDL_Surface* SdlBackend::texturePixels(SDL_Texture* t, int w, int h) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return nullptr;
+  SDL_UnlockTexture(t);  // the software renderer's pixels stay where they are
+  return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
 }
 
 // --- The frame ----------------------------------------------------------------------------------
@@ -234,10 +355,6 @@ bool SdlBackend::saveScreenshot(const std::string& path) const {
   return true;
 }
 
-void SdlBackend::present() {
-  if (window_) SDL_RenderPresent(renderer_);
-}
-
 Vec2 SdlBackend::designToPixel(float x, float y) const {
   return {barX_ + x * scale_, float(height_) - y * scale_};
 }
@@ -261,10 +378,11 @@ void SdlBackend::runLoop() {
   while (pumpEvents() && !d->isEndRequested()) {
     double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60.0;
     double t = now();
-    if (t < next) {
-      double wait = next - t;
-      // Sleep most of the gap and spin the last millisecond: SDL_Delay is coarse.
-      if (wait > 0.002) SDL_Delay(Uint32((wait - 0.001) * 1000.0));
+    // Less than a millisecond early counts as due: the wait below is in whole milliseconds.
+    if (t + 0.001 < next) {
+      // Sleep until the frame is due or an event comes; an event is handled as it arrives.
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, int((next - t) * 1000.0))) handleEvent(e);
       continue;
     }
     if (backgrounded_) {

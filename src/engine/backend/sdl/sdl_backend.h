@@ -16,9 +16,16 @@
 // target textures of the frame size and composed over the region they touched: on the CPU for the
 // software renderer (sdl_render.cpp), by blending alone on a GPU one (sdl_gpu_clip.cpp). Scissors
 // map onto SDL_RenderSetClipRect, nested by intersection.
+//
+// Changes only: a frame's draws are recorded and compared with the last frame's (sdl_frame.cpp).
+// A frame that draws what the last one drew touches no pixel and presents nothing; on the software
+// path (offscreen, or a window whose only OpenGL is a CPU rasteriser) only the regions that changed
+// are drawn again and sent to the window. A GPU window draws whole frames when anything changed.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/backend/backend.h"
@@ -41,7 +48,8 @@ class View;
 struct PictureInfo;
 
 // How a window draws. Gpu: SDL's accelerated renderer (OpenGL, or OpenGL ES 2 on a phone or when
-// SDL_RENDER_DRIVER asks for "opengles2"); Software: SDL's software renderer; Auto: the default.
+// SDL_RENDER_DRIVER asks for "opengles2"); Software: our own software frame, shown in the regions
+// that changed; Auto: Gpu, unless the only OpenGL is a CPU rasteriser (SdlBackend::prefersSoftware).
 enum class RenderPath { Auto, Software, Gpu };
 
 class SdlBackend : public Backend, public Renderer {
@@ -50,6 +58,9 @@ class SdlBackend : public Backend, public Renderer {
   // (no X11 / Wayland, or the video driver fails).
   static std::unique_ptr<SdlBackend> createWindow(const std::string& title, int width, int height,
                                                   std::string* error = nullptr, RenderPath path = RenderPath::Auto);
+  // True when the OpenGL a window would get is drawn by the CPU (no GPU device, or a display that
+  // offers only Mesa's software rasteriser): our own software path is then far cheaper.
+  static bool prefersSoftware();
   // A software surface of width x height pixels; needs no display.
   static std::unique_ptr<SdlBackend> createOffscreen(int width, int height, std::string* error = nullptr);
   ~SdlBackend() override;
@@ -96,6 +107,26 @@ class SdlBackend : public Backend, public Renderer {
   bool isDrawingEnabled() const { return drawing_; }
   // Which SDL render driver draws ("software", "opengl", ...).
   std::string rendererName() const;
+  // Software path: redraw only what changed since the last frame (on by default in a window, off
+  // offscreen, where every shot is drawn whole). Off, every frame is drawn whole.
+  void setPartialRedraw(bool on) { partial_ = on; }
+  bool isPartialRedraw() const { return partial_ && software_; }
+  // Forgets the last frame: the next one is drawn and presented whole.
+  void invalidate() { forceFull_ = true; }
+  // What the last frame drew: the pixel rectangles redrawn (the whole frame when it was drawn
+  // whole; none when nothing changed), and their share of the frame's pixels.
+  struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  const std::vector<Box>& lastRedrawn() const { return redrawn_; }
+  double lastRedrawnFraction() const;
+  // Checking (tests): every frame drawn in parts is drawn whole as well and the two compared; a
+  // difference is logged and counted. The frame keeps the parts' pixels.
+  void setRedrawCheck(bool on) { redrawCheck_ = on; }
+  unsigned long long redrawMismatches() const { return redrawMismatches_; }
+  // Frames drawn (anything changed) and presented since the backend was made.
+  unsigned long long framesDrawn() const { return framesDrawn_; }
+  unsigned long long framesPresented() const { return framesPresented_; }
 
   // --- The window loop ------------------------------------------------------------------------
   // What Escape does; by default it ends the program. The host replaces it with its exit dialog.
@@ -119,7 +150,7 @@ class SdlBackend : public Backend, public Renderer {
   // In the background (minimised, or the phone's app behind another): no frames, audio paused.
   bool isInBackground() const { return backgrounded_; }
   // Runs Director::mainLoop every frame interval (1/60 s) until the window closes or the director
-  // is asked to end.
+  // is asked to end, sleeping between frames until the next one is due or an event comes.
   void runLoop();
   // Runs before each frame of runLoop (a recording moves its virtual clock one frame on).
   void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
@@ -137,6 +168,8 @@ class SdlBackend : public Backend, public Renderer {
     PixelBox intersect(const PixelBox& o) const;
   };
   struct RecordedDraw;
+  struct Command;
+  struct Item;
 
   // --- sdl_input.cpp ---
   void handleEvent(const SDL_Event& e);
@@ -155,8 +188,47 @@ class SdlBackend : public Backend, public Renderer {
   void lowMemory();
   // A new frame size in pixels: the frame-sized layers go, the director re-lays the view.
   void resizeFrame(int width, int height);
+  // The software window's own frame at a new size, under the same renderer (its pictures stay).
+  bool resizeOwnSurface(int width, int height);
   // The black bars beside a frame wider than the design (sdl_input.cpp too: part of the view rule).
   void drawSideBars();
+
+  // --- sdl_backend.cpp ---
+  SDL_Texture* sharedTexture(SDL_Surface* s);
+  SDL_Surface* texturePixels(SDL_Texture* t, int w, int h);
+  bool openSoftwareWindow(const std::string& title, std::string* error);
+  bool openGpuWindow(const std::string& title, std::string* error);
+
+  // --- Recording and redrawing the frame (sdl_frame.cpp) --------------------------------------
+  // Cuts the recorded commands into items (a draw, or a whole clipping node) with their hash and
+  // pixel bounds.
+  void buildItems();
+  // The regions whose items differ from the last frame's; false when all of it must be drawn.
+  bool changedRegions(std::vector<PixelBox>& out) const;
+  // Runs the recorded commands inside limit (every command when whole).
+  void replay(const PixelBox& limit, bool whole);
+  PixelBox drawBox(const Command& c) const;
+  PixelBox scissorBox(const Rect& designRect) const;
+
+  // --- Executing one command (sdl_render.cpp) -------------------------------------------------
+  void runClear(Color4B clear, bool whole);
+  void runFinish();
+  void runDraw(const GpuTexture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+               BlendMode blend);
+  void runBeginStencil();
+  void runBeginContent(bool inverted, float alphaThreshold);
+  void runEndClipping();
+  void runPushScissor(const PixelBox& box);
+  void runPopScissor();
+  // Where draws onto the frame may go now: the scissor, cut by the redrawn region.
+  PixelBox frameClip() const;
+  // A scaled copy onto the frame that leaves it, or an opaque one that the redrawn region cuts:
+  // SDL resamples a cut copy from a different start, so such copies come from pictures resampled
+  // whole and kept.
+  bool copyCut(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode, const SDL_Color& color,
+               bool cover);
+  void presentWindowSurface();
+  void logFirstFrame();
   // The texture current draws go to: the innermost clip's content layer, or null for the frame.
   SDL_Texture* currentTarget() const;
   void setTarget(SDL_Texture* target);
@@ -194,6 +266,7 @@ class SdlBackend : public Backend, public Renderer {
 
   bool offscreen_ = false;
   bool software_ = false;           // SDL's software renderer (offscreen, or a window without GPU)
+  bool ownSurface_ = false;         // software: drawing into surface_, a window shows copies of it
   int width_ = 0, height_ = 0;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen frame
@@ -230,6 +303,43 @@ class SdlBackend : public Backend, public Renderer {
   bool probeValid_ = false;
   bool gpuBlendChecked_ = false, gpuBlendOk_ = false;
   uint32_t probeColor_ = 0, probePixel_ = 0;  // the last colour probed (RGBA bytes) and its result
+
+  // The frame being recorded, and what the last drawn one held.
+  bool recording_ = false;
+  bool partial_ = false;
+  bool forceFull_ = true;
+  Color4B clear_;
+  std::vector<Command> commands_;
+  std::vector<Vertex> commandVertices_;
+  std::vector<int> commandIndices_;
+  std::vector<Item> items_, lastItems_;
+  Color4B lastClear_;
+  float lastScale_ = 0, lastBarX_ = 0;
+  PixelBox limit_;                       // the region being redrawn
+  std::vector<PixelBox> presentBoxes_;   // regions drawn since the last present
+  bool presentAll_ = true;
+  std::vector<Box> redrawn_;
+  unsigned long long framesDrawn_ = 0, framesPresented_ = 0;
+  bool redrawCheck_ = false;
+  unsigned long long redrawMismatches_ = 0;
+  void checkRedraw();
+
+  struct CoverCache;
+  std::vector<std::unique_ptr<CoverCache>> covers_;  // cut opaque copies resampled whole, newest last
+  struct Resampled;
+  std::vector<std::unique_ptr<Resampled>> resampled_;
+  // A scaled blended copy onto our own frame: SDL's own sampling (sampleMap) and arithmetic, but
+  // only over the region being redrawn and several times faster.
+  bool blendScaled(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
+                   const SDL_Color& color);
+  // Which source column (vertical: row) each frame column (row) in [clip0, clip1) of a scaled
+  // copy shows when SDL's blender draws it cut only by clip; -1 where it draws nothing.
+  const std::vector<int>& sampleMap(int pictureLength, int srcAt, int srcLength, int cellAt, int cellLength, int clip0,
+                                    int clip1, bool vertical);
+  std::map<std::tuple<int, int, int, int, int, int, int, bool>, std::vector<int>> sampleMaps_;
+  // A scaled copy onto the frame that leaves the frame, drawn from a kept resampled picture.
+  bool copyOutside(const PictureInfo* info, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
+                   const SDL_Color& color);
 };
 
 }  // namespace hx

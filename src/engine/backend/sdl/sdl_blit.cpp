@@ -1,5 +1,6 @@
 // The direct blit of the offscreen frame: straight-alpha ARGB pictures over the frame, with SSE2
 // four pixels at a time where the machine has it (every x86-64 does).
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/backend/sdl/sdl_internal.h"
@@ -80,6 +81,91 @@ void blitOver(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, in
 #endif
     for (; x < w; ++x)
       if (src[x] >> 24) dst[x] = overPixel(src[x], dst[x], mod, additive);
+  }
+}
+
+}  // namespace hx
+
+namespace hx {
+namespace {
+
+// x / 255, truncated, for x up to 255 * 255 (what SDL's blitters compute).
+inline uint32_t div255Floor(uint32_t x) { return (x * 0x8081u) >> 23; }
+
+}  // namespace
+
+#if defined(__SSE2__)
+// x / 255 truncated in each 16-bit lane, for x up to 255 * 255: (x * 0x8081) >> 23.
+inline __m128i div255Floor8(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7); }
+
+// Two pixels in 16-bit lanes (b, g, r, a, b, g, r, a): the source's share, then over or added.
+inline __m128i blendScaledPair(__m128i s, __m128i d, __m128i mod, bool additive) {
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i t = div255Floor8(_mm_mullo_epi16(s, mod));             // colour and alpha multipliers
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
+  __m128i c = div255Floor8(_mm_mullo_epi16(t, a));                     // colour premultiplied
+  c = _mm_or_si128(_mm_andnot_si128(alphaLanes, c), _mm_and_si128(alphaLanes, t));
+  if (additive) {
+    const __m128i sum = _mm_min_epi16(_mm_add_epi16(c, d), _mm_set1_epi16(255));
+    return _mm_or_si128(_mm_andnot_si128(alphaLanes, sum), _mm_and_si128(alphaLanes, d));
+  }
+  const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  return _mm_add_epi16(c, div255Floor8(_mm_mullo_epi16(k, d)));
+}
+#endif
+
+void blendScaledRows(const uint32_t* src, size_t srcPitch, const int* columns, const int* rows, int w, int h,
+                     uint32_t* dst, size_t dstPitch, uint8_t modR, uint8_t modG, uint8_t modB, uint8_t modA,
+                     bool additive) {
+  // Columns the copy does not reach (none inside a copy's own cells) are left alone.
+  int first = 0, last = w;
+  while (first < last && columns[first] < 0) ++first;
+  while (last > first && columns[last - 1] < 0) --last;
+  for (int y = 0; y < h; ++y) {
+    if (rows[y] < 0) continue;
+    const uint32_t* from = src + size_t(rows[y]) * srcPitch;
+    uint32_t* to = dst + size_t(y) * dstPitch;
+    int x = first;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mod = _mm_set_epi16(short(modA), short(modR), short(modG), short(modB), short(modA), short(modR),
+                                      short(modG), short(modB));
+    for (; x + 4 <= last; x += 4) {
+      bool inside = columns[x] >= 0 && columns[x + 1] >= 0 && columns[x + 2] >= 0 && columns[x + 3] >= 0;
+      if (!inside) break;
+      const __m128i s = _mm_set_epi32(int(from[columns[x + 3]]), int(from[columns[x + 2]]), int(from[columns[x + 1]]),
+                                      int(from[columns[x]]));
+      // A clear source pixel changes nothing, whatever the mode.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+      const __m128i lo = blendScaledPair(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod, additive);
+      const __m128i hi = blendScaledPair(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod, additive);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < last; ++x) {
+      if (columns[x] < 0) continue;
+      const uint32_t s = from[columns[x]];
+      const uint32_t sa = div255Floor((s >> 24) * modA);
+      if (sa == 0) continue;  // adds nothing and keeps every channel, over or added
+      const uint32_t sr = div255Floor(div255Floor(((s >> 16) & 255) * modR) * sa);
+      const uint32_t sg = div255Floor(div255Floor(((s >> 8) & 255) * modG) * sa);
+      const uint32_t sb = div255Floor(div255Floor((s & 255) * modB) * sa);
+      const uint32_t d = to[x];
+      uint32_t dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255, da = d >> 24;
+      if (additive) {
+        dr = std::min(255u, sr + dr);
+        dg = std::min(255u, sg + dg);
+        db = std::min(255u, sb + db);
+      } else {
+        const uint32_t k = 255 - sa;
+        dr = sr + div255Floor(k * dr);
+        dg = sg + div255Floor(k * dg);
+        db = sb + div255Floor(k * db);
+        da = sa + div255Floor(k * da);
+      }
+      to[x] = da << 24 | dr << 16 | dg << 8 | db;
+    }
   }
 }
 

@@ -109,10 +109,17 @@ void SdlBackend::handleWindowEvent(const SDL_Event& e) {
       // The system took the touch (a notification shade, a call): it must not fire anything.
       cancelTouch();
       break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      // The window lost what it showed: the software path sends it all again, a GPU redraws.
+      if (ownSurface_) presentAll_ = true;
+      else forceFull_ = true;
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       int w = e.window.data1, h = e.window.data2;
-      // The renderer's output is the frame; with a high-density display it has more pixels.
-      if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+      // A GPU renderer's output is the frame; with a high-density display it has more pixels. Our
+      // own frame is as large as the window's surface.
+      if (ownSurface_) SDL_GetWindowSizeInPixels(window_, &w, &h);
+      else if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
       resizeFrame(w, h);
       break;
     }
@@ -217,8 +224,16 @@ void SdlBackend::resizeFrame(int w, int h) {
   }
   if (scratch_) SDL_DestroyTexture(scratch_);
   scratch_ = nullptr;
+  // Our own frame takes the new size; pictures resampled for the old frame go.
+  if (ownSurface_ && !resizeOwnSurface(w, h)) return;
+  covers_.clear();
+  resampled_.clear();
+  sampleMaps_.clear();
   width_ = w;
   height_ = h;
+  // Nothing of the last frame is where it was: the next one is drawn and shown whole.
+  forceFull_ = true;
+  presentAll_ = true;
   Director* d = Director::getInstance();
   const Size design = d->getDesignResolutionSize();
   d->setView(makeView());
@@ -241,9 +256,13 @@ void SdlBackend::drawSideBars() {
   if (bar <= 0) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  const SDL_Rect left{0, 0, bar, height_}, right{width_ - bar, 0, bar, height_};
-  SDL_RenderFillRect(renderer_, &left);
-  SDL_RenderFillRect(renderer_, &right);
+  // Only inside the region being redrawn: outside it the bars are drawn already.
+  for (const PixelBox& side : {PixelBox{0, 0, bar, height_}, PixelBox{width_ - bar, 0, width_, height_}}) {
+    const PixelBox b = side.intersect(limit_);
+    if (b.empty()) continue;
+    const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    SDL_RenderFillRect(renderer_, &r);
+  }
 }
 
 }  // namespace hx

@@ -14,7 +14,8 @@ namespace hx {
 // points here.
 struct PictureInfo {
   bool opaque = false;            // no see-through pixel: drawn opaque it can be copied, not blended
-  SDL_Surface* pixels = nullptr;  // offscreen only: the picture in the frame's format, for direct blits
+  SDL_Surface* pixels = nullptr;  // software only: the texture's own pixels (frame format), for direct blits
+  uint64_t serial = 0;            // the owning SdlTexture's
 };
 
 inline const PictureInfo* pictureInfo(SDL_Texture* t) {
@@ -27,7 +28,9 @@ class SdlTexture : public GpuTexture {
  public:
   SdlTexture(SDL_Texture* texture, const SdlBackend* owner, std::weak_ptr<int> alive, int w, int h,
              PictureInfo info = {})
-      : texture_(texture), owner_(owner), alive_(std::move(alive)), width_(w), height_(h), info_(info) {
+      : texture_(texture), owner_(owner), alive_(std::move(alive)), width_(w), height_(h), info_(info),
+        serial_(nextSerial()) {
+    info_.serial = serial_;
     SDL_SetTextureUserData(texture_, &info_);
   }
   ~SdlTexture() override {
@@ -39,13 +42,21 @@ class SdlTexture : public GpuTexture {
   bool isAlive() const { return !alive_.expired(); }
   int width() const { return width_; }
   int height() const { return height_; }
+  // Unique for the program's life: a new picture at a freed one's address is still a new picture.
+  uint64_t serial() const { return serial_; }
 
  private:
+  static uint64_t nextSerial() {
+    static uint64_t n = 0;
+    return ++n;
+  }
+
   SDL_Texture* texture_;
   const SdlBackend* owner_;
   std::weak_ptr<int> alive_;
   int width_, height_;
   PictureInfo info_;
+  uint64_t serial_;
 };
 
 // Straight-alpha ARGB pixels of src over the frame's dst, alpha scaled by alphaMod (0..255), or
@@ -53,11 +64,58 @@ class SdlTexture : public GpuTexture {
 void blitOver(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w, int h, unsigned alphaMod,
               bool additive);
 
+// A scaled copy blended as SDL's own scaled blitter does it (colour and alpha multipliers, the
+// picture's colour premultiplied, then over or added), w x h frame pixels, each showing source
+// pixel (columns[x], rows[y]); -1 skips a column or row. Pitches in pixels.
+void blendScaledRows(const uint32_t* src, size_t srcPitch, const int* columns, const int* rows, int w, int h,
+                     uint32_t* dst, size_t dstPitch, uint8_t modR, uint8_t modG, uint8_t modB, uint8_t modA,
+                     bool additive);
+
 // A mask draw kept until the clip's threshold is known (the threshold decides how it is drawn).
 struct SdlBackend::RecordedDraw {
   SDL_Texture* texture = nullptr;
   std::vector<Vertex> vertices;
   std::vector<int> indices;
+};
+
+// One recorded renderer call. Vertices and indices live in the backend's shared arrays.
+struct SdlBackend::Command {
+  enum class Kind : uint8_t { Draw, BeginStencil, BeginContent, EndClipping, PushScissor, PopScissor } kind;
+  BlendMode blend = BlendMode::Alpha;
+  bool inverted = false;
+  float threshold = 1.0f;
+  const GpuTexture* texture = nullptr;
+  uint64_t textureSerial = 0;
+  uint32_t vertex0 = 0, vertexCount = 0, index0 = 0, indexCount = 0;
+  PixelBox scissor;  // PushScissor: the rectangle in pixels, not yet cut by the one below
+};
+
+// What the diff compares: a draw, or a clipping node with everything inside it, and the pixels it
+// may touch (scissors applied). Commands [begin, end).
+struct SdlBackend::Item {
+  uint64_t hash = 0;
+  PixelBox box;
+  uint32_t begin = 0, end = 0;
+};
+
+// An opaque scaled copy that the redrawn region cut, resampled whole once and kept while it stays
+// the same (the background of every partial frame).
+struct SdlBackend::CoverCache {
+  uint64_t serial = 0;
+  SDL_Rect src{}, cell{};
+  PixelBox clip;  // the cell as cut by frame and scissor: what the pixels cover
+  uint32_t color = 0;  // the tint, RGB
+  std::vector<uint32_t> pixels;
+};
+
+// A picture part scaled to a size, as SDL scales a copy that leaves the frame: whole, into a
+// picture of its own, before it is blitted unscaled. Kept while it is used.
+struct SdlBackend::Resampled {
+  uint64_t serial = 0;
+  SDL_Rect src{};
+  int w = 0, h = 0;
+  unsigned long long lastUse = 0;
+  std::vector<uint32_t> pixels;
 };
 
 // One open clipping node. Mask draws are recorded, then drawn into the mask layer when the content

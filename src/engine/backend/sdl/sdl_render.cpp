@@ -68,31 +68,29 @@ SdlBackend::PixelBox SdlBackend::PixelBox::intersect(const PixelBox& o) const {
 
 // --- Frame --------------------------------------------------------------------------------------
 
-void SdlBackend::beginFrame(Color4B clear) {
-  if (!drawing_) return;
-  static bool warned = false;
-  if (!clips_.empty() || !scissors_.empty()) warnOnceSdl(warned, "a frame began with clips still open; dropped");
+void SdlBackend::runClear(Color4B clear, bool whole) {
   clips_.clear();
   scissors_.clear();
   ignoredClips_ = 0;
-  scale_ = Director::getInstance()->getScale();
-  if (!(scale_ > 0) || !std::isfinite(scale_)) scale_ = 1.0f;
-  barX_ = Director::getInstance()->getBarWidth();
-  if (!(barX_ >= 0) || !std::isfinite(barX_)) barX_ = 0;
   setTarget(nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(renderer_);
+  if (whole) {
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  const SDL_Rect r{limit_.x0, limit_.y0, limit_.x1 - limit_.x0, limit_.y1 - limit_.y0};
+  SDL_RenderFillRect(renderer_, &r);
+  applyScissor();
 }
 
-void SdlBackend::endFrame() {
-  if (!drawing_) return;
+void SdlBackend::runFinish() {
   static bool warned = false;
   if (!clips_.empty() || ignoredClips_ > 0) {
     warnOnceSdl(warned, "a frame ended inside a clipping node; closing it");
     ignoredClips_ = 0;
-    while (!clips_.empty()) endClipping();
+    while (!clips_.empty()) runEndClipping();
   }
   scissors_.clear();
   setTarget(nullptr);
@@ -115,12 +113,8 @@ SDL_Texture* SdlBackend::currentTarget() const {
 
 // --- Triangles ----------------------------------------------------------------------------------
 
-void SdlBackend::drawTriangles(const GpuTexture* texture, const Vertex* vertices, int vertexCount,
-                               const int* indices, int indexCount, BlendMode blend) {
-  ++drawCalls_;
-  if (!drawing_ || !vertices || !indices || vertexCount <= 0) return;
-  indexCount -= indexCount % 3;
-  if (indexCount <= 0) return;
+void SdlBackend::runDraw(const GpuTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                         int indexCount, BlendMode blend) {
   SDL_Texture* tex = nullptr;
   if (texture) {
     tex = sdlTextureOf(texture, this);
@@ -139,6 +133,7 @@ void SdlBackend::drawTriangles(const GpuTexture* texture, const Vertex* vertices
     return;
   }
   if (!scissors_.empty() && scissors_.back().empty()) return;
+  if (!target_ && frameClip().empty()) return;
   submit(tex, vertices, vertexCount, indices, indexCount, blend, false);
 }
 
@@ -328,6 +323,9 @@ bool SdlBackend::drawRectangle(SDL_Texture* tex, int texW, int texH, const int* 
   if (flip == SDL_FLIP_NONE && blitDirect(info, src, dst, col, mode)) return true;
   // An opaque picture drawn opaque covers what lies below: a plain copy, no blending.
   const bool cover = mode == SDL_BLENDMODE_BLEND && col.a == 255 && info && info->opaque;
+  if (flip == SDL_FLIP_NONE && (src.w != cell.w || src.h != cell.h) &&
+      ((!cover && blendScaled(tex, src, cell, mode, col)) || copyCut(tex, src, cell, mode, col, cover)))
+    return true;
   SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : mode);
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex, col.a);
@@ -348,8 +346,7 @@ bool SdlBackend::blitDirect(const PictureInfo* info, const SDL_Rect& src, const 
   if (src.x < 0 || src.y < 0 || src.x + src.w > info->pixels->w || src.y + src.h > info->pixels->h) return false;
   const int x0 = int(std::lround(dst.x)), y0 = int(std::lround(dst.y));
   PixelBox box{x0, y0, x0 + src.w, y0 + src.h};
-  box = box.intersect(frameBox());
-  if (!scissors_.empty()) box = box.intersect(scissors_.back());
+  box = box.intersect(frameClip());
   if (box.empty()) return true;
   SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
   const SDL_Surface* p = info->pixels;
@@ -439,8 +436,7 @@ bool SdlBackend::drawTurnedPicture(SDL_Texture* tex, int texW, int texH, const i
 
 // --- Scissors -----------------------------------------------------------------------------------
 
-void SdlBackend::pushScissor(const Rect& r) {
-  if (!drawing_) return;
+SdlBackend::PixelBox SdlBackend::scissorBox(const Rect& r) const {
   auto px = [this](float v) { return int(std::lround(std::clamp(v * scale_, -kMaxCoord, kMaxCoord))); };
   // Design y grows upwards; the frame's grows downwards. A rectangle of garbage clips everything.
   PixelBox box;
@@ -450,13 +446,17 @@ void SdlBackend::pushScissor(const Rect& r) {
     box = {bar + px(r.getMinX()), height_ - px(r.getMaxY()), bar + px(r.getMaxX()), height_ - px(r.getMinY())};
     box = box.intersect(frameBox());
   }
+  return box;
+}
+
+void SdlBackend::runPushScissor(const PixelBox& pushed) {
+  PixelBox box = pushed;
   if (!scissors_.empty()) box = box.intersect(scissors_.back());
   scissors_.push_back(box);
   applyScissor();
 }
 
-void SdlBackend::popScissor() {
-  if (!drawing_) return;
+void SdlBackend::runPopScissor() {
   if (scissors_.empty()) {
     static bool warned = false;
     warnOnceSdl(warned, "popScissor without pushScissor");
@@ -466,12 +466,19 @@ void SdlBackend::popScissor() {
   applyScissor();
 }
 
+SdlBackend::PixelBox SdlBackend::frameClip() const {
+  PixelBox b = scissors_.empty() ? frameBox() : scissors_.back();
+  return b.intersect(limit_);
+}
+
 void SdlBackend::applyScissor() {
-  if (scissors_.empty()) {
+  // Layers are drawn whole (their content is composed only inside the region); the frame is cut.
+  const bool cut = !target_ && (limit_.x0 > 0 || limit_.y0 > 0 || limit_.x1 < width_ || limit_.y1 < height_);
+  if (scissors_.empty() && !cut) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  const PixelBox& b = scissors_.back();
+  const PixelBox b = cut ? frameClip() : scissors_.back();
   if (b.empty()) return;  // draws are skipped while the scissor is empty
   SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
   SDL_RenderSetClipRect(renderer_, &r);
@@ -583,8 +590,7 @@ void SdlBackend::clearBox(SDL_Texture* target, const PixelBox& box) {
   SDL_RenderFillRect(renderer_, &r);
 }
 
-void SdlBackend::beginStencil() {
-  if (!drawing_) return;
+void SdlBackend::runBeginStencil() {
   if (!clips_.empty() && clips_.back()->phase == Clip::Phase::Mask) {
     // A clipping node inside a mask: its stencil and content simply add to the outer mask.
     ++ignoredClips_;
@@ -601,8 +607,8 @@ void SdlBackend::beginStencil() {
   clips_.push_back(std::make_unique<Clip>());
 }
 
-void SdlBackend::beginClippedContent(bool inverted, float alphaThreshold) {
-  if (!drawing_ || ignoredClips_ > 0) return;
+void SdlBackend::runBeginContent(bool inverted, float alphaThreshold) {
+  if (ignoredClips_ > 0) return;
   if (clips_.empty() || clips_.back()->phase != Clip::Phase::Mask) {
     static bool warned = false;
     warnOnceSdl(warned, "beginClippedContent without beginStencil");
@@ -638,8 +644,7 @@ void SdlBackend::beginClippedContent(bool inverted, float alphaThreshold) {
   applyScissor();
 }
 
-void SdlBackend::endClipping() {
-  if (!drawing_) return;
+void SdlBackend::runEndClipping() {
   if (ignoredClips_ > 0) {
     --ignoredClips_;
     return;
@@ -655,6 +660,8 @@ void SdlBackend::endClipping() {
     PixelBox region = c->contentBox;
     if (c->pending) region.add(c->pendingBox);
     if (!c->inverted) region = region.intersect(c->maskBox);
+    // Onto the frame only the region being redrawn; a layer below takes all of it.
+    if (!currentTarget()) region = region.intersect(limit_);
     composeClip(*c, region);
     clearBox(c->maskLayer, c->maskBox);
     clearBox(c->contentLayer, c->contentBox);

@@ -1,0 +1,686 @@
+// Recording the frame and drawing only what changed.
+//
+// The renderer calls of a frame are recorded, cut into items (a draw, or a clipping node with all
+// it holds) and each item hashed with everything that decides its pixels: picture, vertices,
+// blend, scissor. Items of this frame are matched with the last frame's; where they differ (a new
+// item, a vanished one, or one whose place in the drawing order moved) their bounds are redrawn,
+// with every item that touches them, in order. Outside those bounds every pixel is covered by the
+// same items in the same order as before, so it is already what a whole redraw would give.
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <utility>
+
+#include "engine/backend/sdl/sdl_internal.h"
+#include "engine/core/director.h"
+#include "engine/io/log.h"
+
+namespace hx {
+namespace {
+
+const char* kTag = "sdl";
+constexpr float kMaxCoord = 1.0e6f;
+// Pixels around a draw's vertices it may still touch (rounding; a turned copy's own bounds).
+constexpr int kSlack = 3;
+// Two regions become one when that takes in at most this many pixels more; more than kMaxRegions
+// are joined where it wastes least.
+constexpr long long kJoinWaste = 48 * 48;
+constexpr size_t kMaxRegions = 24;
+// Regions covering more of the frame than this: the frame is drawn whole.
+constexpr double kWholeShare = 0.6;
+
+inline uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  h *= 0xff51afd7ed558ccdull;
+  return h ^ (h >> 32);
+}
+
+uint64_t mixBytes(uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  for (; n >= 8; n -= 8, p += 8) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    h = mix(h, v);
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, p, n);
+  return mix(h, tail ^ (uint64_t(n) << 56));
+}
+
+uint64_t mixBox(uint64_t h, int x0, int y0, int x1, int y1) {
+  h = mix(h, uint64_t(uint32_t(x0)) << 32 | uint32_t(y0));
+  return mix(h, uint64_t(uint32_t(x1)) << 32 | uint32_t(y1));
+}
+
+long long area(int x0, int y0, int x1, int y1) {
+  return x1 > x0 && y1 > y0 ? (long long)(x1 - x0) * (long long)(y1 - y0) : 0;
+}
+
+}  // namespace
+
+// --- Recording ----------------------------------------------------------------------------------
+
+void SdlBackend::beginFrame(Color4B clear) {
+  if (!drawing_) return;
+  static bool warned = false;
+  if (recording_ && !warned) {
+    warned = true;
+    logWarn(kTag, "a frame began before the last one ended; its draws were dropped");
+  }
+  recording_ = true;
+  commands_.clear();
+  commandVertices_.clear();
+  commandIndices_.clear();
+  clear_ = clear;
+  scale_ = Director::getInstance()->getScale();
+  if (!(scale_ > 0) || !std::isfinite(scale_)) scale_ = 1.0f;
+  barX_ = Director::getInstance()->getBarWidth();
+  if (!(barX_ >= 0) || !std::isfinite(barX_)) barX_ = 0;
+}
+
+void SdlBackend::drawTriangles(const GpuTexture* texture, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount, BlendMode blend) {
+  ++drawCalls_;
+  if (!drawing_ || !recording_ || !vertices || !indices || vertexCount <= 0) return;
+  indexCount -= indexCount % 3;
+  if (indexCount <= 0) return;
+  Command c;
+  c.kind = Command::Kind::Draw;
+  c.blend = blend;
+  c.texture = texture;
+  if (texture) {
+    auto* st = dynamic_cast<const SdlTexture*>(texture);
+    c.textureSerial = st ? st->serial() : uint64_t(reinterpret_cast<uintptr_t>(texture));
+  }
+  c.vertex0 = uint32_t(commandVertices_.size());
+  c.vertexCount = uint32_t(vertexCount);
+  c.index0 = uint32_t(commandIndices_.size());
+  c.indexCount = uint32_t(indexCount);
+  commandVertices_.insert(commandVertices_.end(), vertices, vertices + vertexCount);
+  commandIndices_.insert(commandIndices_.end(), indices, indices + indexCount);
+  commands_.push_back(c);
+}
+
+void SdlBackend::beginStencil() {
+  if (!drawing_ || !recording_) return;
+  Command c;
+  c.kind = Command::Kind::BeginStencil;
+  commands_.push_back(c);
+}
+
+void SdlBackend::beginClippedContent(bool inverted, float alphaThreshold) {
+  if (!drawing_ || !recording_) return;
+  Command c;
+  c.kind = Command::Kind::BeginContent;
+  c.inverted = inverted;
+  c.threshold = alphaThreshold;
+  commands_.push_back(c);
+}
+
+void SdlBackend::endClipping() {
+  if (!drawing_ || !recording_) return;
+  Command c;
+  c.kind = Command::Kind::EndClipping;
+  commands_.push_back(c);
+}
+
+void SdlBackend::pushScissor(const Rect& designRect) {
+  if (!drawing_ || !recording_) return;
+  Command c;
+  c.kind = Command::Kind::PushScissor;
+  c.scissor = scissorBox(designRect);
+  commands_.push_back(c);
+}
+
+void SdlBackend::popScissor() {
+  if (!drawing_ || !recording_) return;
+  Command c;
+  c.kind = Command::Kind::PopScissor;
+  commands_.push_back(c);
+}
+
+// --- Items --------------------------------------------------------------------------------------
+
+SdlBackend::PixelBox SdlBackend::drawBox(const Command& c) const {
+  float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  const float h = float(height_);
+  const Vertex* v = &commandVertices_[c.vertex0];
+  for (uint32_t i = 0; i < c.vertexCount; ++i) {
+    const float px = barX_ + v[i].x * scale_, py = h - v[i].y * scale_;
+    if (!(std::fabs(px) < kMaxCoord) || !(std::fabs(py) < kMaxCoord)) return {};  // such a draw is skipped
+    minX = std::min(minX, px);
+    maxX = std::max(maxX, px);
+    minY = std::min(minY, py);
+    maxY = std::max(maxY, py);
+  }
+  PixelBox box{int(std::floor(minX)) - kSlack, int(std::floor(minY)) - kSlack, int(std::ceil(maxX)) + kSlack,
+               int(std::ceil(maxY)) + kSlack};
+  return box.intersect(frameBox());
+}
+
+void SdlBackend::buildItems() {
+  items_.clear();
+  std::vector<PixelBox> scissors;
+  auto top = [&] { return scissors.empty() ? frameBox() : scissors.back(); };
+  int depth = 0;
+  Item group;
+  for (uint32_t i = 0; i < uint32_t(commands_.size()); ++i) {
+    const Command& c = commands_[i];
+    switch (c.kind) {
+      case Command::Kind::Draw: {
+        const PixelBox clip = top();
+        uint64_t h = mix(0x5eed, c.textureSerial);
+        h = mix(h, uint64_t(c.blend));
+        h = mixBytes(h, &commandVertices_[c.vertex0], sizeof(Vertex) * c.vertexCount);
+        h = mixBytes(h, &commandIndices_[c.index0], sizeof(int) * c.indexCount);
+        h = mixBox(h, clip.x0, clip.y0, clip.x1, clip.y1);
+        const PixelBox box = drawBox(c).intersect(clip);
+        if (depth == 0) {
+          items_.push_back({h, box, i, i + 1});
+        } else {
+          group.hash = mix(group.hash, h);
+          group.box.add(box);
+        }
+        break;
+      }
+      case Command::Kind::PushScissor:
+        scissors.push_back(c.scissor.intersect(top()));
+        if (depth > 0) group.hash = mixBox(mix(group.hash, 1), c.scissor.x0, c.scissor.y0, c.scissor.x1, c.scissor.y1);
+        break;
+      case Command::Kind::PopScissor:
+        if (!scissors.empty()) scissors.pop_back();
+        if (depth > 0) group.hash = mix(group.hash, 2);
+        break;
+      case Command::Kind::BeginStencil:
+        if (depth == 0) group = {mix(0xc11b, 3), {}, i, i};
+        else group.hash = mix(group.hash, 3);
+        ++depth;
+        break;
+      case Command::Kind::BeginContent:
+        if (depth > 0) {
+          uint32_t t = 0;
+          std::memcpy(&t, &c.threshold, sizeof t);
+          group.hash = mix(mix(group.hash, 4 + uint64_t(c.inverted)), t);
+        }
+        break;
+      case Command::Kind::EndClipping:
+        if (depth == 0) break;  // unmatched: runs as it is, part of no item
+        group.hash = mix(group.hash, 5);
+        if (--depth == 0) {
+          group.end = i + 1;
+          items_.push_back(group);
+        }
+        break;
+    }
+  }
+  if (depth > 0) {
+    group.end = uint32_t(commands_.size());
+    items_.push_back(group);
+  }
+}
+
+bool SdlBackend::changedRegions(std::vector<PixelBox>& out) const {
+  out.clear();
+  // The last frame's items by hash (equal hashes in drawing order); each matches at most one
+  // item of this frame.
+  std::vector<std::pair<uint64_t, uint32_t>> last(lastItems_.size());
+  for (uint32_t j = 0; j < uint32_t(lastItems_.size()); ++j) last[j] = {lastItems_[j].hash, j};
+  std::sort(last.begin(), last.end());
+  std::vector<char> taken(last.size(), 0);
+  std::vector<int> match(items_.size(), -1);
+  std::vector<char> lastMatched(lastItems_.size(), 0);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const uint64_t h = items_[i].hash;
+    size_t p = size_t(std::lower_bound(last.begin(), last.end(), std::make_pair(h, uint32_t(0))) - last.begin());
+    while (p < last.size() && last[p].first == h && taken[p]) ++p;
+    if (p < last.size() && last[p].first == h) {
+      taken[p] = 1;
+      match[i] = int(last[p].second);
+      lastMatched[last[p].second] = 1;
+    }
+  }
+  // Matched items keep their pixels only if they keep their order: the longest run in order
+  // stays, the others moved in the drawing order (a changed z) and are redrawn.
+  std::vector<size_t> order;  // indices into items_ of the matched ones, in order
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (match[i] >= 0) order.push_back(i);
+  std::vector<int> tails, tailAt, prev(order.size(), -1);
+  for (size_t k = 0; k < order.size(); ++k) {
+    const int v = match[order[k]];
+    auto pos = std::lower_bound(tails.begin(), tails.end(), v);
+    const size_t p = size_t(pos - tails.begin());
+    if (pos == tails.end()) {
+      tails.push_back(v);
+      tailAt.push_back(int(k));
+    } else {
+      *pos = v;
+      tailAt[p] = int(k);
+    }
+    prev[k] = p > 0 ? tailAt[p - 1] : -1;
+  }
+  std::vector<char> kept(items_.size(), 0);
+  for (int k = tailAt.empty() ? -1 : tailAt.back(); k >= 0; k = prev[size_t(k)]) kept[order[size_t(k)]] = 1;
+
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (!kept[i] && !items_[i].box.empty()) out.push_back(items_[i].box);
+  for (size_t j = 0; j < lastItems_.size(); ++j)
+    if (!lastMatched[j] && !lastItems_[j].box.empty()) out.push_back(lastItems_[j].box);
+  if (out.empty()) return true;
+
+  // Join overlapping or nearby regions: one larger rectangle costs less than many small ones, as
+  // long as it takes in little that did not change (a slanted line stays a few narrow boxes).
+  auto waste = [](const PixelBox& a, const PixelBox& b) {
+    PixelBox u = a;
+    u.add(b);
+    return area(u.x0, u.y0, u.x1, u.y1) - area(a.x0, a.y0, a.x1, a.y1) - area(b.x0, b.y0, b.x1, b.y1);
+  };
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t a = 0; a < out.size(); ++a)
+      for (size_t b = a + 1; b < out.size(); ++b)
+        if (!out[a].intersect(out[b]).empty() || waste(out[a], out[b]) <= kJoinWaste) {
+          out[a].add(out[b]);
+          out.erase(out.begin() + long(b));
+          joined = true;
+          --b;
+        }
+  }
+  // Still too many: join the pairs that waste least until few enough remain.
+  while (out.size() > kMaxRegions) {
+    size_t bestA = 0, bestB = 1;
+    long long best = LLONG_MAX;
+    for (size_t a = 0; a < out.size(); ++a)
+      for (size_t b = a + 1; b < out.size(); ++b)
+        if (long long w = waste(out[a], out[b]); w < best) {
+          best = w;
+          bestA = a;
+          bestB = b;
+        }
+    out[bestA].add(out[bestB]);
+    out.erase(out.begin() + long(bestB));
+  }
+  long long total = 0;
+  for (const PixelBox& b : out) total += area(b.x0, b.y0, b.x1, b.y1);
+  return double(total) <= kWholeShare * double(area(0, 0, width_, height_));
+}
+
+// --- Drawing the frame --------------------------------------------------------------------------
+
+void SdlBackend::replay(const PixelBox& limit, bool whole) {
+  limit_ = whole ? frameBox() : limit;
+  runClear(clear_, whole);
+  size_t next = 0;  // the next item to start
+  for (uint32_t i = 0; i < uint32_t(commands_.size()); ++i) {
+    if (next < items_.size() && items_[next].begin == i) {
+      const Item& item = items_[next++];
+      if (!whole && item.box.intersect(limit_).empty()) {
+        i = item.end - 1;
+        continue;
+      }
+    }
+    const Command& c = commands_[i];
+    switch (c.kind) {
+      case Command::Kind::Draw:
+        runDraw(c.texture, &commandVertices_[c.vertex0], int(c.vertexCount), &commandIndices_[c.index0],
+                int(c.indexCount), c.blend);
+        break;
+      case Command::Kind::BeginStencil:
+        runBeginStencil();
+        break;
+      case Command::Kind::BeginContent:
+        runBeginContent(c.inverted, c.threshold);
+        break;
+      case Command::Kind::EndClipping:
+        runEndClipping();
+        break;
+      case Command::Kind::PushScissor:
+        runPushScissor(c.scissor);
+        break;
+      case Command::Kind::PopScissor:
+        runPopScissor();
+        break;
+    }
+  }
+  runFinish();
+  limit_ = frameBox();
+}
+
+void SdlBackend::endFrame() {
+  if (!drawing_ || !recording_) return;
+  recording_ = false;
+  buildItems();
+  std::vector<PixelBox> regions;
+  bool whole = true;
+  if (!forceFull_ && lastScale_ == scale_ && lastBarX_ == barX_ && lastClear_ == clear_) {
+    whole = !changedRegions(regions) || !isPartialRedraw();
+    if (!whole && regions.empty()) {
+      // Nothing changed: the frame holds these pixels already.
+      redrawn_.clear();
+      lastItems_.swap(items_);
+      return;
+    }
+  }
+  redrawn_.clear();
+  if (whole) {
+    replay(frameBox(), true);
+    presentAll_ = true;
+    redrawn_.push_back({0, 0, width_, height_});
+  } else {
+    for (const PixelBox& r : regions) {
+      replay(r, false);
+      presentBoxes_.push_back(r);
+      redrawn_.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    }
+    if (redrawCheck_) checkRedraw();
+  }
+  ++framesDrawn_;
+  forceFull_ = false;
+  lastScale_ = scale_;
+  lastBarX_ = barX_;
+  lastClear_ = clear_;
+  lastItems_.swap(items_);
+}
+
+void SdlBackend::checkRedraw() {
+  if (!surface_) return;
+  SDL_RenderFlush(renderer_);
+  const size_t pitch = size_t(surface_->pitch / 4), w = size_t(width_), h = size_t(height_);
+  auto* px = static_cast<uint32_t*>(surface_->pixels);
+  std::vector<uint32_t> parts(w * h);
+  for (size_t y = 0; y < h; ++y) std::memcpy(&parts[y * w], px + y * pitch, w * 4);
+  replay(frameBox(), true);
+  SDL_RenderFlush(renderer_);
+  size_t wrong = 0, first = 0;
+  for (size_t y = 0; y < h; ++y)
+    for (size_t x = 0; x < w; ++x)
+      if (px[y * pitch + x] != parts[y * w + x] && wrong++ == 0) first = y * w + x;
+  if (wrong > 0) {
+    ++redrawMismatches_;
+    const size_t fx = first % w, fy = first / w;
+    char line[200];
+    std::snprintf(line, sizeof line, "frame %llu drawn in parts differs from the whole frame at %zu pixels, first (%zu, %zu): %08x, whole %08x",
+                  static_cast<unsigned long long>(framesDrawn_), wrong, fx, fy, parts[first], px[fy * pitch + fx]);
+    logError(kTag, line);
+  }
+  for (size_t y = 0; y < h; ++y) std::memcpy(px + y * pitch, &parts[y * w], w * 4);
+}
+
+double SdlBackend::lastRedrawnFraction() const {
+  long long total = 0;
+  for (const Box& b : redrawn_) total += (long long)b.w * b.h;
+  return width_ > 0 && height_ > 0 ? double(total) / (double(width_) * double(height_)) : 0.0;
+}
+
+// --- A cut scaled copy --------------------------------------------------------------------------
+
+bool SdlBackend::copyOutside(const PictureInfo* info, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
+                             const SDL_Color& col) {
+  const PixelBox clip = frameClip();
+  if (clip.empty()) return true;
+  static unsigned long long uses = 0;
+  ++uses;
+  Resampled* hit = nullptr;
+  for (auto& r : resampled_)
+    if (r->serial == info->serial && r->src.x == src.x && r->src.y == src.y && r->src.w == src.w &&
+        r->src.h == src.h && r->w == cell.w && r->h == cell.h)
+      hit = r.get();
+  if (!hit) {
+    auto r = std::make_unique<Resampled>();
+    r->serial = info->serial;
+    r->src = src;
+    r->w = cell.w;
+    r->h = cell.h;
+    r->pixels.assign(size_t(cell.w) * size_t(cell.h), 0);
+    SDL_Surface* t = SDL_CreateRGBSurfaceWithFormatFrom(r->pixels.data(), cell.w, cell.h, 32, cell.w * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!t) return false;
+    SDL_Rect whole{0, 0, cell.w, cell.h};
+    SDL_SetSurfaceBlendMode(info->pixels, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceColorMod(info->pixels, 255, 255, 255);
+    SDL_SetSurfaceAlphaMod(info->pixels, 255);
+    SDL_BlitScaled(info->pixels, &src, t, &whole);
+    SDL_FreeSurface(t);
+    // Kept up to five frames' worth of pixels (backgrounds, bars, panels): the one used longest
+    // ago goes first.
+    const size_t budget = 5 * size_t(width_) * size_t(height_);
+    size_t held = r->pixels.size();
+    for (const auto& k : resampled_) held += k->pixels.size();
+    while (!resampled_.empty() && (held > budget || resampled_.size() >= 64)) {
+      auto oldest = std::min_element(resampled_.begin(), resampled_.end(),
+                                     [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
+      held -= (*oldest)->pixels.size();
+      resampled_.erase(oldest);
+    }
+    resampled_.push_back(std::move(r));
+    hit = resampled_.back().get();
+  }
+  hit->lastUse = uses;
+  SDL_Surface* t = SDL_CreateRGBSurfaceWithFormatFrom(hit->pixels.data(), cell.w, cell.h, 32, cell.w * 4,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+  if (!t) return false;
+  SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
+  SDL_SetSurfaceBlendMode(t, SDL_BlendMode(sdlBlendMode));
+  SDL_SetSurfaceColorMod(t, col.r, col.g, col.b);
+  SDL_SetSurfaceAlphaMod(t, col.a);
+  SDL_Rect was;
+  SDL_GetClipRect(surface_, &was);
+  const SDL_Rect c{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+  SDL_SetClipRect(surface_, &c);
+  SDL_Rect d = cell;
+  SDL_BlitSurface(t, nullptr, surface_, &d);
+  SDL_SetClipRect(surface_, &was);
+  SDL_FreeSurface(t);
+  return true;
+}
+
+bool SdlBackend::copyCut(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
+                         const SDL_Color& col, bool cover) {
+  if (target_ || !surface_) return false;
+  const PixelBox cellBox{cell.x, cell.y, cell.x + cell.w, cell.y + cell.h};
+  // SDL scales a copy that leaves the frame into a picture of its own first, then blits that
+  // unscaled: the same here, with the scaled picture kept for the next frame.
+  if (cellBox.x0 < 0 || cellBox.y0 < 0 || cellBox.x1 > width_ || cellBox.y1 > height_) {
+    const PictureInfo* info = pictureInfo(tex);
+    if (!info || !info->pixels) return false;
+    return copyOutside(info, src, cell, cover ? SDL_BLENDMODE_NONE : sdlBlendMode, col);
+  }
+  if (!cover) return false;
+  const PixelBox shown = cellBox.intersect(scissors_.empty() ? frameBox() : scissors_.back());
+  const PixelBox need = shown.intersect(limit_);
+  if (need.empty()) return true;
+  if (need.x0 == shown.x0 && need.y0 == shown.y0 && need.x1 == shown.x1 && need.y1 == shown.y1) return false;
+  const PictureInfo* info = pictureInfo(tex);
+  if (!info || !info->pixels) return false;
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* pic = info->pixels;
+  const int sw = shown.x1 - shown.x0, sh = shown.y1 - shown.y0;
+  SDL_Rect dst{cell.x - shown.x0, cell.y - shown.y0, cell.w, cell.h};
+  auto resample = [&](uint32_t* pixels, SDL_BlendMode mode) {
+    SDL_Surface* t = SDL_CreateRGBSurfaceWithFormatFrom(pixels, sw, sh, 32, sw * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!t) return false;
+    SDL_SetSurfaceBlendMode(pic, mode);
+    SDL_SetSurfaceColorMod(pic, col.r, col.g, col.b);
+    SDL_SetSurfaceAlphaMod(pic, col.a);
+    SDL_BlitScaled(pic, &src, t, &dst);
+    SDL_SetSurfaceColorMod(pic, 255, 255, 255);
+    SDL_SetSurfaceAlphaMod(pic, 255);
+    SDL_FreeSurface(t);
+    return true;
+  };
+  const size_t framePitch = size_t(surface_->pitch / 4);
+  auto* frame = static_cast<uint32_t*>(surface_->pixels);
+  const int nw = need.x1 - need.x0;
+  const uint32_t* from = nullptr;
+  {
+    // What an opaque copy writes does not depend on what lies below: resampled once, kept.
+    const uint64_t serial = info->serial;
+    CoverCache* hit = nullptr;
+    for (auto& c : covers_)
+      if (c->serial == serial && c->src.x == src.x && c->src.y == src.y && c->src.w == src.w && c->src.h == src.h &&
+          c->cell.x == cell.x && c->cell.y == cell.y && c->cell.w == cell.w && c->cell.h == cell.h &&
+          c->clip.x0 == shown.x0 && c->clip.y0 == shown.y0 && c->clip.x1 == shown.x1 && c->clip.y1 == shown.y1 &&
+          c->color == (uint32_t(col.r) | uint32_t(col.g) << 8 | uint32_t(col.b) << 16))
+        hit = c.get();
+    if (!hit) {
+      auto c = std::make_unique<CoverCache>();
+      c->serial = serial;
+      c->src = src;
+      c->cell = cell;
+      c->clip = shown;
+      c->color = uint32_t(col.r) | uint32_t(col.g) << 8 | uint32_t(col.b) << 16;
+      c->pixels.assign(size_t(sw) * size_t(sh), 0);
+      if (!resample(c->pixels.data(), SDL_BLENDMODE_NONE)) return false;
+      if (covers_.size() >= 3) covers_.erase(covers_.begin());
+      covers_.push_back(std::move(c));
+      hit = covers_.back().get();
+    }
+    from = hit->pixels.data();
+  }
+  for (int y = need.y0; y < need.y1; ++y)
+    std::memcpy(frame + size_t(y) * framePitch + size_t(need.x0),
+                from + size_t(y - shown.y0) * size_t(sw) + size_t(need.x0 - shown.x0), size_t(nw) * 4);
+  return true;
+}
+
+bool SdlBackend::blendScaled(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
+                             const SDL_Color& col) {
+  if (target_ || !ownSurface_) return false;
+  if (sdlBlendMode != SDL_BLENDMODE_BLEND && sdlBlendMode != SDL_BLENDMODE_ADD) return false;
+  const PixelBox cellBox{cell.x, cell.y, cell.x + cell.w, cell.y + cell.h};
+  if (cellBox.x0 < 0 || cellBox.y0 < 0 || cellBox.x1 > width_ || cellBox.y1 > height_) return false;
+  const PictureInfo* info = pictureInfo(tex);
+  if (!info || !info->pixels) return false;
+  const SDL_Surface* pic = info->pixels;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > pic->w || src.y + src.h > pic->h) return false;
+  const PixelBox shown = cellBox.intersect(scissors_.empty() ? frameBox() : scissors_.back());
+  const PixelBox need = shown.intersect(limit_);
+  if (need.empty()) return true;
+  // Maps live in one table; emptied here, never between the two lookups below.
+  if (sampleMaps_.size() > 1024) sampleMaps_.clear();
+  const std::vector<int>& mx = sampleMap(pic->w, src.x, src.w, cell.x, cell.w, shown.x0, shown.x1, false);
+  const std::vector<int>& my = sampleMap(pic->h, src.y, src.h, cell.y, cell.h, shown.y0, shown.y1, true);
+  SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
+  const size_t picPitch = size_t(pic->pitch / 4), framePitch = size_t(surface_->pitch / 4);
+  const auto* from = static_cast<const uint32_t*>(pic->pixels);
+  auto* to = static_cast<uint32_t*>(surface_->pixels) + size_t(need.y0) * framePitch + size_t(need.x0);
+  blendScaledRows(from, picPitch, &mx[size_t(need.x0 - shown.x0)], &my[size_t(need.y0 - shown.y0)], need.x1 - need.x0,
+                  need.y1 - need.y0, to, framePitch, col.r, col.g, col.b, col.a, sdlBlendMode == SDL_BLENDMODE_ADD);
+  return true;
+}
+
+const std::vector<int>& SdlBackend::sampleMap(int pictureLength, int srcAt, int srcLength, int cellAt, int cellLength,
+                                              int clip0, int clip1, bool vertical) {
+  auto key = std::make_tuple(pictureLength, srcAt, srcLength, cellAt, cellLength, clip0, clip1, vertical);
+  auto it = sampleMaps_.find(key);
+  if (it != sampleMaps_.end()) return it->second;
+  std::vector<int>& map = sampleMaps_[key];
+  map.assign(size_t(std::max(0, clip1 - clip0)), -1);
+  // Asked from SDL: a row (or column) of numbered opaque pixels as long as the picture's, copied
+  // by its blender from the same part to the same place under the same clip.
+  const int frameLength = vertical ? height_ : width_;
+  std::vector<uint32_t> numbers(static_cast<size_t>(pictureLength));
+  std::vector<uint32_t> out(static_cast<size_t>(frameLength), 0u);
+  for (int i = 0; i < pictureLength; ++i) numbers[size_t(i)] = 0xff000000u | uint32_t(i);
+  SDL_Surface* from = vertical ? SDL_CreateRGBSurfaceWithFormatFrom(numbers.data(), 1, pictureLength, 32, 4,
+                                                                    SDL_PIXELFORMAT_ARGB8888)
+                               : SDL_CreateRGBSurfaceWithFormatFrom(numbers.data(), pictureLength, 1, 32,
+                                                                    pictureLength * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* to = vertical ? SDL_CreateRGBSurfaceWithFormatFrom(out.data(), 1, frameLength, 32, 4, SDL_PIXELFORMAT_ARGB8888)
+                             : SDL_CreateRGBSurfaceWithFormatFrom(out.data(), frameLength, 1, 32, frameLength * 4,
+                                                                  SDL_PIXELFORMAT_ARGB8888);
+  if (from && to) {
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
+    SDL_Rect clip = vertical ? SDL_Rect{0, clip0, 1, clip1 - clip0} : SDL_Rect{clip0, 0, clip1 - clip0, 1};
+    SDL_SetClipRect(to, &clip);
+    SDL_Rect s = vertical ? SDL_Rect{0, srcAt, 1, srcLength} : SDL_Rect{srcAt, 0, srcLength, 1};
+    SDL_Rect d = vertical ? SDL_Rect{0, cellAt, 1, cellLength} : SDL_Rect{cellAt, 0, cellLength, 1};
+    SDL_BlitScaled(from, &s, to, &d);
+    for (int p = clip0; p < clip1; ++p) {
+      const uint32_t v = out[size_t(p)];
+      if (v >> 24) map[size_t(p - clip0)] = int(v & 0xffffffu);
+    }
+  }
+  if (from) SDL_FreeSurface(from);
+  if (to) SDL_FreeSurface(to);
+  return map;
+}
+
+// --- Presenting ---------------------------------------------------------------------------------
+
+void SdlBackend::logFirstFrame() {
+  // The wall clock lets a script subtract its own start time; the process's age is rounded to
+  // the kernel's clock ticks.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::string age;
+#if defined(__linux__)
+  if (FILE* f = std::fopen("/proc/self/stat", "r")) {
+    char buf[1024];
+    size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    // Field 22 (start time in ticks after boot) counts from after the command name's ")".
+    const char* p = std::strrchr(buf, ')');
+    unsigned long long start = 0;
+    for (int field = 2; p && *p && field < 22; ++p)
+      if (*p == ' ') ++field;
+    if (p && std::sscanf(p, "%llu", &start) == 1) {
+      timespec boot{};
+      clock_gettime(CLOCK_BOOTTIME, &boot);
+      const double ticks = double(sysconf(_SC_CLK_TCK));
+      const double ms = (double(boot.tv_sec) + double(boot.tv_nsec) * 1e-9 - double(start) / ticks) * 1000.0;
+      age = ", " + std::to_string(int(ms + 0.5)) + " ms after the process started";
+    }
+  }
+#endif
+  char when[64];
+  std::snprintf(when, sizeof when, "%lld.%06ld", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
+  logInfo(kTag, std::string("first frame shown at ") + when + age);
+}
+
+void SdlBackend::presentWindowSurface() {
+  std::vector<SDL_Rect> rects;
+  if (presentAll_) {
+    rects.push_back({0, 0, width_, height_});
+  } else {
+    for (const PixelBox& b : presentBoxes_) rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+  }
+  if (rects.empty()) return;
+  SDL_Surface* shown = SDL_GetWindowSurface(window_);
+  if (!shown) {
+    static bool warned = false;
+    if (!warned) {
+      warned = true;
+      logWarn(kTag, std::string("the window has no surface to show the frame on: ") + SDL_GetError());
+    }
+    return;
+  }
+  for (SDL_Rect& r : rects) {
+    SDL_Rect d = r;
+    SDL_BlitSurface(surface_, &r, shown, &d);
+  }
+  SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+  ++framesPresented_;
+}
+
+void SdlBackend::present() {
+  if (window_) {
+    const unsigned long long before = framesPresented_;
+    if (ownSurface_) {
+      presentWindowSurface();
+    } else if (presentAll_ || !presentBoxes_.empty()) {
+      SDL_RenderPresent(renderer_);
+      ++framesPresented_;
+    }
+    if (before == 0 && framesPresented_ == 1) logFirstFrame();
+  }
+  presentBoxes_.clear();
+  presentAll_ = false;
+}
+
+}  // namespace hx
