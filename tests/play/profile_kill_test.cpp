@@ -3,56 +3,21 @@
 // changes only. One test per change the in-level screens make: a level's result (score, stars,
 // the next level, the life given back) and the reward notice's gift (the stock and the step).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <functional>
 
 #include "play/game_reward_layer.h"
 #include "play/game_success_layer.h"
 #include "play_fixture.h"
+#include "support/kill_at_random.h"
 
 namespace hexpop {
 namespace {
 
 class ProfileKill : public testing::PlayTest {
  protected:
-  // rounds times: a child runs loop (which never returns) after signalling its first whole
-  // change through ready(), is killed at a random moment, and check() looks at what it left.
-  void killAtRandom(int rounds, const std::function<void(const std::function<void()>& ready)>& loop,
-                    const std::function<void(int round)>& check) {
-    std::srand(unsigned(::getpid()));
-    for (int round = 0; round < rounds; ++round) {
-      SCOPED_TRACE(round);
-      store().close();  // no open connection crosses the fork
-      int fds[2];
-      ASSERT_EQ(pipe(fds), 0);
-      pid_t pid = fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        close(fds[0]);
-        bool told = false;
-        loop([&] {
-          int one = 1;
-          if (!told && write(fds[1], &one, sizeof one) != sizeof one) _exit(3);
-          told = true;
-        });
-        _exit(4);
-      }
-      close(fds[1]);
-      int one = 0;
-      const ssize_t got = read(fds[0], &one, sizeof one);
-      close(fds[0]);
-      usleep(useconds_t(10000 + std::rand() % 150000));
-      kill(pid, SIGKILL);
-      int status = 0;
-      waitpid(pid, &status, 0);
-      ASSERT_EQ(got, ssize_t(sizeof one)) << "the child ended before its first change: " << status;
-      ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended with " << status;
-      check(round);
-    }
+  using Loop = std::function<void(const std::function<void()>& ready)>;
+  void killAtRandom(int rounds, const Loop& loop, const std::function<void(int)>& check) {
+    testing::killAtRandom(rounds, loop, check);
   }
 };
 
