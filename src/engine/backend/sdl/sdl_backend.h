@@ -126,8 +126,10 @@ class SdlBackend : public Backend, public Renderer {
   unsigned long long redrawMismatches() const { return redrawMismatches_; }
   // Frames drawn (anything changed) and presented since the backend was made.
   unsigned long long framesDrawn() const { return framesDrawn_; }
-  // Regions redrawn from a kept underlay of the items below them.
+  // Regions redrawn from a kept underlay of the items below them (on unless turned off, to compare).
   unsigned long long underlayHits() const { return underlayHits_; }
+  unsigned long long underlayUses() const { return underlayUses_; }
+  void setUnderlays(bool on);
   unsigned long long framesPresented() const { return framesPresented_; }
 
   // --- The window loop ------------------------------------------------------------------------
@@ -342,6 +344,7 @@ class SdlBackend : public Backend, public Renderer {
   std::vector<std::unique_ptr<Underlay>> underlays_;
   std::vector<uint32_t> underlaySaved_;
   unsigned long long underlayUses_ = 0, underlayHits_ = 0;
+  bool underlaysOn_ = true;
   struct CoverCache;
   std::vector<std::unique_ptr<CoverCache>> covers_;  // cut opaque copies resampled whole, newest last
   struct Resampled;

@@ -360,6 +360,11 @@ void SdlBackend::replay(const PixelBox& limit, bool whole, uint32_t from, Underl
 
 // --- Underlays ----------------------------------------------------------------------------------
 
+void SdlBackend::setUnderlays(bool on) {
+  underlaysOn_ = on;
+  if (!on) underlays_.clear();
+}
+
 uint64_t SdlBackend::underlayHash(const PixelBox& box, uint32_t items) const {
   uint32_t scaleBits = 0, barBits = 0;
   std::memcpy(&scaleBits, &scale_, sizeof scaleBits);
@@ -399,7 +404,7 @@ void SdlBackend::putUnderlay(const Underlay& u, const PixelBox& region) {
 }
 
 void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& kept) {
-  if (!ownSurface_ || !surface_ || target_) {
+  if (!underlaysOn_ || !ownSurface_ || !surface_ || target_) {
     replay(region, false);
     return;
   }
