@@ -217,6 +217,12 @@ TEST_F(PartialRedrawTest, RedrawsFromKeptUnderlayEqualWholeRedraws) {
     scene_->addChild(s, 2);
     parts.push_back(s);
   }
+  // A faded-out full-frame veil on top, left out while it shows nothing, until it shows.
+  Ref<Sprite> veil = Sprite::create(haze);
+  veil->setAnchorPoint({0, 0});
+  veil->setScale(720.0f / 61.0f, 1280.0f / 83.0f);
+  veil->setOpacity(0);
+  scene_->addChild(veil, 5);
   frame();
   for (int f = 1; f <= 80; ++f) {
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -228,6 +234,7 @@ TEST_F(PartialRedrawTest, RedrawsFromKeptUnderlayEqualWholeRedraws) {
     if (f == 30) under->setOpacity(128);
     if (f == 45) under->setPosition(under->getPosition() + Vec2(6, -4));
     if (f == 60) layer->setVisible(false);
+    if (f == 70) veil->setOpacity(60);
     frame();
     ASSERT_EQ(backend_->redrawMismatches(), 0u) << "frame " << f;
   }

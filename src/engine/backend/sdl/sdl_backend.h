@@ -321,6 +321,7 @@ class SdlBackend : public Backend, public Renderer {
 
   // The frame being recorded, and what the last drawn one held.
   bool recording_ = false;
+  int recordDepth_ = 0;  // clipping nodes open while recording
   bool partial_ = false;
   bool forceFull_ = true;
   Color4B clear_;

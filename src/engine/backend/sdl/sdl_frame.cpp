@@ -77,6 +77,7 @@ void SdlBackend::beginFrame(Color4B clear) {
     logWarn(kTag, "a frame began before the last one ended; its draws were dropped");
   }
   recording_ = true;
+  recordDepth_ = 0;
   commands_.clear();
   commandVertices_.clear();
   commandIndices_.clear();
@@ -93,6 +94,13 @@ void SdlBackend::drawTriangles(const GpuTexture* texture, const Vertex* vertices
   if (!drawing_ || !recording_ || !vertices || !indices || vertexCount <= 0) return;
   indexCount -= indexCount % 3;
   if (indexCount <= 0) return;
+  if (blend == BlendMode::Alpha && recordDepth_ == 0) {
+    // Blended at no opacity onto the frame (a layer faded out but still shown): the pixels stay as
+    // they are, so the draw is left out rather than redrawn wherever it lies (often the whole frame).
+    bool seen = false;
+    for (int i = 0; i < vertexCount && !seen; ++i) seen = vertices[i].color.a != 0;
+    if (!seen) return;
+  }
   Command c;
   c.kind = Command::Kind::Draw;
   c.blend = blend;
@@ -112,6 +120,7 @@ void SdlBackend::drawTriangles(const GpuTexture* texture, const Vertex* vertices
 
 void SdlBackend::beginStencil() {
   if (!drawing_ || !recording_) return;
+  ++recordDepth_;
   Command c;
   c.kind = Command::Kind::BeginStencil;
   commands_.push_back(c);
@@ -128,6 +137,7 @@ void SdlBackend::beginClippedContent(bool inverted, float alphaThreshold) {
 
 void SdlBackend::endClipping() {
   if (!drawing_ || !recording_) return;
+  if (recordDepth_ > 0) --recordDepth_;
   Command c;
   c.kind = Command::Kind::EndClipping;
   commands_.push_back(c);
