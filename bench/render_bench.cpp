@@ -351,17 +351,23 @@ class WindowFrame {
   void step() { hx::Director::getInstance()->drawScene(1.0f / 60); }
   // The next frame drawn whole, as a GPU window or the old software window drew every frame.
   void forgetLastFrame() { backend_->invalidate(); }
+  void keepUnderlays(bool on) { backend_->setUnderlays(on); }
   // One measured frame.
   void measure() {
+    const unsigned long long uses = backend_->underlayUses(), hits = backend_->underlayHits();
     auto t0 = std::chrono::steady_clock::now();
     step();
     totalMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     redrawn_ += backend_->lastRedrawnFraction();
+    regions_ += double(backend_->underlayUses() - uses);
+    hits_ += double(backend_->underlayHits() - hits);
     ++frames_;
   }
   void report() {
     state_.counters["ms_per_frame"] = frames_ ? totalMs_ / double(frames_) : 0;
     state_.counters["redrawn_pct"] = frames_ ? 100.0 * redrawn_ / double(frames_) : 0;
+    // Regions drawn up from the kept composition of the unchanged items below them.
+    state_.counters["underlay_pct"] = regions_ > 0 ? 100.0 * hits_ / regions_ : 0;
   }
   hx::EventDispatcher* events() { return hx::Director::getInstance()->getEventDispatcher(); }
 
@@ -370,7 +376,7 @@ class WindowFrame {
   std::string scratch_;
   hx::SdlBackend* backend_ = nullptr;
   bool ok_ = false;
-  double totalMs_ = 0, redrawn_ = 0;
+  double totalMs_ = 0, redrawn_ = 0, regions_ = 0, hits_ = 0;
   long frames_ = 0;
 };
 
@@ -378,6 +384,16 @@ void BM_WindowIdleLevel(benchmark::State& state) {
   WindowFrame w(state);
   if (!w.ok() || !w.level1()) return;
   for (auto _ : state) w.measure();
+  w.report();
+}
+
+// The same without the kept underlays: every region redrawn from the clear up.
+void BM_WindowIdleLevelNoUnderlay(benchmark::State& state) {
+  WindowFrame w(state);
+  if (!w.ok() || !w.level1()) return;
+  w.keepUnderlays(false);
+  for (auto _ : state) w.measure();
+  w.keepUnderlays(true);
   w.report();
 }
 
@@ -451,6 +467,7 @@ void BM_WindowMapScrolling(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WindowIdleLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowIdleLevelNoUnderlay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowIdleLevelWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowAiming)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowClear)->Unit(benchmark::kMillisecond)->Iterations(1);

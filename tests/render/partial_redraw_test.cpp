@@ -2,6 +2,7 @@
 // changed, and pixels equal to a whole redraw after any run of partial frames.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -191,6 +192,55 @@ TEST_F(PartialRedrawTest, PartialFramesEqualWholeRedraws) {
   EXPECT_EQ(backend_->redrawMismatches(), 0u);
   std::vector<uint8_t> parts = backend_->readFrame();
   EXPECT_EQ(parts, whole());
+}
+
+// An idle screen: full-frame layers that never change under two figures that move a little every
+// frame. Their regions are redrawn from the kept composition of the layers below, which must
+// stay exact, and be dropped when a layer below changes.
+TEST_F(PartialRedrawTest, RedrawsFromKeptUnderlayEqualWholeRedraws) {
+  backend_->setRedrawCheck(true);
+  std::string haze = writePicture("haze.png", 61, 83, [](int x, int y) {
+    return Color4B{uint8_t(200 - x), uint8_t(90 + y), 140, uint8_t((x * y) % 200 + 30)};
+  });
+  Ref<Sprite> layer = Sprite::create(haze);
+  layer->setAnchorPoint({0, 0});
+  layer->setScale(720.0f / 61.0f, 1280.0f / 83.0f);
+  scene_->addChild(layer);
+  Ref<Sprite> under = Sprite::create(ball_);  // a still sprite below the figures
+  under->setPosition(200, 400);
+  under->setScale(2);
+  scene_->addChild(under);
+  std::vector<Ref<Sprite>> parts;
+  for (int i = 0; i < 6; ++i) {
+    Ref<Sprite> s = Sprite::create(ball_);
+    s->setPosition(i < 3 ? 190.0f + 15.0f * float(i) : 520.0f, i < 3 ? 410.0f : 900.0f + 20.0f * float(i));
+    scene_->addChild(s, 2);
+    parts.push_back(s);
+  }
+  // A faded-out full-frame veil on top, left out while it shows nothing, until it shows.
+  Ref<Sprite> veil = Sprite::create(haze);
+  veil->setAnchorPoint({0, 0});
+  veil->setScale(720.0f / 61.0f, 1280.0f / 83.0f);
+  veil->setOpacity(0);
+  scene_->addChild(veil, 5);
+  frame();
+  for (int f = 1; f <= 80; ++f) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const float t = float(f) * 0.15f + float(i);
+      parts[i]->setRotation(8.0f * std::sin(t));
+      parts[i]->setScale(1.0f + 0.05f * std::cos(t));
+      parts[i]->setPosition(parts[i]->getPosition() + Vec2(std::sin(t), std::cos(t)));
+    }
+    if (f == 30) under->setOpacity(128);
+    if (f == 45) under->setPosition(under->getPosition() + Vec2(6, -4));
+    if (f == 60) layer->setVisible(false);
+    if (f == 70) veil->setOpacity(60);
+    frame();
+    ASSERT_EQ(backend_->redrawMismatches(), 0u) << "frame " << f;
+  }
+  EXPECT_GT(backend_->underlayHits(), 40u);
+  std::vector<uint8_t> parts1 = backend_->readFrame();
+  EXPECT_EQ(parts1, whole());
 }
 
 // The frame's own scaled blend must be SDL's, to the bit: screenshots drawn by either agree.

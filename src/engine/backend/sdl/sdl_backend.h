@@ -126,6 +126,10 @@ class SdlBackend : public Backend, public Renderer {
   unsigned long long redrawMismatches() const { return redrawMismatches_; }
   // Frames drawn (anything changed) and presented since the backend was made.
   unsigned long long framesDrawn() const { return framesDrawn_; }
+  // Regions redrawn from a kept underlay of the items below them (on unless turned off, to compare).
+  unsigned long long underlayHits() const { return underlayHits_; }
+  unsigned long long underlayUses() const { return underlayUses_; }
+  void setUnderlays(bool on);
   unsigned long long framesPresented() const { return framesPresented_; }
 
   // --- The window loop ------------------------------------------------------------------------
@@ -204,14 +208,25 @@ class SdlBackend : public Backend, public Renderer {
   // pixel bounds.
   void buildItems();
   // The regions whose items differ from the last frame's; false when all of it must be drawn.
-  bool changedRegions(std::vector<PixelBox>& out) const;
-  // Runs the recorded commands inside limit (every command when whole).
-  void replay(const PixelBox& limit, bool whole);
+  // kept[i]: item i has the same pixels and place in the order as last frame.
+  bool changedRegions(std::vector<PixelBox>& out, std::vector<char>& kept) const;
+  // Runs the recorded commands inside limit (every command when whole). With from > 0 the items
+  // before it are taken as drawn already (the region holds their underlay); with build, the
+  // items before build->items are drawn inside build->box and their result kept there first.
+  struct Underlay;
+  void replay(const PixelBox& limit, bool whole, uint32_t from = 0, Underlay* build = nullptr);
+  // One changed region redrawn, from a kept underlay where one still holds.
+  void redrawRegion(const PixelBox& region, const std::vector<char>& kept);
+  uint64_t underlayHash(const PixelBox& box, uint32_t items) const;
+  // Keeps what the frame holds in u.box as u's pixels, puts back what underlaySaved_ held there
+  // around region, and goes on drawing inside region only.
+  void takeUnderlay(Underlay& u, const PixelBox& region);
+  void putUnderlay(const Underlay& u, const PixelBox& region);
   PixelBox drawBox(const Command& c) const;
   PixelBox scissorBox(const Rect& designRect) const;
 
   // --- Executing one command (sdl_render.cpp) -------------------------------------------------
-  void runClear(Color4B clear, bool whole);
+  void runClear(Color4B clear, bool whole, bool fill = true);
   void runFinish();
   void runDraw(const GpuTexture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                BlendMode blend);
@@ -306,6 +321,7 @@ class SdlBackend : public Backend, public Renderer {
 
   // The frame being recorded, and what the last drawn one held.
   bool recording_ = false;
+  int recordDepth_ = 0;  // clipping nodes open while recording
   bool partial_ = false;
   bool forceFull_ = true;
   Color4B clear_;
@@ -324,6 +340,12 @@ class SdlBackend : public Backend, public Renderer {
   unsigned long long redrawMismatches_ = 0;
   void checkRedraw();
 
+  // What the items below a changed region compose to, by region: an idle frame redraws only the
+  // animated items on top instead of the full-frame layers under them.
+  std::vector<std::unique_ptr<Underlay>> underlays_;
+  std::vector<uint32_t> underlaySaved_;
+  unsigned long long underlayUses_ = 0, underlayHits_ = 0;
+  bool underlaysOn_ = true;
   struct CoverCache;
   std::vector<std::unique_ptr<CoverCache>> covers_;  // cut opaque copies resampled whole, newest last
   struct Resampled;

@@ -33,6 +33,10 @@ constexpr long long kJoinWaste = 48 * 48;
 constexpr size_t kMaxRegions = 24;
 // Regions covering more of the frame than this: the frame is drawn whole.
 constexpr double kWholeShare = 0.6;
+// An underlay is kept for a region grown by this much, so that an animation moving a little
+// stays inside it; at most kMaxUnderlays are kept, none larger than a quarter of the frame.
+constexpr int kUnderlayMargin = 32;
+constexpr size_t kMaxUnderlays = 8;
 
 inline uint64_t mix(uint64_t h, uint64_t v) {
   h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -73,6 +77,7 @@ void SdlBackend::beginFrame(Color4B clear) {
     logWarn(kTag, "a frame began before the last one ended; its draws were dropped");
   }
   recording_ = true;
+  recordDepth_ = 0;
   commands_.clear();
   commandVertices_.clear();
   commandIndices_.clear();
@@ -89,6 +94,13 @@ void SdlBackend::drawTriangles(const GpuTexture* texture, const Vertex* vertices
   if (!drawing_ || !recording_ || !vertices || !indices || vertexCount <= 0) return;
   indexCount -= indexCount % 3;
   if (indexCount <= 0) return;
+  if (blend == BlendMode::Alpha && recordDepth_ == 0) {
+    // Blended at no opacity onto the frame (a layer faded out but still shown): the pixels stay as
+    // they are, so the draw is left out rather than redrawn wherever it lies (often the whole frame).
+    bool seen = false;
+    for (int i = 0; i < vertexCount && !seen; ++i) seen = vertices[i].color.a != 0;
+    if (!seen) return;
+  }
   Command c;
   c.kind = Command::Kind::Draw;
   c.blend = blend;
@@ -108,6 +120,7 @@ void SdlBackend::drawTriangles(const GpuTexture* texture, const Vertex* vertices
 
 void SdlBackend::beginStencil() {
   if (!drawing_ || !recording_) return;
+  ++recordDepth_;
   Command c;
   c.kind = Command::Kind::BeginStencil;
   commands_.push_back(c);
@@ -124,6 +137,7 @@ void SdlBackend::beginClippedContent(bool inverted, float alphaThreshold) {
 
 void SdlBackend::endClipping() {
   if (!drawing_ || !recording_) return;
+  if (recordDepth_ > 0) --recordDepth_;
   Command c;
   c.kind = Command::Kind::EndClipping;
   commands_.push_back(c);
@@ -224,7 +238,7 @@ void SdlBackend::buildItems() {
   }
 }
 
-bool SdlBackend::changedRegions(std::vector<PixelBox>& out) const {
+bool SdlBackend::changedRegions(std::vector<PixelBox>& out, std::vector<char>& kept) const {
   out.clear();
   // The last frame's items by hash (equal hashes in drawing order); each matches at most one
   // item of this frame.
@@ -263,7 +277,7 @@ bool SdlBackend::changedRegions(std::vector<PixelBox>& out) const {
     }
     prev[k] = p > 0 ? tailAt[p - 1] : -1;
   }
-  std::vector<char> kept(items_.size(), 0);
+  kept.assign(items_.size(), 0);
   for (int k = tailAt.empty() ? -1 : tailAt.back(); k >= 0; k = prev[size_t(k)]) kept[order[size_t(k)]] = 1;
 
   for (size_t i = 0; i < items_.size(); ++i)
@@ -311,14 +325,18 @@ bool SdlBackend::changedRegions(std::vector<PixelBox>& out) const {
 
 // --- Drawing the frame --------------------------------------------------------------------------
 
-void SdlBackend::replay(const PixelBox& limit, bool whole) {
-  limit_ = whole ? frameBox() : limit;
-  runClear(clear_, whole);
+void SdlBackend::replay(const PixelBox& limit, bool whole, uint32_t from, Underlay* build) {
+  limit_ = whole ? frameBox() : build ? build->box : limit;
+  runClear(clear_, whole, from == 0);
   size_t next = 0;  // the next item to start
   for (uint32_t i = 0; i < uint32_t(commands_.size()); ++i) {
     if (next < items_.size() && items_[next].begin == i) {
+      if (build && next == build->items) {
+        takeUnderlay(*build, limit);
+        build = nullptr;
+      }
       const Item& item = items_[next++];
-      if (!whole && item.box.intersect(limit_).empty()) {
+      if (!whole && (next <= from || item.box.intersect(limit_).empty())) {
         i = item.end - 1;
         continue;
       }
@@ -350,14 +368,111 @@ void SdlBackend::replay(const PixelBox& limit, bool whole) {
   limit_ = frameBox();
 }
 
+// --- Underlays ----------------------------------------------------------------------------------
+
+void SdlBackend::setUnderlays(bool on) {
+  underlaysOn_ = on;
+  if (!on) underlays_.clear();
+}
+
+uint64_t SdlBackend::underlayHash(const PixelBox& box, uint32_t items) const {
+  uint32_t scaleBits = 0, barBits = 0;
+  std::memcpy(&scaleBits, &scale_, sizeof scaleBits);
+  std::memcpy(&barBits, &barX_, sizeof barBits);
+  uint64_t h = mixBox(0x0dd1a7, box.x0, box.y0, box.x1, box.y1);
+  h = mix(mix(h, uint64_t(uint32_t(width_)) << 32 | uint32_t(height_)), uint64_t(scaleBits) << 32 | barBits);
+  h = mix(mix(h, uint64_t(clear_.r) | uint64_t(clear_.g) << 8 | uint64_t(clear_.b) << 16 | uint64_t(clear_.a) << 24), items);
+  for (uint32_t i = 0; i < items && i < items_.size(); ++i)
+    if (!items_[i].box.intersect(box).empty()) h = mix(h, items_[i].hash);
+  return h;
+}
+
+void SdlBackend::takeUnderlay(Underlay& u, const PixelBox& region) {
+  SDL_RenderFlush(renderer_);
+  const PixelBox& b = u.box;
+  const size_t w = size_t(b.x1 - b.x0), pitch = size_t(surface_->pitch / 4);
+  auto* px = static_cast<uint32_t*>(surface_->pixels);
+  u.pixels.resize(w * size_t(b.y1 - b.y0));
+  for (int y = b.y0; y < b.y1; ++y) {
+    uint32_t* row = px + size_t(y) * pitch + size_t(b.x0);
+    std::memcpy(&u.pixels[size_t(y - b.y0) * w], row, w * 4);
+    // Around the region the frame goes back to what it held; the region keeps the underlay.
+    std::memcpy(row, &underlaySaved_[size_t(y - b.y0) * w], w * 4);
+  }
+  putUnderlay(u, region);
+  limit_ = region;
+  applyScissor();
+}
+
+void SdlBackend::putUnderlay(const Underlay& u, const PixelBox& region) {
+  const size_t w = size_t(u.box.x1 - u.box.x0), pitch = size_t(surface_->pitch / 4);
+  const size_t n = size_t(region.x1 - region.x0) * 4;
+  auto* px = static_cast<uint32_t*>(surface_->pixels);
+  for (int y = region.y0; y < region.y1; ++y)
+    std::memcpy(px + size_t(y) * pitch + size_t(region.x0),
+                &u.pixels[size_t(y - u.box.y0) * w + size_t(region.x0 - u.box.x0)], n);
+}
+
+void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& kept) {
+  if (!underlaysOn_ || !ownSurface_ || !surface_ || target_) {
+    replay(region, false);
+    return;
+  }
+  ++underlayUses_;
+  for (auto& u : underlays_) {
+    const PixelBox& b = u->box;
+    if (b.x0 > region.x0 || b.y0 > region.y0 || b.x1 < region.x1 || b.y1 < region.y1) continue;
+    if (u->items > items_.size() || underlayHash(b, u->items) != u->hash) continue;
+    ++underlayHits_;
+    u->lastUse = underlayUses_;
+    SDL_RenderFlush(renderer_);
+    putUnderlay(*u, region);
+    replay(region, false, u->items);
+    return;
+  }
+  // None holds: the items below the lowest one that changed near the region make a new one.
+  const PixelBox grown = PixelBox{region.x0 - kUnderlayMargin, region.y0 - kUnderlayMargin,
+                                  region.x1 + kUnderlayMargin, region.y1 + kUnderlayMargin}
+                             .intersect(frameBox());
+  const long long frameArea = area(0, 0, width_, height_);
+  uint32_t lowest = 0;
+  while (lowest < items_.size() && (kept[lowest] || items_[lowest].box.intersect(grown).empty())) ++lowest;
+  if (lowest == 0 || lowest == items_.size() || 4 * area(grown.x0, grown.y0, grown.x1, grown.y1) > frameArea) {
+    replay(region, false);
+    return;
+  }
+  long long held = area(grown.x0, grown.y0, grown.x1, grown.y1);
+  for (const auto& u : underlays_) held += area(u->box.x0, u->box.y0, u->box.x1, u->box.y1);
+  while (!underlays_.empty() && (underlays_.size() >= kMaxUnderlays || held > 2 * frameArea)) {
+    auto oldest = std::min_element(underlays_.begin(), underlays_.end(),
+                                   [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
+    held -= area((*oldest)->box.x0, (*oldest)->box.y0, (*oldest)->box.x1, (*oldest)->box.y1);
+    underlays_.erase(oldest);
+  }
+  auto u = std::make_unique<Underlay>();
+  u->box = grown;
+  u->items = lowest;
+  u->hash = underlayHash(grown, lowest);
+  u->lastUse = underlayUses_;
+  SDL_RenderFlush(renderer_);
+  const size_t w = size_t(grown.x1 - grown.x0), pitch = size_t(surface_->pitch / 4);
+  const auto* px = static_cast<const uint32_t*>(surface_->pixels);
+  underlaySaved_.resize(w * size_t(grown.y1 - grown.y0));
+  for (int y = grown.y0; y < grown.y1; ++y)
+    std::memcpy(&underlaySaved_[size_t(y - grown.y0) * w], px + size_t(y) * pitch + size_t(grown.x0), w * 4);
+  replay(region, false, 0, u.get());
+  underlays_.push_back(std::move(u));
+}
+
 void SdlBackend::endFrame() {
   if (!drawing_ || !recording_) return;
   recording_ = false;
   buildItems();
   std::vector<PixelBox> regions;
+  std::vector<char> kept;
   bool whole = true;
   if (!forceFull_ && lastScale_ == scale_ && lastBarX_ == barX_ && lastClear_ == clear_) {
-    whole = !changedRegions(regions) || !isPartialRedraw();
+    whole = !changedRegions(regions, kept) || !isPartialRedraw();
     if (!whole && regions.empty()) {
       // Nothing changed: the frame holds these pixels already.
       redrawn_.clear();
@@ -372,7 +487,7 @@ void SdlBackend::endFrame() {
     redrawn_.push_back({0, 0, width_, height_});
   } else {
     for (const PixelBox& r : regions) {
-      replay(r, false);
+      redrawRegion(r, kept);
       presentBoxes_.push_back(r);
       redrawn_.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
     }

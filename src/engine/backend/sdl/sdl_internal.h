@@ -98,6 +98,16 @@ struct SdlBackend::Item {
   uint32_t begin = 0, end = 0;
 };
 
+// The pixels of box after the clear and the first `items` items (those of them touching box, whose
+// hashes make up hash): valid while those items stay the same.
+struct SdlBackend::Underlay {
+  PixelBox box;
+  uint32_t items = 0;
+  uint64_t hash = 0;
+  unsigned long long lastUse = 0;
+  std::vector<uint32_t> pixels;
+};
+
 // An opaque scaled copy that the redrawn region cut, resampled whole once and kept while it stays
 // the same (the background of every partial frame).
 struct SdlBackend::CoverCache {

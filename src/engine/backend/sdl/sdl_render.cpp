@@ -68,7 +68,7 @@ SdlBackend::PixelBox SdlBackend::PixelBox::intersect(const PixelBox& o) const {
 
 // --- Frame --------------------------------------------------------------------------------------
 
-void SdlBackend::runClear(Color4B clear, bool whole) {
+void SdlBackend::runClear(Color4B clear, bool whole, bool fill) {
   clips_.clear();
   scissors_.clear();
   ignoredClips_ = 0;
@@ -78,6 +78,10 @@ void SdlBackend::runClear(Color4B clear, bool whole) {
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   if (whole) {
     SDL_RenderClear(renderer_);
+    return;
+  }
+  if (!fill) {
+    applyScissor();
     return;
   }
   const SDL_Rect r{limit_.x0, limit_.y0, limit_.x1 - limit_.x0, limit_.y1 - limit_.y0};
