@@ -1,5 +1,6 @@
 #include "frame/popup.h"
 
+#include "engine/gfx/scale9_sprite.h"
 #include "engine/io/log.h"
 #include "frame/game_common_utils.h"
 #include "frame/my_sound_manager.h"
@@ -28,6 +29,16 @@ hx::Node* Popup::addPanel(hx::Ref<hx::Node> panel, int z) {
   addChild(panel, z);
   panel_ = panel.get();
   return panel.get();
+}
+
+hx::Node* Popup::addFramePanel(const std::string& image, hx::Size size, int z) {
+  hx::Ref<hx::Scale9Sprite> frame = hx::Scale9Sprite::create(image);
+  if (!frame) {
+    hx::logError("popup", std::string(kindName()) + ": " + image + " is missing; not shown");
+    return nullptr;
+  }
+  frame->setContentSize(size);
+  return addPanel(frame, z);
 }
 
 hx::Button* Popup::addButton(const std::string& image, hx::Vec2 pos, int tag, Tap tap, Click click, Handler handler,

@@ -35,6 +35,9 @@ class Popup : public hx::Layer {
   hx::Button* addBlocker(int z = 0);
   // Puts panel at the visible centre as a child of the popup; returns it for placing children.
   hx::Node* addPanel(hx::Ref<hx::Node> panel, int z = 0);
+  // The usual panel: a scale-9 frame of image stretched to size, at the visible centre; null, with a
+  // log line naming the popup and the picture, when the picture is missing.
+  hx::Node* addFramePanel(const std::string& image, hx::Size size, int z = 0);
   hx::Node* getPanel() const { return panel_.get(); }
 
   // A button with picture image at pos in parent (the panel when parent is null), tag, and a handler

@@ -15,13 +15,8 @@ bool LevelEntryPopup::init(int level, std::function<void()> onStart, std::functi
   level_ = level;
   setName("tollgateLayer");
   addBlocker();
-  hx::Ref<hx::Scale9Sprite> frame = hx::Scale9Sprite::create("ui/bigPubFrame.png");
-  if (!frame) {
-    hx::logError("map", "level entry popup: ui/bigPubFrame.png is missing; no popup");
-    return false;
-  }
-  frame->setContentSize({550, 655});
-  hx::Node* panel = addPanel(frame);
+  hx::Node* panel = addFramePanel("ui/bigPubFrame.png", {550, 655});
+  if (!panel) return false;
   panel->setPosition(VisibleRect::center() + hx::Vec2(0, 100));
   const float w = panel->getContentSize().width, h = panel->getContentSize().height;
 

@@ -32,13 +32,8 @@ bool LivesPopup::init(int lives, const std::string& countdown, bool videoReady, 
   handlers_ = std::move(handlers);
   setName("lifeLayer");
   addBlocker();
-  hx::Ref<hx::Scale9Sprite> frame = hx::Scale9Sprite::create("ui/jiemian_tongyong4.png");
-  if (!frame) {
-    hx::logError("map", "lives popup: ui/jiemian_tongyong4.png is missing; no popup");
-    return false;
-  }
-  frame->setContentSize({520, 525});
-  hx::Node* panel = addPanel(frame);
+  hx::Node* panel = addFramePanel("ui/jiemian_tongyong4.png", {520, 525});
+  if (!panel) return false;
   const float w = panel->getContentSize().width, h = panel->getContentSize().height;
 
   if (hx::Ref<hx::Label> t = GameCommonUtils::creatGameLable(LocalizedStrings::getStringByKey("buyLife"), 53, true)) {

@@ -95,13 +95,8 @@ bool LuckySpin::init(int) {
   setName("luckySpin");
   const int n = spinsLeftToday();
   addBlocker();
-  hx::Ref<hx::Scale9Sprite> frame = hx::Scale9Sprite::create("ui/BGRect.png");
-  if (!frame) {
-    hx::logError(kTag, "LuckySpin: ui/BGRect.png is missing; no wheel");
-    return false;
-  }
-  frame->setContentSize({kPanelW, kPanelH});
-  hx::Node* panel = addPanel(frame);
+  hx::Node* panel = addFramePanel("ui/BGRect.png", {kPanelW, kPanelH});
+  if (!panel) return false;
   panel->setPosition(VisibleRect::center() + hx::Vec2(0, 100));
   const float w = kPanelW, h = kPanelH;
 

@@ -30,13 +30,8 @@ bool GameContinueLayer::init() {
   setName("continueLayer");
   GameHelper::getInstance()->changeScene(15);
   addBlocker();
-  hx::Ref<hx::Scale9Sprite> frame = hx::Scale9Sprite::create("ui/jiemian_tongyong4.png");
-  if (!frame) {
-    hx::logError(kTag, "GameContinueLayer: ui/jiemian_tongyong4.png is missing");
-    return false;
-  }
-  frame->setContentSize({540, 500});
-  hx::Node* panel = addPanel(frame);
+  hx::Node* panel = addFramePanel("ui/jiemian_tongyong4.png", {540, 500});
+  if (!panel) return false;
   panel->setPosition(VisibleRect::center() + hx::Vec2(0, 150));
   const float W = 540, H = 500;
 

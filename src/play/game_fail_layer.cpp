@@ -17,10 +17,7 @@ bool GameFailLayer::init() {
   GameHelper::getInstance()->changeScene(14);
   addBlocker();
   const hx::Vec2 centre = VisibleRect::center();
-  if (hx::Ref<hx::Scale9Sprite> frame = hx::Scale9Sprite::create("ui/tipbg.png")) {
-    frame->setContentSize({560, 440});
-    addPanel(frame);
-  }
+  addFramePanel("ui/tipbg.png", {560, 440});
   if (hx::Ref<hx::Sprite> fail = hx::Sprite::create("ui/fail1.png")) {
     fail->setPosition(centre + hx::Vec2(0, 50));
     addChild(fail);

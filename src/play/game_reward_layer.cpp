@@ -36,13 +36,8 @@ bool GameRewardLayer::init(int kind, int count) {
     return false;
   }
   addBlocker();
-  hx::Ref<hx::Scale9Sprite> frame = hx::Scale9Sprite::create("ui/jiemian_tongyong4.png");
-  if (!frame) {
-    hx::logError(kTag, "GameRewardLayer: ui/jiemian_tongyong4.png is missing");
-    return false;
-  }
-  frame->setContentSize({580, 525});
-  hx::Node* panel = addPanel(frame);
+  hx::Node* panel = addFramePanel("ui/jiemian_tongyong4.png", {580, 525});
+  if (!panel) return false;
   const float W = 580, H = 525;
   GlobalParameter* profile = GlobalParameter::getInstance();
 

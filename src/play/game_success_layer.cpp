@@ -54,14 +54,9 @@ bool GameSuccessLayer::init() {
   setName("successLayer");
   GameHelper::getInstance()->changeScene(13);
   addBlocker();
-  hx::Ref<hx::Scale9Sprite> frame = hx::Scale9Sprite::create("ui/bigPubFrame.png");
-  if (!frame) {
-    // Without the panel there is nothing to leave by; the caller goes straight on to the map.
-    hx::logError(kTag, "GameSuccessLayer: ui/bigPubFrame.png is missing");
-    return false;
-  }
-  frame->setContentSize({508, 680});
-  hx::Node* panel = addPanel(frame);
+  // Without the panel there is nothing to leave by; the caller goes straight on to the map.
+  hx::Node* panel = addFramePanel("ui/bigPubFrame.png", {508, 680});
+  if (!panel) return false;
   const float W = 508, H = 680;
   GlobalParameter* profile = GlobalParameter::getInstance();
   const int level = profile->getCurTollgate();

@@ -22,13 +22,8 @@ bool AddGoldWin::init(int c) {
   code = c;
   setName("addGoldWin");
   addBlocker();
-  hx::Ref<hx::Scale9Sprite> frame = hx::Scale9Sprite::create("ui/jiemian_tongyong.png");
-  if (!frame) {
-    hx::logError("shop", "AddGoldWin: ui/jiemian_tongyong.png is missing; no free-gold window");
-    return false;
-  }
-  frame->setContentSize({500, 420});
-  hx::Node* panel = addPanel(frame);
+  hx::Node* panel = addFramePanel("ui/jiemian_tongyong.png", {500, 420});
+  if (!panel) return false;
   const float w = 500, h = 420;
 
   if (hx::Ref<hx::Label> title = GameCommonUtils::creatGameLable(LocalizedStrings::getStringByKey("getCoint"), 53, true)) {

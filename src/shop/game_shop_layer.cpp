@@ -24,13 +24,8 @@ bool GameShopLayer::init(int f) {
   from = f;
   setName("shopLayer");
   addBlocker();
-  hx::Ref<hx::Scale9Sprite> frame = hx::Scale9Sprite::create("ui/bigPubFrame.png");
-  if (!frame) {
-    hx::logError("shop", "GameShopLayer: ui/bigPubFrame.png is missing; no shop");
-    return false;
-  }
-  frame->setContentSize({kPanelW, kPanelH});
-  hx::Node* panel = addPanel(frame);
+  hx::Node* panel = addFramePanel("ui/bigPubFrame.png", {kPanelW, kPanelH});
+  if (!panel) return false;
 
   if (hx::Ref<hx::Sprite> title = hx::Sprite::create("ui/shopTitle.png")) {
     title->setPosition(kPanelW / 2, kPanelH - 80);

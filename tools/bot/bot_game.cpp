@@ -12,6 +12,7 @@
 #include "board/cannon.h"
 #include "board/level_play.h"
 #include "board_view.h"
+#include "headless_world.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/scene.h"
@@ -117,33 +118,10 @@ class Table {
 
 BotWorld::BotWorld(const std::string& resDir, const std::string& overlayDir)
     : audio_(std::make_unique<hx::RecordingAudio>()), host_(std::make_unique<RecordingHost>()) {
-  // The profile is written at once on every change; in memory-backed /dev/shm that costs nothing.
-  std::error_code ec;
-  const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                                             : fs::temp_directory_path();
-  root_ = (base / ("hexpop-bot-" + std::to_string(::getpid()))).string();
-  fs::remove_all(root_);
-  fs::create_directories(fs::path(root_) / "store");
-  hx::KeyValueStore::setDirectory(root_ + "/store");
-  std::vector<std::string> paths;
-  if (!overlayDir.empty()) paths.push_back(overlayDir + "/");
-  paths.push_back(resDir + "/");
-  hx::FileUtils::getInstance()->setSearchPaths(paths);
-  hx::setAudioEngine(audio_.get());
-  setHostBridge(host_.get());
-  hx::Director* d = hx::Director::getInstance();
-  d->setView(std::make_unique<hx::PlainView>("bot", hx::Size(720, 1280)));
-  d->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
+  root_ = headless::open("hexpop-bot", resDir, overlayDir, audio_.get(), host_.get());
 }
 
-BotWorld::~BotWorld() {
-  hx::Director::getInstance()->reset();
-  hx::Director::getInstance()->setView(nullptr);
-  hx::setAudioEngine(nullptr);
-  hx::KeyValueStore::resetInstance();
-  std::error_code ec;
-  fs::remove_all(root_, ec);
-}
+BotWorld::~BotWorld() { headless::close(root_); }
 
 GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
   GameResult r;

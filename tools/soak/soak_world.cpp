@@ -14,6 +14,7 @@
 #include "engine/io/platform.h"
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
+#include "headless_world.h"
 #include "host/game_helper.h"
 
 namespace hexpop::soak {
@@ -22,40 +23,17 @@ namespace fs = std::filesystem;
 
 SoakWorld::SoakWorld(const std::string& resDir, const std::string& overlayDir)
     : audio_(std::make_unique<hx::RecordingAudio>()), host_(std::make_unique<SoakHost>()) {
-  // The profile is written on every change; memory-backed /dev/shm keeps that cheap.
-  std::error_code ec;
-  const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                                             : fs::temp_directory_path();
-  root_ = (base / ("hexpop-soak-" + std::to_string(::getpid()))).string();
-  fs::remove_all(root_, ec);
-  fs::create_directories(fs::path(root_) / "store");
-  hx::KeyValueStore::resetInstance();
-  hx::KeyValueStore::setDirectory(root_ + "/store");
-  std::vector<std::string> paths;
-  if (!overlayDir.empty()) paths.push_back(overlayDir + "/");
-  paths.push_back(resDir + "/");
-  hx::FileUtils::getInstance()->setSearchPaths(paths);
-  hx::setAudioEngine(audio_.get());
-  setHostBridge(host_.get());
-  hx::Director* d = hx::Director::getInstance();
-  d->reset();
-  d->setView(std::make_unique<hx::PlainView>("soak", hx::Size(720, 1280)));
-  d->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
+  root_ = headless::open("hexpop-soak", resDir, overlayDir, audio_.get(), host_.get());
   hx::platform::setVirtualTime(1'798'000'000);
 }
 
 SoakWorld::~SoakWorld() {
-  hx::Director::getInstance()->reset();
-  hx::Director::getInstance()->setView(nullptr);
+  hx::Director::getInstance()->reset();  // the scenes go before the profile they read
   GlobalParameter::resetForTests();
   MySoundManager::resetForTests();
   GameHelper::resetForTests();
-  hx::setAudioEngine(nullptr);
-  setHostBridge(nullptr);
-  hx::KeyValueStore::resetInstance();
   hx::platform::useRealTime();
-  std::error_code ec;
-  fs::remove_all(root_, ec);
+  headless::close(root_);
 }
 
 void SoakWorld::freshPlayer(std::uint64_t s) {
