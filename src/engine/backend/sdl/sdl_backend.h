@@ -46,6 +46,7 @@ namespace hx {
 
 class View;
 struct PictureInfo;
+struct FillTable;
 
 // How a window draws. Gpu: SDL's accelerated renderer (OpenGL, or OpenGL ES 2 on a phone or when
 // SDL_RENDER_DRIVER asks for "opengles2"); Software: our own software frame, shown in the regions
@@ -359,6 +360,19 @@ class SdlBackend : public Backend, public Renderer {
   const std::vector<int>& sampleMap(int pictureLength, int srcAt, int srcLength, int cellAt, int cellLength, int clip0,
                                     int clip1, bool vertical);
   std::map<std::tuple<int, int, int, int, int, int, int, bool>, std::vector<int>> sampleMaps_;
+  // Blended fills and mesh triangles onto our own frame, to SDL's bit but without its slow
+  // per-pixel paths (sdl_soft_draw.cpp). False: not this kind of draw, SDL draws it.
+  bool fillDirect(const SDL_Rect& cell, const SDL_Color& color, int sdlBlendMode);
+  const FillTable* fillTable(const SDL_Color& color, int sdlBlendMode);
+  // rest_'s triangles: drawn unblended into a clear layer, then blended onto the frame.
+  bool trianglesThroughLayer(SDL_Texture* texture, int sdlBlendMode);
+  void layerTriangle(SDL_Texture* texture, size_t first, const PixelBox& clip, bool additive);
+  std::vector<std::unique_ptr<FillTable>> fillTables_;
+  unsigned long long fillUses_ = 0;
+  SDL_Surface* fillProbeSurface_ = nullptr;  // 256 x 1: every channel value once
+  SDL_Renderer* fillProbe_ = nullptr;
+  SDL_Texture* triangleLayer_ = nullptr;     // frame size, clear outside the run being drawn
+  std::vector<uint32_t> bufTriangles_;
   // A scaled copy onto the frame that leaves the frame, drawn from a kept resampled picture.
   bool copyOutside(const PictureInfo* info, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
                    const SDL_Color& color);

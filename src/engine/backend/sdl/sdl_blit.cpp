@@ -170,3 +170,48 @@ void blendScaledRows(const uint32_t* src, size_t srcPitch, const int* columns, c
 }
 
 }  // namespace hx
+
+namespace hx {
+
+void blendOverRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t dstPitch, int w, int h,
+                   bool additive) {
+  for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), mod = _mm_set1_epi16(255);
+    for (; x + 4 <= w; x += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+      const __m128i lo = blendScaledPair(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod, additive);
+      const __m128i hi = blendScaledPair(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod, additive);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    if (x < w) {
+      // The rest one pixel at a time, through the scaled blend's own scalar arithmetic.
+      static const int kSame[4] = {0, 1, 2, 3};
+      const int row = 0;
+      blendScaledRows(src + x, srcPitch, kSame, &row, w - x, 1, dst + x, dstPitch, 255, 255, 255, 255, additive);
+    }
+  }
+}
+
+void fillRows(const FillTable& t, uint32_t* dst, size_t dstPitch, int w, int h) {
+  for (int y = 0; y < h; ++y, dst += dstPitch) {
+    uint32_t* p = dst;
+    uint32_t last = ~p[0], out = 0;
+    for (int x = 0; x < w; ++x) {
+      const uint32_t d = p[x];
+      // Runs of one colour below (a flat panel, a cleared frame) are common: one lookup each.
+      if (d != last) {
+        last = d;
+        out = uint32_t(t.a[d >> 24]) << 24 | uint32_t(t.r[(d >> 16) & 255]) << 16 |
+              uint32_t(t.g[(d >> 8) & 255]) << 8 | t.b[d & 255];
+      }
+      p[x] = out;
+    }
+  }
+}
+
+}  // namespace hx

@@ -71,6 +71,20 @@ void blendScaledRows(const uint32_t* src, size_t srcPitch, const int* columns, c
                      uint32_t* dst, size_t dstPitch, uint8_t modR, uint8_t modG, uint8_t modB, uint8_t modA,
                      bool additive);
 
+// An unscaled straight-alpha picture blended the way blendScaledRows blends at full colour and
+// alpha: over, or added. Clear source pixels leave the frame as it is. Pitches in pixels.
+void blendOverRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t dstPitch, int w, int h, bool additive);
+
+// What SDL's blended fill of one colour makes of every value of each channel below it (the fill
+// treats channels apart): asked from SDL once per colour, then looked up.
+struct FillTable {
+  uint32_t key = 0;  // the colour's RGBA bytes
+  int mode = 0;      // the SDL_BlendMode
+  unsigned long long lastUse = 0;
+  uint8_t a[256], r[256], g[256], b[256];
+};
+void fillRows(const FillTable& table, uint32_t* dst, size_t dstPitch, int w, int h);
+
 // A mask draw kept until the clip's threshold is known (the threshold decides how it is drawn).
 struct SdlBackend::RecordedDraw {
   SDL_Texture* texture = nullptr;

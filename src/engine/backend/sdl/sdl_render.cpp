@@ -224,6 +224,10 @@ void SdlBackend::submitSoftware(SDL_Texture* tex, const int* idx, int ni, int sd
   rest_.clear();
   auto flush = [&] {
     if (rest_.empty()) return;
+    if (trianglesThroughLayer(tex, mode)) {
+      rest_.clear();
+      return;
+    }
     if (tex) SDL_SetTextureBlendMode(tex, mode);
     else SDL_SetRenderDrawBlendMode(renderer_, mode);
     if (SDL_RenderGeometry(renderer_, tex, rest_.data(), int(rest_.size()), nullptr, 0) != 0) {
@@ -307,6 +311,7 @@ bool SdlBackend::drawRectangle(SDL_Texture* tex, int texW, int texH, const int* 
   if (cell.w <= 0 || cell.h <= 0) return true;  // smaller than a pixel: nothing to show
   const SDL_Color col = a.color;
   if (!tex) {
+    if (fillDirect(cell, col, mode)) return true;
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
     SDL_RenderFillRect(renderer_, &cell);
