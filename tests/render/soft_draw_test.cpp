@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/backend/sdl/sdl_internal.h"
 #include "render/render_fixture.h"
 
 namespace hx::test {
@@ -183,6 +184,22 @@ INSTANTIATE_TEST_SUITE_P(
                       MeshCase{"added mesh", BlendMode::Additive, true, true, false, 0},
                       MeshCase{"cut by a scissor", BlendMode::Alpha, true, true, true, 0.25f}),
     [](const auto& info) { return std::to_string(info.index); });
+
+// A scaled copy that no clip cuts shows the same source pixels wherever it lies: the frame keeps
+// one sampling map per size and part for every place an animated sprite passes.
+TEST(ScaledSampling, AnUncutCopySamplesTheSamePixelsAnywhere) {
+  std::mt19937 rng(5);
+  constexpr int kFrame = 1000;
+  for (int trial = 0; trial < 400; ++trial) {
+    const int picture = 1 + int(rng() % 300), srcLength = 1 + int(rng() % unsigned(picture));
+    const int srcAt = int(rng() % unsigned(picture - srcLength + 1)), cellLength = 1 + int(rng() % 400);
+    const bool vertical = trial % 2 == 1;
+    const std::vector<int> home = askSampleMap(picture, srcAt, srcLength, 0, cellLength, 0, cellLength, kFrame, vertical);
+    const int at = int(rng() % unsigned(kFrame - cellLength + 1));
+    EXPECT_EQ(askSampleMap(picture, srcAt, srcLength, at, cellLength, at, at + cellLength, kFrame, vertical), home)
+        << "part " << srcAt << "+" << srcLength << " of " << picture << " onto " << cellLength << " at " << at;
+  }
+}
 
 }  // namespace
 }  // namespace hx::test

@@ -377,7 +377,9 @@ void SdlBackend::runLoop() {
   const double freq = double(SDL_GetPerformanceFrequency());
   auto now = [freq] { return double(SDL_GetPerformanceCounter()) / freq; };
   double next = now();
-  while (pumpEvents() && !d->isEndRequested()) {
+  bool pumped = false;  // the wait just looked at the queue and found it empty
+  while ((pumped || pumpEvents()) && !d->isEndRequested()) {
+    pumped = false;
     double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60.0;
     double t = now();
     // Less than a millisecond early counts as due: the wait below is in whole milliseconds.
@@ -385,6 +387,7 @@ void SdlBackend::runLoop() {
       // Sleep until the frame is due or an event comes; an event is handled as it arrives.
       SDL_Event e;
       if (SDL_WaitEventTimeout(&e, int((next - t) * 1000.0))) handleEvent(e);
+      else pumped = !quit_;
       continue;
     }
     if (backgrounded_) {

@@ -1,5 +1,5 @@
-// The direct blit of the offscreen frame: straight-alpha ARGB pictures over the frame, with SSE2
-// four pixels at a time where the machine has it (every x86-64 does).
+// The direct blits of the software frame: straight-alpha ARGB pictures over the frame, four
+// pixels at a time with SSE2 (every x86-64 has it), eight with AVX2 where the machine has it.
 #include <algorithm>
 #include <cstdint>
 
@@ -7,6 +7,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace hx {
@@ -92,7 +95,29 @@ namespace {
 // x / 255, truncated, for x up to 255 * 255 (what SDL's blitters compute).
 inline uint32_t div255Floor(uint32_t x) { return (x * 0x8081u) >> 23; }
 
-}  // namespace
+// One pixel of the scaled blend: the source's share (colour and alpha multipliers, colour
+// premultiplied), then over or added.
+inline uint32_t blendScaledPixel(uint32_t s, uint32_t d, uint8_t modR, uint8_t modG, uint8_t modB, uint8_t modA,
+                                 bool additive) {
+  const uint32_t sa = div255Floor((s >> 24) * modA);
+  if (sa == 0) return d;  // adds nothing and keeps every channel, over or added
+  const uint32_t sr = div255Floor(div255Floor(((s >> 16) & 255) * modR) * sa);
+  const uint32_t sg = div255Floor(div255Floor(((s >> 8) & 255) * modG) * sa);
+  const uint32_t sb = div255Floor(div255Floor((s & 255) * modB) * sa);
+  uint32_t dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255, da = d >> 24;
+  if (additive) {
+    dr = std::min(255u, sr + dr);
+    dg = std::min(255u, sg + dg);
+    db = std::min(255u, sb + db);
+  } else {
+    const uint32_t k = 255 - sa;
+    dr = sr + div255Floor(k * dr);
+    dg = sg + div255Floor(k * dg);
+    db = sb + div255Floor(k * db);
+    da = sa + div255Floor(k * da);
+  }
+  return da << 24 | dr << 16 | dg << 8 | db;
+}
 
 #if defined(__SSE2__)
 // x / 255 truncated in each 16-bit lane, for x up to 255 * 255: (x * 0x8081) >> 23.
@@ -112,7 +137,90 @@ inline __m128i blendScaledPair(__m128i s, __m128i d, __m128i mod, bool additive)
   const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), a);
   return _mm_add_epi16(c, div255Floor8(_mm_mullo_epi16(k, d)));
 }
+
+// Four pixels: s over (or added to) d.
+inline __m128i blendScaledQuad(__m128i s, __m128i d, __m128i mod, bool additive) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo = blendScaledPair(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod, additive);
+  const __m128i hi = blendScaledPair(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod, additive);
+  return _mm_packus_epi16(lo, hi);
+}
 #endif
+
+// The same eight pixels at a time where the machine has AVX2 (chosen at run time: the program
+// must still run on any x86-64).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define HEXPOP_AVX2 1
+#define HEXPOP_AVX2_FN __attribute__((target("avx2")))
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+HEXPOP_AVX2_FN inline __m256i div255Floor16(__m256i x) {
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+HEXPOP_AVX2_FN inline __m256i blendScaledPair2(__m256i s, __m256i d, __m256i mod, bool additive) {
+  const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+  const __m256i t = div255Floor16(_mm256_mullo_epi16(s, mod));
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(t, 0xFF), 0xFF);
+  __m256i c = div255Floor16(_mm256_mullo_epi16(t, a));
+  c = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, c), _mm256_and_si256(alphaLanes, t));
+  if (additive) {
+    const __m256i sum = _mm256_min_epi16(_mm256_add_epi16(c, d), _mm256_set1_epi16(255));
+    return _mm256_or_si256(_mm256_andnot_si256(alphaLanes, sum), _mm256_and_si256(alphaLanes, d));
+  }
+  const __m256i k = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  return _mm256_add_epi16(c, div255Floor16(_mm256_mullo_epi16(k, d)));
+}
+
+// Eight pixels (unpack and pack work within each 128-bit half, so the order comes back as it was).
+HEXPOP_AVX2_FN inline __m256i blendScaledOctet(__m256i s, __m256i d, __m256i mod, bool additive) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = blendScaledPair2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), mod, additive);
+  const __m256i hi = blendScaledPair2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), mod, additive);
+  return _mm256_packus_epi16(lo, hi);
+}
+
+HEXPOP_AVX2_FN inline bool allClear8(__m256i s) {
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), _mm256_setzero_si256())) == -1;
+}
+
+// From column x of one row on: the pixels done, eight at a time while every column is drawn.
+HEXPOP_AVX2_FN int scaledRowAvx2(const uint32_t* from, const int* columns, uint32_t* to, int x, int last,
+                                 uint8_t modR, uint8_t modG, uint8_t modB, uint8_t modA, bool additive) {
+  const short r = short(modR), g = short(modG), b = short(modB), a = short(modA);
+  const __m256i mod = _mm256_set_epi16(a, r, g, b, a, r, g, b, a, r, g, b, a, r, g, b);
+  for (; x + 8 <= last; x += 8) {
+    const int* c = columns + x;
+    if ((c[0] | c[1] | c[2] | c[3] | c[4] | c[5] | c[6] | c[7]) < 0) break;
+    // Eight plain loads: the gather instruction is slower on machines with its microcode fix.
+    const __m256i s = _mm256_setr_epi32(int(from[c[0]]), int(from[c[1]]), int(from[c[2]]), int(from[c[3]]),
+                                        int(from[c[4]]), int(from[c[5]]), int(from[c[6]]), int(from[c[7]]));
+    if (allClear8(s)) continue;
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + x));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x), blendScaledOctet(s, d, mod, additive));
+  }
+  return x;
+}
+
+HEXPOP_AVX2_FN int overRowAvx2(const uint32_t* from, uint32_t* to, int w, bool additive) {
+  const __m256i mod = _mm256_set1_epi16(255);
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x));
+    if (allClear8(s)) continue;
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + x));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x), blendScaledOctet(s, d, mod, additive));
+  }
+  return x;
+}
+
+#endif
+
+}  // namespace
 
 void blendScaledRows(const uint32_t* src, size_t srcPitch, const int* columns, const int* rows, int w, int h,
                      uint32_t* dst, size_t dstPitch, uint8_t modR, uint8_t modG, uint8_t modB, uint8_t modA,
@@ -121,11 +229,17 @@ void blendScaledRows(const uint32_t* src, size_t srcPitch, const int* columns, c
   int first = 0, last = w;
   while (first < last && columns[first] < 0) ++first;
   while (last > first && columns[last - 1] < 0) --last;
+#if defined(HEXPOP_AVX2)
+  const bool avx2 = hasAvx2();
+#endif
   for (int y = 0; y < h; ++y) {
     if (rows[y] < 0) continue;
     const uint32_t* from = src + size_t(rows[y]) * srcPitch;
     uint32_t* to = dst + size_t(y) * dstPitch;
     int x = first;
+#if defined(HEXPOP_AVX2)
+    if (avx2) x = scaledRowAvx2(from, columns, to, x, last, modR, modG, modB, modA, additive);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i mod = _mm_set_epi16(short(modA), short(modR), short(modG), short(modB), short(modA), short(modR),
@@ -138,62 +252,34 @@ void blendScaledRows(const uint32_t* src, size_t srcPitch, const int* columns, c
       // A clear source pixel changes nothing, whatever the mode.
       if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
       const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
-      const __m128i lo = blendScaledPair(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod, additive);
-      const __m128i hi = blendScaledPair(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod, additive);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(lo, hi));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), blendScaledQuad(s, d, mod, additive));
     }
 #endif
-    for (; x < last; ++x) {
-      if (columns[x] < 0) continue;
-      const uint32_t s = from[columns[x]];
-      const uint32_t sa = div255Floor((s >> 24) * modA);
-      if (sa == 0) continue;  // adds nothing and keeps every channel, over or added
-      const uint32_t sr = div255Floor(div255Floor(((s >> 16) & 255) * modR) * sa);
-      const uint32_t sg = div255Floor(div255Floor(((s >> 8) & 255) * modG) * sa);
-      const uint32_t sb = div255Floor(div255Floor((s & 255) * modB) * sa);
-      const uint32_t d = to[x];
-      uint32_t dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255, da = d >> 24;
-      if (additive) {
-        dr = std::min(255u, sr + dr);
-        dg = std::min(255u, sg + dg);
-        db = std::min(255u, sb + db);
-      } else {
-        const uint32_t k = 255 - sa;
-        dr = sr + div255Floor(k * dr);
-        dg = sg + div255Floor(k * dg);
-        db = sb + div255Floor(k * db);
-        da = sa + div255Floor(k * da);
-      }
-      to[x] = da << 24 | dr << 16 | dg << 8 | db;
-    }
+    for (; x < last; ++x)
+      if (columns[x] >= 0) to[x] = blendScaledPixel(from[columns[x]], to[x], modR, modG, modB, modA, additive);
   }
 }
 
-}  // namespace hx
-
-namespace hx {
-
 void blendOverRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t dstPitch, int w, int h,
                    bool additive) {
+#if defined(HEXPOP_AVX2)
+  const bool avx2 = hasAvx2();
+#endif
   for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
     int x = 0;
+#if defined(HEXPOP_AVX2)
+    if (avx2) x = overRowAvx2(src, dst, w, additive);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), mod = _mm_set1_epi16(255);
     for (; x + 4 <= w; x += 4) {
       const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
       if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
       const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
-      const __m128i lo = blendScaledPair(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod, additive);
-      const __m128i hi = blendScaledPair(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod, additive);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(lo, hi));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), blendScaledQuad(s, d, mod, additive));
     }
 #endif
-    if (x < w) {
-      // The rest one pixel at a time, through the scaled blend's own scalar arithmetic.
-      static const int kSame[4] = {0, 1, 2, 3};
-      const int row = 0;
-      blendScaledRows(src + x, srcPitch, kSame, &row, w - x, 1, dst + x, dstPitch, 255, 255, 255, 255, additive);
-    }
+    for (; x < w; ++x) dst[x] = blendScaledPixel(src[x], dst[x], 255, 255, 255, 255, additive);
   }
 }
 

@@ -575,6 +575,19 @@ bool SdlBackend::copyOutside(const PictureInfo* info, const SDL_Rect& src, const
     hit = resampled_.back().get();
   }
   hit->lastUse = uses;
+  if (sdlBlendMode == SDL_BLENDMODE_NONE && col.r == 255 && col.g == 255 && col.b == 255 &&
+      surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // An untinted cover is a plain copy of the kept picture.
+    const PixelBox shown = PixelBox{cell.x, cell.y, cell.x + cell.w, cell.y + cell.h}.intersect(clip);
+    if (shown.empty()) return true;
+    SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
+    const size_t pitch = size_t(surface_->pitch / 4), w = size_t(shown.x1 - shown.x0);
+    const uint32_t* from = hit->pixels.data() + size_t(shown.y0 - cell.y) * size_t(cell.w) + size_t(shown.x0 - cell.x);
+    uint32_t* to = static_cast<uint32_t*>(surface_->pixels) + size_t(shown.y0) * pitch + size_t(shown.x0);
+    for (int y = 0; y < shown.y1 - shown.y0; ++y)
+      std::memcpy(to + size_t(y) * pitch, from + size_t(y) * size_t(cell.w), w * 4);
+    return true;
+  }
   SDL_Surface* t = SDL_CreateRGBSurfaceWithFormatFrom(hit->pixels.data(), cell.w, cell.h, 32, cell.w * 4,
                                                       SDL_PIXELFORMAT_ARGB8888);
   if (!t) return false;
@@ -690,14 +703,23 @@ bool SdlBackend::blendScaled(SDL_Texture* tex, const SDL_Rect& src, const SDL_Re
 
 const std::vector<int>& SdlBackend::sampleMap(int pictureLength, int srcAt, int srcLength, int cellAt, int cellLength,
                                               int clip0, int clip1, bool vertical) {
+  // A copy not cut by the clip shows the same source pixels wherever it lies: one map per size
+  // and part serves it at every place (an animated sprite moves every frame).
+  if (clip0 == cellAt && clip1 == cellAt + cellLength) cellAt = clip0 = 0, clip1 = cellLength;
   auto key = std::make_tuple(pictureLength, srcAt, srcLength, cellAt, cellLength, clip0, clip1, vertical);
   auto it = sampleMaps_.find(key);
   if (it != sampleMaps_.end()) return it->second;
   std::vector<int>& map = sampleMaps_[key];
-  map.assign(size_t(std::max(0, clip1 - clip0)), -1);
+  map = askSampleMap(pictureLength, srcAt, srcLength, cellAt, cellLength, clip0, clip1, vertical ? height_ : width_,
+                     vertical);
+  return map;
+}
+
+std::vector<int> askSampleMap(int pictureLength, int srcAt, int srcLength, int cellAt, int cellLength, int clip0,
+                              int clip1, int frameLength, bool vertical) {
+  std::vector<int> map(size_t(std::max(0, clip1 - clip0)), -1);
   // Asked from SDL: a row (or column) of numbered opaque pixels as long as the picture's, copied
   // by its blender from the same part to the same place under the same clip.
-  const int frameLength = vertical ? height_ : width_;
   std::vector<uint32_t> numbers(static_cast<size_t>(pictureLength));
   std::vector<uint32_t> out(static_cast<size_t>(frameLength), 0u);
   for (int i = 0; i < pictureLength; ++i) numbers[size_t(i)] = 0xff000000u | uint32_t(i);

@@ -71,6 +71,12 @@ void blendScaledRows(const uint32_t* src, size_t srcPitch, const int* columns, c
                      uint32_t* dst, size_t dstPitch, uint8_t modR, uint8_t modG, uint8_t modB, uint8_t modA,
                      bool additive);
 
+// Which source pixel of a picture pictureLength long each frame pixel in [clip0, clip1) shows when
+// SDL's scaled blender copies [srcAt, srcAt + srcLength) onto [cellAt, cellAt + cellLength) of a
+// frame frameLength long, cut by that clip; -1 where it draws nothing. Asked from SDL itself.
+std::vector<int> askSampleMap(int pictureLength, int srcAt, int srcLength, int cellAt, int cellLength, int clip0,
+                              int clip1, int frameLength, bool vertical);
+
 // An unscaled straight-alpha picture blended the way blendScaledRows blends at full colour and
 // alpha: over, or added. Clear source pixels leave the frame as it is. Pitches in pixels.
 void blendOverRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t dstPitch, int w, int h, bool additive);
