@@ -224,6 +224,7 @@ SdlBackend::~SdlBackend() {
   alive_.reset();
   if (probe_) SDL_DestroyRenderer(probe_);
   if (probeSurface_) SDL_FreeSurface(probeSurface_);
+  dropMeshLayer();
   if (fillProbe_) SDL_DestroyRenderer(fillProbe_);
   if (fillProbeSurface_) SDL_FreeSurface(fillProbeSurface_);
   if (renderer_) SDL_DestroyRenderer(renderer_);  // frees every texture made with it

@@ -363,15 +363,26 @@ class SdlBackend : public Backend, public Renderer {
   // Blended fills and mesh triangles onto our own frame, to SDL's bit but without its slow
   // per-pixel paths (sdl_soft_draw.cpp). False: not this kind of draw, SDL draws it.
   bool fillDirect(const SDL_Rect& cell, const SDL_Color& color, int sdlBlendMode);
-  const FillTable* fillTable(const SDL_Color& color, int sdlBlendMode);
+  FillTable* fillTable(const SDL_Color& color, int sdlBlendMode);
   // rest_'s triangles: drawn unblended into a clear layer, then blended onto the frame.
   bool trianglesThroughLayer(SDL_Texture* texture, int sdlBlendMode);
-  void layerTriangle(SDL_Texture* texture, size_t first, const PixelBox& clip, bool additive);
+  void layerTriangle(SDL_Texture* layerCopy, size_t first, const PixelBox& clip, bool additive);
+  // The picture's copy for the layer's renderer (made on first use); null if it cannot be made.
+  SDL_Texture* meshPicture(SDL_Texture* texture);
+  void dropMeshLayer();
   std::vector<std::unique_ptr<FillTable>> fillTables_;
   unsigned long long fillUses_ = 0;
   SDL_Surface* fillProbeSurface_ = nullptr;  // 256 x 1: every channel value once
   SDL_Renderer* fillProbe_ = nullptr;
-  SDL_Texture* triangleLayer_ = nullptr;     // frame size, clear outside the run being drawn
+  SDL_Surface* meshLayer_ = nullptr;      // frame size, clear outside the triangle being drawn
+  SDL_Renderer* meshRenderer_ = nullptr;  // SDL's software renderer drawing into it
+  struct MeshPicture {
+    uint64_t serial;
+    SDL_Texture* texture;
+    unsigned long long lastUse;
+  };
+  std::vector<MeshPicture> meshPictures_;
+  unsigned long long meshUses_ = 0;
   std::vector<uint32_t> bufTriangles_;
   // A scaled copy onto the frame that leaves the frame, drawn from a kept resampled picture.
   bool copyOutside(const PictureInfo* info, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,

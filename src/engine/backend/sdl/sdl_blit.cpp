@@ -283,7 +283,20 @@ void blendOverRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t d
   }
 }
 
-void fillRows(const FillTable& t, uint32_t* dst, size_t dstPitch, int w, int h) {
+void checkFillTable(FillTable& t, bool additive) {
+  t.asPicture = true;
+  for (uint32_t i = 0; i < 256 && t.asPicture; ++i) {
+    const uint32_t v = blendScaledPixel(t.pixel, i * 0x01010101u, 255, 255, 255, 255, additive);
+    t.asPicture = t.a[i] == (v >> 24) && t.r[i] == ((v >> 16) & 255) && t.g[i] == ((v >> 8) & 255) && t.b[i] == (v & 255);
+  }
+}
+
+void fillRows(FillTable& t, uint32_t* dst, size_t dstPitch, int w, int h, bool additive) {
+  if (t.asPicture) {
+    if (t.row.size() < size_t(w)) t.row.assign(size_t(w), t.pixel);
+    blendOverRows(t.row.data(), 0, dst, dstPitch, w, h, additive);
+    return;
+  }
   for (int y = 0; y < h; ++y, dst += dstPitch) {
     uint32_t* p = dst;
     uint32_t last = ~p[0], out = 0;

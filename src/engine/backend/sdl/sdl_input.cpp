@@ -224,8 +224,7 @@ void SdlBackend::resizeFrame(int w, int h) {
   }
   if (scratch_) SDL_DestroyTexture(scratch_);
   scratch_ = nullptr;
-  if (triangleLayer_) SDL_DestroyTexture(triangleLayer_);
-  triangleLayer_ = nullptr;
+  dropMeshLayer();
   // Our own frame takes the new size; pictures resampled for the old frame go.
   if (ownSurface_ && !resizeOwnSurface(w, h)) return;
   covers_.clear();

@@ -82,14 +82,19 @@ std::vector<int> askSampleMap(int pictureLength, int srcAt, int srcLength, int c
 void blendOverRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t dstPitch, int w, int h, bool additive);
 
 // What SDL's blended fill of one colour makes of every value of each channel below it (the fill
-// treats channels apart): asked from SDL once per colour, then looked up.
+// treats channels apart): asked from SDL once per colour, then looked up, or blended like a
+// picture of that colour where that gives the same for every value (checkFillTable).
 struct FillTable {
   uint32_t key = 0;  // the colour's RGBA bytes
   int mode = 0;      // the SDL_BlendMode
   unsigned long long lastUse = 0;
   uint8_t a[256], r[256], g[256], b[256];
+  bool asPicture = false;
+  uint32_t pixel = 0;  // the colour as ARGB
+  std::vector<uint32_t> row;  // pixel repeated, for the blend
 };
-void fillRows(const FillTable& table, uint32_t* dst, size_t dstPitch, int w, int h);
+void checkFillTable(FillTable& table, bool additive);
+void fillRows(FillTable& table, uint32_t* dst, size_t dstPitch, int w, int h, bool additive);
 
 // A mask draw kept until the clip's threshold is known (the threshold decides how it is drawn).
 struct SdlBackend::RecordedDraw {
