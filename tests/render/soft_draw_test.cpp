@@ -201,5 +201,30 @@ TEST(ScaledSampling, AnUncutCopySamplesTheSamePixelsAnywhere) {
   }
 }
 
+// The unscaled blend of a kept picture stands in for SDL_BlitSurface's own, to the bit.
+TEST(UnscaledBlend, MatchesSdlBlitter) {
+  if (!blitBlendMatchesSdl()) GTEST_SKIP() << "this SDL blends unscaled copies otherwise; it draws them itself";
+  std::mt19937 rng(8);
+  const int w = 67, h = 45;
+  std::vector<uint32_t> src(size_t(w) * h), below(size_t(w) * h);
+  for (auto& p : src) {
+    p = rng();
+    if (p % 5 == 0) p |= 0xff000000u;  // opaque and clear pixels take their own ways
+    if (p % 7 == 0) p &= 0x00ffffffu;
+  }
+  for (auto& p : below) p = rng();
+  std::vector<uint32_t> bySdl = below, ours = below;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* d = SDL_CreateRGBSurfaceWithFormatFrom(bySdl.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(s && d);
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+  ASSERT_EQ(SDL_BlitSurface(s, nullptr, d, nullptr), 0);
+  SDL_FreeSurface(s);
+  SDL_FreeSurface(d);
+  blitBlendRows(src.data(), size_t(w), ours.data(), size_t(w), w, h);
+  for (size_t i = 0; i < ours.size(); ++i)
+    ASSERT_EQ(ours[i], bySdl[i]) << "pixel " << i << " source " << std::hex << src[i] << " below " << below[i];
+}
+
 }  // namespace
 }  // namespace hx::test

@@ -10,6 +10,7 @@
 #endif
 
 #include "engine/backend/sdl/sdl_internal.h"
+#include "engine/backend/sdl/x11_present.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -172,6 +173,7 @@ bool SdlBackend::openSoftwareWindow(const std::string& title, std::string* error
   software_ = true;
   ownSurface_ = true;
   partial_ = true;
+  x11_ = X11Present::create(window_, width_, height_);
   return true;
 }
 
@@ -229,6 +231,7 @@ SdlBackend::~SdlBackend() {
   if (fillProbeSurface_) SDL_FreeSurface(fillProbeSurface_);
   if (renderer_) SDL_DestroyRenderer(renderer_);  // frees every texture made with it
   if (surface_) SDL_FreeSurface(surface_);
+  x11_.reset();  // lets go of its image before the window goes
   if (window_) SDL_DestroyWindow(window_);
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }

@@ -45,6 +45,7 @@ union SDL_Event;
 namespace hx {
 
 class View;
+class X11Present;
 struct PictureInfo;
 struct FillTable;
 
@@ -335,6 +336,7 @@ class SdlBackend : public Backend, public Renderer {
   PixelBox limit_;                       // the region being redrawn
   std::vector<PixelBox> presentBoxes_;   // regions drawn since the last present
   bool presentAll_ = true;
+  std::unique_ptr<X11Present> x11_;      // software window on X11: shows frames itself
   std::vector<Box> redrawn_;
   unsigned long long framesDrawn_ = 0, framesPresented_ = 0;
   bool redrawCheck_ = false;

@@ -283,6 +283,84 @@ void blendOverRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t d
   }
 }
 
+namespace {
+
+// SDL_BlitSurface's blend of a straight-alpha ARGB pixel over another: products shifted down by 8,
+// a clear pixel keeps what is below, an opaque one replaces it.
+inline uint32_t blitBlendPixel(uint32_t s, uint32_t d) {
+  const uint32_t sa = s >> 24;
+  if (sa == 0) return d;
+  if (sa == 255) return s;
+  const uint32_t k = 255 - sa;
+  uint32_t out = (((255 * sa) >> 8) + (((d >> 24) * k) >> 8)) << 24;
+  for (int shift = 0; shift < 24; shift += 8)
+    out |= ((((s >> shift) & 255) * sa >> 8) + (((d >> shift) & 255) * k >> 8)) << shift;
+  return out;
+}
+
+}  // namespace
+
+void blitBlendRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t dstPitch, int w, int h) {
+  for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), alphaBytes = _mm_set1_epi32(int(0xff000000u));
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0), full = _mm_set1_epi16(255);
+    for (; x + 4 <= w; x += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+      const __m128i alpha = _mm_and_si128(s, alphaBytes);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+      auto pair = [&](__m128i s16, __m128i d16) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        // The alpha lane takes 255 as its colour: it comes out as (255 a >> 8) + (d.alpha (255 - a) >> 8).
+        s16 = _mm_or_si128(_mm_andnot_si128(alphaLanes, s16), _mm_and_si128(alphaLanes, full));
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, a), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a)), 8));
+      };
+      __m128i out = _mm_packus_epi16(pair(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                     pair(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+      // Clear pixels keep what is below, opaque ones replace it.
+      const __m128i clear = _mm_cmpeq_epi32(alpha, zero), opaque = _mm_cmpeq_epi32(alpha, alphaBytes);
+      out = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, opaque), out),
+                         _mm_or_si128(_mm_and_si128(clear, d), _mm_and_si128(opaque, s)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), out);
+    }
+#endif
+    for (; x < w; ++x) dst[x] = blitBlendPixel(src[x], dst[x]);
+  }
+}
+
+bool blitBlendMatchesSdl() {
+  // SDL picks its blitter by the machine; ours stands in only where it gives the same.
+  static const bool same = [] {
+    constexpr int kN = 4096;
+    std::vector<uint32_t> src(kN), below(kN), bySdl(kN), ours(kN);
+    uint32_t r = 12345;
+    auto next = [&r] { return r = r * 1664525u + 1013904223u; };
+    for (int i = 0; i < kN; ++i) {
+      src[size_t(i)] = next();
+      if (i % 7 == 0) src[size_t(i)] |= 0xff000000u;
+      if (i % 11 == 0) src[size_t(i)] &= 0x00ffffffu;
+      below[size_t(i)] = next();
+    }
+    bySdl = below;
+    ours = below;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), kN, 1, 32, kN * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* d = SDL_CreateRGBSurfaceWithFormatFrom(bySdl.data(), kN, 1, 32, kN * 4, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = s && d;
+    if (ok) {
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+      ok = SDL_BlitSurface(s, nullptr, d, nullptr) == 0;
+    }
+    if (s) SDL_FreeSurface(s);
+    if (d) SDL_FreeSurface(d);
+    blitBlendRows(src.data(), kN, ours.data(), kN, kN, 1);
+    return ok && ours == bySdl;
+  }();
+  return same;
+}
+
 void checkFillTable(FillTable& t, bool additive) {
   t.asPicture = true;
   for (uint32_t i = 0; i < 256 && t.asPicture; ++i) {

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "engine/backend/sdl/sdl_internal.h"
+#include "engine/backend/sdl/x11_present.h"
 #include "engine/core/director.h"
 #include "engine/io/log.h"
 
@@ -575,15 +576,21 @@ bool SdlBackend::copyOutside(const PictureInfo* info, const SDL_Rect& src, const
     hit = resampled_.back().get();
   }
   hit->lastUse = uses;
-  if (sdlBlendMode == SDL_BLENDMODE_NONE && col.r == 255 && col.g == 255 && col.b == 255 &&
-      surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
-    // An untinted cover is a plain copy of the kept picture.
+  const bool untinted = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+  const bool cover = sdlBlendMode == SDL_BLENDMODE_NONE && col.r == 255 && col.g == 255 && col.b == 255;
+  const bool blend = sdlBlendMode == SDL_BLENDMODE_BLEND && untinted && blitBlendMatchesSdl();
+  if ((cover || blend) && surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // An untinted cover is a plain copy of the kept picture, an untinted blend SDL's own.
     const PixelBox shown = PixelBox{cell.x, cell.y, cell.x + cell.w, cell.y + cell.h}.intersect(clip);
     if (shown.empty()) return true;
     SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
     const size_t pitch = size_t(surface_->pitch / 4), w = size_t(shown.x1 - shown.x0);
     const uint32_t* from = hit->pixels.data() + size_t(shown.y0 - cell.y) * size_t(cell.w) + size_t(shown.x0 - cell.x);
     uint32_t* to = static_cast<uint32_t*>(surface_->pixels) + size_t(shown.y0) * pitch + size_t(shown.x0);
+    if (blend) {
+      blitBlendRows(from, size_t(cell.w), to, pitch, int(w), shown.y1 - shown.y0);
+      return true;
+    }
     for (int y = 0; y < shown.y1 - shown.y0; ++y)
       std::memcpy(to + size_t(y) * pitch, from + size_t(y) * size_t(cell.w), w * 4);
     return true;
@@ -788,6 +795,15 @@ void SdlBackend::presentWindowSurface() {
     for (const PixelBox& b : presentBoxes_) rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
   }
   if (rects.empty()) return;
+  if (x11_) {
+    if (x11_->show(static_cast<const uint32_t*>(surface_->pixels), size_t(surface_->pitch / 4), rects.data(),
+                   int(rects.size()))) {
+      ++framesPresented_;
+      return;
+    }
+    logWarn(kTag, "the display stopped taking the shared image; SDL shows the frames from now on");
+    x11_.reset();
+  }
   SDL_Surface* shown = SDL_GetWindowSurface(window_);
   if (!shown) {
     static bool warned = false;

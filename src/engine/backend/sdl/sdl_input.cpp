@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/backend/sdl/sdl_internal.h"
+#include "engine/backend/sdl/x11_present.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -227,6 +228,10 @@ void SdlBackend::resizeFrame(int w, int h) {
   dropMeshLayer();
   // Our own frame takes the new size; pictures resampled for the old frame go.
   if (ownSurface_ && !resizeOwnSurface(w, h)) return;
+  if (x11_ && !x11_->resize(w, h)) {
+    logWarn(kTag, "frame " + std::to_string(w) + "x" + std::to_string(h) + ": no shared image of that size; SDL shows the frames");
+    x11_.reset();
+  }
   covers_.clear();
   resampled_.clear();
   sampleMaps_.clear();

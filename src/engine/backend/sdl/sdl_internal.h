@@ -81,6 +81,12 @@ std::vector<int> askSampleMap(int pictureLength, int srcAt, int srcLength, int c
 // alpha: over, or added. Clear source pixels leave the frame as it is. Pitches in pixels.
 void blendOverRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t dstPitch, int w, int h, bool additive);
 
+// SDL_BlitSurface's own blend of an unscaled straight-alpha ARGB picture without multipliers (its
+// arithmetic differs from the scaled blender's). blitBlendMatchesSdl: this SDL on this machine
+// blends the same (asked once).
+void blitBlendRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t dstPitch, int w, int h);
+bool blitBlendMatchesSdl();
+
 // What SDL's blended fill of one colour makes of every value of each channel below it (the fill
 // treats channels apart): asked from SDL once per colour, then looked up, or blended like a
 // picture of that colour where that gives the same for every value (checkFillTable).

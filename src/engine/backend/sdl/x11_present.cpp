@@ -1,0 +1,240 @@
+#include "engine/backend/sdl/x11_present.h"
+
+#if defined(HEXPOP_X11_PRESENT)
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/io/log.h"
+
+namespace hx {
+namespace {
+
+const char* kTag = "sdl";
+
+// Xlib reports a refused request to one handler for the whole process: ours notes refusals on
+// our own connections (a shared image the server would not take, a window gone) and passes
+// everything else on to the handler that was there before.
+std::vector<Display*> g_ours;
+std::vector<Display*> g_refused;
+int (*g_previous)(Display*, XErrorEvent*) = nullptr;
+
+int noteError(Display* d, XErrorEvent* e) {
+  if (std::find(g_ours.begin(), g_ours.end(), d) != g_ours.end()) {
+    if (std::find(g_refused.begin(), g_refused.end(), d) == g_refused.end()) g_refused.push_back(d);
+    return 0;
+  }
+  return g_previous ? g_previous(d, e) : 0;
+}
+
+void watchErrors(Display* d) {
+  // SDL puts its own handler back when its video closes, and sets one when it opens again.
+  auto* previous = XSetErrorHandler(noteError);
+  if (previous != noteError) g_previous = previous;
+  g_ours.push_back(d);
+}
+
+void unwatchErrors(Display* d) {
+  g_ours.erase(std::remove(g_ours.begin(), g_ours.end(), d), g_ours.end());
+  g_refused.erase(std::remove(g_refused.begin(), g_refused.end(), d), g_refused.end());
+}
+
+bool refused(Display* d) { return std::find(g_refused.begin(), g_refused.end(), d) != g_refused.end(); }
+
+// How long a frame waits at most for the server to finish reading the last one.
+constexpr int kSettleMs = 250;
+
+}  // namespace
+
+struct X11Present::State {
+  Display* display = nullptr;
+  Window window = 0;
+  GC gc = nullptr;
+  Visual* visual = nullptr;
+  int depth = 0;
+  int completion = 0;   // the event type of "the server has read the image"
+  int outstanding = 0;  // images sent whose completion has not come yet
+  int width = 0, height = 0;
+  XShmSegmentInfo shm{};
+  XImage* image = nullptr;
+
+  ~State() {
+    dropImage();
+    if (gc) XFreeGC(display, gc);
+    if (display) {
+      XCloseDisplay(display);
+      unwatchErrors(display);
+    }
+  }
+
+  // Takes the server's answers that have come, without waiting.
+  void takeAnswers(int queued) {
+    while (outstanding > 0 && XEventsQueued(display, queued) > 0) {
+      XEvent e;
+      XNextEvent(display, &e);
+      if (e.type == completion) --outstanding;
+    }
+  }
+
+  // Until the server has read the image, it must not be written. A server that does not answer
+  // (a refused request sends no answer) is not waited for longer than kSettleMs.
+  void settle() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
+    while (outstanding > 0) {
+      takeAnswers(QueuedAfterReading);
+      if (outstanding == 0) break;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || refused(display)) {
+        outstanding = 0;
+        break;
+      }
+      pollfd p{ConnectionNumber(display), POLLIN, 0};
+      poll(&p, 1, int(left.count()));
+    }
+  }
+
+  void dropImage() {
+    if (!image) return;
+    settle();
+    XShmDetach(display, &shm);
+    XSync(display, False);
+    image->data = nullptr;  // the shared segment, not Xlib's to free
+    XDestroyImage(image);
+    image = nullptr;
+    shmdt(shm.shmaddr);
+    shm = {};
+  }
+
+  bool makeImage(int w, int h) {
+    dropImage();
+    image = XShmCreateImage(display, visual, unsigned(depth), ZPixmap, nullptr, &shm, unsigned(w), unsigned(h));
+    if (!image) return false;
+    if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst) {
+      XDestroyImage(image);
+      image = nullptr;
+      return false;
+    }
+    shm.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(h), IPC_CREAT | 0600);
+    if (shm.shmid < 0) {
+      XDestroyImage(image);
+      image = nullptr;
+      return false;
+    }
+    shm.shmaddr = image->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
+    // Marked for removal now: it goes when both this process and the server have let go of it.
+    shmctl(shm.shmid, IPC_RMID, nullptr);
+    if (shm.shmaddr == reinterpret_cast<char*>(-1)) {
+      image->data = nullptr;
+      XDestroyImage(image);
+      image = nullptr;
+      shm = {};
+      return false;
+    }
+    shm.readOnly = False;
+    XShmAttach(display, &shm);
+    XSync(display, False);
+    if (refused(display)) {
+      image->data = nullptr;
+      XDestroyImage(image);
+      image = nullptr;
+      shmdt(shm.shmaddr);
+      shm = {};
+      return false;
+    }
+    width = w;
+    height = h;
+    return true;
+  }
+};
+
+X11Present::X11Present(std::unique_ptr<State> state) : s_(std::move(state)) {}
+X11Present::~X11Present() = default;
+
+std::unique_ptr<X11Present> X11Present::create(SDL_Window* window, int width, int height) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  const char* name = XDisplayString(info.info.x11.display);
+  auto s = std::make_unique<State>();
+  s->display = XOpenDisplay(name);
+  if (!s->display) {
+    logInfo(kTag, std::string("frames go through SDL's window surface: cannot open display ") + (name ? name : ""));
+    return nullptr;
+  }
+  watchErrors(s->display);
+  int major = 0, minor = 0;
+  Bool pixmaps = False;
+  if (!XShmQueryVersion(s->display, &major, &minor, &pixmaps)) {
+    logInfo(kTag, "frames go through SDL's window surface: the display has no shared memory");
+    return nullptr;
+  }
+  s->window = info.info.x11.window;
+  XWindowAttributes wa;
+  if (!XGetWindowAttributes(s->display, s->window, &wa) || !wa.visual) return nullptr;
+  s->visual = wa.visual;
+  s->depth = wa.depth;
+  if ((s->depth != 24 && s->depth != 32) || s->visual->red_mask != 0xff0000 || s->visual->green_mask != 0xff00 ||
+      s->visual->blue_mask != 0xff) {
+    logInfo(kTag, "frames go through SDL's window surface: the window's pixels are not 32-bit RGB");
+    return nullptr;
+  }
+  s->gc = XCreateGC(s->display, s->window, 0, nullptr);
+  s->completion = XShmGetEventBase(s->display) + ShmCompletion;
+  if (!s->gc || !s->makeImage(width, height)) {
+    logInfo(kTag, "frames go through SDL's window surface: the display refused a shared image");
+    return nullptr;
+  }
+  return std::unique_ptr<X11Present>(new X11Present(std::move(s)));
+}
+
+bool X11Present::resize(int width, int height) { return s_->makeImage(width, height); }
+
+bool X11Present::show(const uint32_t* frame, size_t pitch, const SDL_Rect* rects, int count) {
+  State& s = *s_;
+  if (!s.image || refused(s.display)) return false;
+  // Normally the server finished long ago and the last flush already read its answer.
+  s.takeAnswers(QueuedAlready);
+  s.settle();
+  const size_t linePixels = size_t(s.image->bytes_per_line) / 4;
+  auto* image = reinterpret_cast<uint32_t*>(s.image->data);
+  for (int i = 0; i < count; ++i) {
+    const int x0 = std::max(0, rects[i].x), y0 = std::max(0, rects[i].y);
+    const int x1 = std::min(s.width, rects[i].x + rects[i].w), y1 = std::min(s.height, rects[i].y + rects[i].h);
+    if (x1 <= x0 || y1 <= y0) continue;
+    for (int y = y0; y < y1; ++y)
+      std::memcpy(image + size_t(y) * linePixels + size_t(x0), frame + size_t(y) * pitch + size_t(x0),
+                  size_t(x1 - x0) * 4);
+    XShmPutImage(s.display, s.window, s.gc, s.image, x0, y0, x0, y0, unsigned(x1 - x0), unsigned(y1 - y0), True);
+    ++s.outstanding;
+  }
+  XFlush(s.display);
+  return true;
+}
+
+}  // namespace hx
+
+#else  // no Xlib at build time: SDL's window surface shows every frame
+
+namespace hx {
+
+struct X11Present::State {};
+X11Present::X11Present(std::unique_ptr<State> state) : s_(std::move(state)) {}
+X11Present::~X11Present() = default;
+std::unique_ptr<X11Present> X11Present::create(SDL_Window*, int, int) { return nullptr; }
+bool X11Present::resize(int, int) { return false; }
+bool X11Present::show(const uint32_t*, size_t, const SDL_Rect*, int) { return false; }
+
+}  // namespace hx
+
+#endif
