@@ -57,20 +57,28 @@ constexpr int kSettleMs = 250;
 
 }  // namespace
 
+// One shared image the server reads frames from.
+struct SharedImage {
+  XShmSegmentInfo shm{};
+  XImage* image = nullptr;
+  int outstanding = 0;  // regions sent from it whose completion has not come yet
+};
+
 struct X11Present::State {
   Display* display = nullptr;
   Window window = 0;
   GC gc = nullptr;
   Visual* visual = nullptr;
   int depth = 0;
-  int completion = 0;   // the event type of "the server has read the image"
-  int outstanding = 0;  // images sent whose completion has not come yet
+  int completion = 0;  // the event type of "the server has read the image"
   int width = 0, height = 0;
-  XShmSegmentInfo shm{};
-  XImage* image = nullptr;
+  // Two images taken in turn: the one written now was last sent two frames ago, and the server's
+  // "done" for it has normally been read already, so no frame waits for an answer.
+  SharedImage images[2];
+  int next = 0;
 
   ~State() {
-    dropImage();
+    for (SharedImage& i : images) drop(i);
     if (gc) XFreeGC(display, gc);
     if (display) {
       XCloseDisplay(display);
@@ -78,25 +86,28 @@ struct X11Present::State {
     }
   }
 
-  // Takes the server's answers that have come, without waiting.
+  // Takes the server's answers that have come (queued: read the connection or not), without waiting.
   void takeAnswers(int queued) {
-    while (outstanding > 0 && XEventsQueued(display, queued) > 0) {
+    while (XEventsQueued(display, queued) > 0) {
       XEvent e;
       XNextEvent(display, &e);
-      if (e.type == completion) --outstanding;
+      if (e.type != completion) continue;
+      const auto& done = reinterpret_cast<const XShmCompletionEvent&>(e);
+      for (SharedImage& i : images)
+        if (i.image && i.shm.shmseg == done.shmseg && i.outstanding > 0) --i.outstanding;
     }
   }
 
   // Until the server has read the image, it must not be written. A server that does not answer
   // (a refused request sends no answer) is not waited for longer than kSettleMs.
-  void settle() {
+  void settle(SharedImage& i) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
-    while (outstanding > 0) {
+    while (i.outstanding > 0) {
       takeAnswers(QueuedAfterReading);
-      if (outstanding == 0) break;
+      if (i.outstanding == 0) break;
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
       if (left.count() <= 0 || refused(display)) {
-        outstanding = 0;
+        i.outstanding = 0;
         break;
       }
       pollfd p{ConnectionNumber(display), POLLIN, 0};
@@ -104,54 +115,50 @@ struct X11Present::State {
     }
   }
 
-  void dropImage() {
-    if (!image) return;
-    settle();
-    XShmDetach(display, &shm);
+  void drop(SharedImage& i) {
+    if (!i.image) return;
+    settle(i);
+    XShmDetach(display, &i.shm);
     XSync(display, False);
-    image->data = nullptr;  // the shared segment, not Xlib's to free
-    XDestroyImage(image);
-    image = nullptr;
-    shmdt(shm.shmaddr);
-    shm = {};
+    i.image->data = nullptr;  // the shared segment, not Xlib's to free
+    XDestroyImage(i.image);
+    i.image = nullptr;
+    shmdt(i.shm.shmaddr);
+    i.shm = {};
   }
 
-  bool makeImage(int w, int h) {
-    dropImage();
-    image = XShmCreateImage(display, visual, unsigned(depth), ZPixmap, nullptr, &shm, unsigned(w), unsigned(h));
-    if (!image) return false;
-    if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst) {
-      XDestroyImage(image);
-      image = nullptr;
+  bool make(SharedImage& i, int w, int h) {
+    drop(i);
+    i.image = XShmCreateImage(display, visual, unsigned(depth), ZPixmap, nullptr, &i.shm, unsigned(w), unsigned(h));
+    if (!i.image) return false;
+    auto fail = [&] {
+      i.image->data = nullptr;
+      XDestroyImage(i.image);
+      i.image = nullptr;
+      if (i.shm.shmaddr && i.shm.shmaddr != reinterpret_cast<char*>(-1)) shmdt(i.shm.shmaddr);
+      i.shm = {};
       return false;
-    }
-    shm.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(h), IPC_CREAT | 0600);
-    if (shm.shmid < 0) {
-      XDestroyImage(image);
-      image = nullptr;
-      return false;
-    }
-    shm.shmaddr = image->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
+    };
+    if (i.image->bits_per_pixel != 32 || i.image->byte_order != LSBFirst) return fail();
+    i.shm.shmid = shmget(IPC_PRIVATE, size_t(i.image->bytes_per_line) * size_t(h), IPC_CREAT | 0600);
+    if (i.shm.shmid < 0) return fail();
+    i.shm.shmaddr = i.image->data = static_cast<char*>(shmat(i.shm.shmid, nullptr, 0));
     // Marked for removal now: it goes when both this process and the server have let go of it.
-    shmctl(shm.shmid, IPC_RMID, nullptr);
-    if (shm.shmaddr == reinterpret_cast<char*>(-1)) {
-      image->data = nullptr;
-      XDestroyImage(image);
-      image = nullptr;
-      shm = {};
-      return false;
-    }
-    shm.readOnly = False;
-    XShmAttach(display, &shm);
+    shmctl(i.shm.shmid, IPC_RMID, nullptr);
+    if (i.shm.shmaddr == reinterpret_cast<char*>(-1)) return fail();
+    i.shm.readOnly = False;
+    XShmAttach(display, &i.shm);
     XSync(display, False);
-    if (refused(display)) {
-      image->data = nullptr;
-      XDestroyImage(image);
-      image = nullptr;
-      shmdt(shm.shmaddr);
-      shm = {};
-      return false;
-    }
+    if (refused(display)) return fail();
+    return true;
+  }
+
+  bool makeImages(int w, int h) {
+    for (SharedImage& i : images)
+      if (!make(i, w, h)) {
+        for (SharedImage& j : images) drop(j);
+        return false;
+      }
     width = w;
     height = h;
     return true;
@@ -191,23 +198,24 @@ std::unique_ptr<X11Present> X11Present::create(SDL_Window* window, int width, in
   }
   s->gc = XCreateGC(s->display, s->window, 0, nullptr);
   s->completion = XShmGetEventBase(s->display) + ShmCompletion;
-  if (!s->gc || !s->makeImage(width, height)) {
+  if (!s->gc || !s->makeImages(width, height)) {
     logInfo(kTag, "frames go through SDL's window surface: the display refused a shared image");
     return nullptr;
   }
   return std::unique_ptr<X11Present>(new X11Present(std::move(s)));
 }
 
-bool X11Present::resize(int width, int height) { return s_->makeImage(width, height); }
+bool X11Present::resize(int width, int height) { return s_->makeImages(width, height); }
 
 bool X11Present::show(const uint32_t* frame, size_t pitch, const SDL_Rect* rects, int count) {
   State& s = *s_;
-  if (!s.image || refused(s.display)) return false;
-  // Normally the server finished long ago and the last flush already read its answer.
+  SharedImage& img = s.images[s.next];
+  if (!img.image || refused(s.display)) return false;
+  s.next ^= 1;
   s.takeAnswers(QueuedAlready);
-  s.settle();
-  const size_t linePixels = size_t(s.image->bytes_per_line) / 4;
-  auto* image = reinterpret_cast<uint32_t*>(s.image->data);
+  s.settle(img);
+  const size_t linePixels = size_t(img.image->bytes_per_line) / 4;
+  auto* image = reinterpret_cast<uint32_t*>(img.image->data);
   for (int i = 0; i < count; ++i) {
     const int x0 = std::max(0, rects[i].x), y0 = std::max(0, rects[i].y);
     const int x1 = std::min(s.width, rects[i].x + rects[i].w), y1 = std::min(s.height, rects[i].y + rects[i].h);
@@ -215,8 +223,8 @@ bool X11Present::show(const uint32_t* frame, size_t pitch, const SDL_Rect* rects
     for (int y = y0; y < y1; ++y)
       std::memcpy(image + size_t(y) * linePixels + size_t(x0), frame + size_t(y) * pitch + size_t(x0),
                   size_t(x1 - x0) * 4);
-    XShmPutImage(s.display, s.window, s.gc, s.image, x0, y0, x0, y0, unsigned(x1 - x0), unsigned(y1 - y0), True);
-    ++s.outstanding;
+    XShmPutImage(s.display, s.window, s.gc, img.image, x0, y0, x0, y0, unsigned(x1 - x0), unsigned(y1 - y0), True);
+    ++img.outstanding;
   }
   XFlush(s.display);
   return true;
