@@ -209,6 +209,9 @@ class SdlBackend : public Backend, public Renderer {
   // Cuts the recorded commands into items (a draw, or a whole clipping node) with their hash and
   // pixel bounds.
   void buildItems();
+  // What decides a draw's pixels, as a hash (for an upright rectangle: its whole-pixel copy).
+  uint64_t drawHash(const Command& c, const PixelBox& clip);
+  bool splitsIntoQuads(int vertexCount, const int* indices, int indexCount) const;
   // The regions whose items differ from the last frame's; false when all of it must be drawn.
   // kept[i]: item i has the same pixels and place in the order as last frame.
   bool changedRegions(std::vector<PixelBox>& out, std::vector<char>& kept) const;
@@ -257,6 +260,10 @@ class SdlBackend : public Backend, public Renderer {
   void submitSoftware(SDL_Texture* texture, const int* indices, int indexCount, int sdlBlendMode);
   bool isRectangle(const int* quadIndices) const;
   bool drawRectangle(SDL_Texture* texture, int texW, int texH, const int* quadIndices, int sdlBlendMode);
+  // What an upright rectangle quad of verts_ shows, in whole pixels: everything its pixels depend
+  // on. False when it is no rectangle copy (it goes out as triangles).
+  struct RectCopy;
+  bool rectangleCopy(const int* quadIndices, int texW, int texH, bool textured, RectCopy& out) const;
   bool blitDirect(const PictureInfo* info, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& color,
                   int sdlBlendMode);
   bool isTurnedPicture(const int* quadIndices) const;

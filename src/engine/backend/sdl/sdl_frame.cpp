@@ -38,6 +38,9 @@ constexpr double kWholeShare = 0.6;
 // stays inside it; at most kMaxUnderlays are kept, none larger than a quarter of the frame.
 constexpr int kUnderlayMargin = 32;
 constexpr size_t kMaxUnderlays = 8;
+// Batches of up to this many quads are compared quad by quad (larger ones, such as particles, as
+// one: their many small regions would cost more to join than to redraw).
+constexpr int kMaxSplitQuads = 32;
 
 inline uint64_t mix(uint64_t h, uint64_t v) {
   h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -109,6 +112,22 @@ void SdlBackend::drawTriangles(const GpuTexture* texture, const Vertex* vertices
   if (texture) {
     auto* st = dynamic_cast<const SdlTexture*>(texture);
     c.textureSerial = st ? st->serial() : uint64_t(reinterpret_cast<uintptr_t>(texture));
+    if (st) c.texW = st->width(), c.texH = st->height();
+  }
+  if (software_ && splitsIntoQuads(vertexCount, indices, indexCount)) {
+    // A batch of a few quads (a skeleton's parts, a panel's patches) is compared quad by quad:
+    // a part that moved is redrawn, not the whole batch. SDL draws them in the same order.
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    for (int q = 0; q < indexCount; q += 6) {
+      c.vertex0 = uint32_t(commandVertices_.size());
+      c.vertexCount = 4;
+      c.index0 = uint32_t(commandIndices_.size());
+      c.indexCount = 6;
+      for (int k : {0, 1, 2, 5}) commandVertices_.push_back(vertices[indices[q + k]]);
+      commandIndices_.insert(commandIndices_.end(), kQuad, kQuad + 6);
+      commands_.push_back(c);
+    }
+    return;
   }
   c.vertex0 = uint32_t(commandVertices_.size());
   c.vertexCount = uint32_t(vertexCount);
@@ -117,6 +136,49 @@ void SdlBackend::drawTriangles(const GpuTexture* texture, const Vertex* vertices
   commandVertices_.insert(commandVertices_.end(), vertices, vertices + vertexCount);
   commandIndices_.insert(commandIndices_.end(), indices, indices + indexCount);
   commands_.push_back(c);
+}
+
+bool SdlBackend::splitsIntoQuads(int vertexCount, const int* indices, int indexCount) const {
+  if (indexCount <= 6 || indexCount % 6 != 0 || indexCount / 6 > kMaxSplitQuads) return false;
+  for (int i = 0; i < indexCount; ++i)
+    if (indices[i] < 0 || indices[i] >= vertexCount) return false;  // drawn (and reported) as it is
+  for (int q = 0; q < indexCount; q += 6)
+    if (indices[q + 3] != indices[q] || indices[q + 4] != indices[q + 2]) return false;
+  return true;
+}
+
+uint64_t SdlBackend::drawHash(const Command& c, const PixelBox& clip) {
+  const int* q = &commandIndices_[c.index0];
+  if (c.vertexCount == 4 && c.indexCount == 6 && q[0] == 0 && q[1] == 1 && q[2] == 2 && q[3] == 0 && q[4] == 2 &&
+      q[5] == 3) {
+    // An upright rectangle's pixels follow from whole-pixel cell, part, mirroring and colour: a
+    // sprite breathing by a fraction of a pixel draws the same until an edge crosses a pixel.
+    verts_.resize(4);
+    const float h = float(height_);
+    const Vertex* v = &commandVertices_[c.vertex0];
+    for (int i = 0; i < 4; ++i)
+      verts_[size_t(i)] = {{barX_ + v[i].x * scale_, h - v[i].y * scale_},
+                           {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
+                           {v[i].u, v[i].v}};
+    RectCopy r;
+    if (rectangleCopy(q, c.texW, c.texH, c.texture != nullptr, r)) {
+      uint64_t k = mix(mix(0x7ec7, c.textureSerial), uint64_t(c.blend));
+      if (r.empty) return mixBox(mix(k, 1), clip.x0, clip.y0, clip.x1, clip.y1);
+      k = mixBox(k, r.cell.x, r.cell.y, r.cell.x + r.cell.w, r.cell.y + r.cell.h);
+      k = mixBox(k, r.src.x, r.src.y, r.src.x + r.src.w, r.src.y + r.src.h);
+      const uint32_t rgba = uint32_t(r.color.r) | uint32_t(r.color.g) << 8 | uint32_t(r.color.b) << 16 |
+                            uint32_t(r.color.a) << 24;
+      // An unscaled copy may go out as a direct blit, decided on the unrounded size.
+      const bool direct = std::fabs(r.dst.w - float(r.src.w)) <= 0.01f && std::fabs(r.dst.h - float(r.src.h)) <= 0.01f;
+      k = mix(mix(k, rgba), uint64_t(r.flip) << 1 | uint64_t(direct));
+      return mixBox(k, clip.x0, clip.y0, clip.x1, clip.y1);
+    }
+  }
+  uint64_t k = mix(0x5eed, c.textureSerial);
+  k = mix(k, uint64_t(c.blend));
+  k = mixBytes(k, &commandVertices_[c.vertex0], sizeof(Vertex) * c.vertexCount);
+  k = mixBytes(k, &commandIndices_[c.index0], sizeof(int) * c.indexCount);
+  return mixBox(k, clip.x0, clip.y0, clip.x1, clip.y1);
 }
 
 void SdlBackend::beginStencil() {
@@ -189,11 +251,7 @@ void SdlBackend::buildItems() {
     switch (c.kind) {
       case Command::Kind::Draw: {
         const PixelBox clip = top();
-        uint64_t h = mix(0x5eed, c.textureSerial);
-        h = mix(h, uint64_t(c.blend));
-        h = mixBytes(h, &commandVertices_[c.vertex0], sizeof(Vertex) * c.vertexCount);
-        h = mixBytes(h, &commandIndices_[c.index0], sizeof(int) * c.indexCount);
-        h = mixBox(h, clip.x0, clip.y0, clip.x1, clip.y1);
+        const uint64_t h = drawHash(c, clip);
         const PixelBox box = drawBox(c).intersect(clip);
         if (depth == 0) {
           items_.push_back({h, box, i, i + 1});

@@ -117,8 +117,18 @@ struct SdlBackend::Command {
   float threshold = 1.0f;
   const GpuTexture* texture = nullptr;
   uint64_t textureSerial = 0;
+  int texW = 0, texH = 0;
   uint32_t vertex0 = 0, vertexCount = 0, index0 = 0, indexCount = 0;
   PixelBox scissor;  // PushScissor: the rectangle in pixels, not yet cut by the one below
+};
+
+// What an upright rectangle quad shows, in whole pixels.
+struct SdlBackend::RectCopy {
+  SDL_Rect cell{}, src{};
+  SDL_FRect dst{};
+  SDL_Color color{};
+  int flip = 0;
+  bool empty = false;  // smaller than a pixel: draws nothing
 };
 
 // What the diff compares: a draw, or a clipping node with everything inside it, and the pixels it

@@ -300,23 +300,20 @@ SDL_Rect SdlBackend::rectangleCell(const int* q) const {
   return {px0, py0, int(std::lround(x1)) - px0, int(std::lround(y1)) - py0};
 }
 
-bool SdlBackend::drawRectangle(SDL_Texture* tex, int texW, int texH, const int* q, int sdlBlendMode) {
-  const SDL_BlendMode mode = SDL_BlendMode(sdlBlendMode);
+bool SdlBackend::rectangleCopy(const int* q, int texW, int texH, bool textured, RectCopy& out) const {
   if (!isRectangle(q)) return false;
   const SDL_Vertex &a = verts_[size_t(q[0])], &c = verts_[size_t(q[2])];
   const float x0 = std::min(a.position.x, c.position.x), x1 = std::max(a.position.x, c.position.x);
   const float y0 = std::min(a.position.y, c.position.y), y1 = std::max(a.position.y, c.position.y);
-  const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-  const SDL_Rect cell = rectangleCell(q);
-  if (cell.w <= 0 || cell.h <= 0) return true;  // smaller than a pixel: nothing to show
-  const SDL_Color col = a.color;
-  if (!tex) {
-    if (fillDirect(cell, col, mode)) return true;
-    SDL_SetRenderDrawBlendMode(renderer_, mode);
-    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-    SDL_RenderFillRect(renderer_, &cell);
+  out = {};
+  out.dst = {x0, y0, x1 - x0, y1 - y0};
+  out.cell = rectangleCell(q);
+  out.color = a.color;
+  if (out.cell.w <= 0 || out.cell.h <= 0) {
+    out.empty = true;  // smaller than a pixel: nothing to show
     return true;
   }
+  if (!textured) return true;
   // Texture coordinates at the rectangle's left / right and top / bottom edges.
   const bool aLeft = a.position.x == x0, aTop = a.position.y == y0;
   const float uL = aLeft ? a.tex_coord.x : c.tex_coord.x, uR = aLeft ? c.tex_coord.x : a.tex_coord.x;
@@ -324,10 +321,30 @@ bool SdlBackend::drawRectangle(SDL_Texture* tex, int texW, int texH, const int* 
   const int sx0 = int(std::lround(std::min(uL, uR) * float(texW))), sx1 = int(std::lround(std::max(uL, uR) * float(texW)));
   const int sy0 = int(std::lround(std::min(vT, vB) * float(texH))), sy1 = int(std::lround(std::max(vT, vB) * float(texH)));
   if (sx1 <= sx0 || sy1 <= sy0) return false;
-  const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-  int flip = SDL_FLIP_NONE;
-  if (uL > uR) flip |= SDL_FLIP_HORIZONTAL;
-  if (vT > vB) flip |= SDL_FLIP_VERTICAL;
+  out.src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+  out.flip = SDL_FLIP_NONE;
+  if (uL > uR) out.flip |= SDL_FLIP_HORIZONTAL;
+  if (vT > vB) out.flip |= SDL_FLIP_VERTICAL;
+  return true;
+}
+
+bool SdlBackend::drawRectangle(SDL_Texture* tex, int texW, int texH, const int* q, int sdlBlendMode) {
+  const SDL_BlendMode mode = SDL_BlendMode(sdlBlendMode);
+  RectCopy r;
+  if (!rectangleCopy(q, texW, texH, tex != nullptr, r)) return false;
+  if (r.empty) return true;
+  const SDL_Rect& cell = r.cell;
+  const SDL_Color col = r.color;
+  if (!tex) {
+    if (fillDirect(cell, col, mode)) return true;
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    SDL_RenderFillRect(renderer_, &cell);
+    return true;
+  }
+  const SDL_Rect& src = r.src;
+  const SDL_FRect& dst = r.dst;
+  const int flip = r.flip;
   const PictureInfo* info = pictureInfo(tex);
   if (flip == SDL_FLIP_NONE && blitDirect(info, src, dst, col, mode)) return true;
   // An opaque picture drawn opaque covers what lies below: a plain copy, no blending.
