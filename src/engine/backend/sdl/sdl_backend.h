@@ -210,7 +210,18 @@ class SdlBackend : public Backend, public Renderer {
   // pixel bounds.
   void buildItems();
   // What decides a draw's pixels, as a hash (for an upright rectangle: its whole-pixel copy).
-  uint64_t drawHash(const Command& c, const PixelBox& clip);
+  uint64_t drawHash(const Command& c, const PixelBox& clip, bool* rectangle = nullptr);
+  // A top-level one-quad draw that goes out as two triangles: its rasterised pixels (found by
+  // raw, the hash of its vertices, or made now); null for any other draw.
+  struct TriangleCache;
+  TriangleCache* triangleCache(const Command& c, const PixelBox& clip, uint64_t raw);
+  void drawCachedTriangles(const TriangleCache& cache, BlendMode blend);
+  // Rasterises one triangle (pixels, after nudgeOffUpright) of a layer copy into meshLayer_
+  // under clip; returns the box it may have touched, which the layer holds.
+  PixelBox rasterTriangle(SDL_Texture* layerCopy, const SDL_Vertex* triangle, const PixelBox& clip);
+  std::map<uint64_t, std::unique_ptr<TriangleCache>> triangleCaches_;
+  std::vector<const TriangleCache*> commandCaches_;  // per command of this frame
+  unsigned long long cacheFrame_ = 0;
   bool splitsIntoQuads(int vertexCount, const int* indices, int indexCount) const;
   // The regions whose items differ from the last frame's; false when all of it must be drawn.
   // kept[i]: item i has the same pixels and place in the order as last frame.

@@ -42,23 +42,8 @@ constexpr size_t kMaxUnderlays = 8;
 // one: their many small regions would cost more to join than to redraw).
 constexpr int kMaxSplitQuads = 32;
 
-inline uint64_t mix(uint64_t h, uint64_t v) {
-  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  h *= 0xff51afd7ed558ccdull;
-  return h ^ (h >> 32);
-}
-
-uint64_t mixBytes(uint64_t h, const void* data, size_t n) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  for (; n >= 8; n -= 8, p += 8) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    h = mix(h, v);
-  }
-  uint64_t tail = 0;
-  std::memcpy(&tail, p, n);
-  return mix(h, tail ^ (uint64_t(n) << 56));
-}
+inline uint64_t mix(uint64_t h, uint64_t v) { return mix64(h, v); }
+inline uint64_t mixBytes(uint64_t h, const void* data, size_t n) { return mix64Bytes(h, data, n); }
 
 uint64_t mixBox(uint64_t h, int x0, int y0, int x1, int y1) {
   h = mix(h, uint64_t(uint32_t(x0)) << 32 | uint32_t(y0));
@@ -147,7 +132,8 @@ bool SdlBackend::splitsIntoQuads(int vertexCount, const int* indices, int indexC
   return true;
 }
 
-uint64_t SdlBackend::drawHash(const Command& c, const PixelBox& clip) {
+uint64_t SdlBackend::drawHash(const Command& c, const PixelBox& clip, bool* rectangle) {
+  if (rectangle) *rectangle = false;
   const int* q = &commandIndices_[c.index0];
   if (c.vertexCount == 4 && c.indexCount == 6 && q[0] == 0 && q[1] == 1 && q[2] == 2 && q[3] == 0 && q[4] == 2 &&
       q[5] == 3) {
@@ -162,6 +148,7 @@ uint64_t SdlBackend::drawHash(const Command& c, const PixelBox& clip) {
                            {v[i].u, v[i].v}};
     RectCopy r;
     if (rectangleCopy(q, c.texW, c.texH, c.texture != nullptr, r)) {
+      if (rectangle) *rectangle = true;
       uint64_t k = mix(mix(0x7ec7, c.textureSerial), uint64_t(c.blend));
       if (r.empty) return mixBox(mix(k, 1), clip.x0, clip.y0, clip.x1, clip.y1);
       k = mixBox(k, r.cell.x, r.cell.y, r.cell.x + r.cell.w, r.cell.y + r.cell.h);
@@ -242,6 +229,8 @@ SdlBackend::PixelBox SdlBackend::drawBox(const Command& c) const {
 
 void SdlBackend::buildItems() {
   items_.clear();
+  ++cacheFrame_;
+  commandCaches_.assign(commands_.size(), nullptr);
   std::vector<PixelBox> scissors;
   auto top = [&] { return scissors.empty() ? frameBox() : scissors.back(); };
   int depth = 0;
@@ -251,8 +240,17 @@ void SdlBackend::buildItems() {
     switch (c.kind) {
       case Command::Kind::Draw: {
         const PixelBox clip = top();
-        const uint64_t h = drawHash(c, clip);
+        bool rectangle = false;
+        uint64_t h = drawHash(c, clip, &rectangle);
         const PixelBox box = drawBox(c).intersect(clip);
+        if (depth == 0 && !rectangle) {
+          // Two triangles: compared by what SDL rasterises, which changes less often than the
+          // vertices of a part turning slowly.
+          if (const TriangleCache* t = triangleCache(c, clip, h)) {
+            commandCaches_[i] = t;
+            h = mix(0x7a11, t->pixelsHash);
+          }
+        }
         if (depth == 0) {
           items_.push_back({h, box, i, i + 1});
         } else {
@@ -295,6 +293,9 @@ void SdlBackend::buildItems() {
     group.end = uint32_t(commands_.size());
     items_.push_back(group);
   }
+  // Quads not drawn this frame let their pixels go.
+  for (auto it = triangleCaches_.begin(); it != triangleCaches_.end();)
+    it = it->second->frame == cacheFrame_ ? std::next(it) : triangleCaches_.erase(it);
 }
 
 bool SdlBackend::changedRegions(std::vector<PixelBox>& out, std::vector<char>& kept) const {
@@ -403,6 +404,10 @@ void SdlBackend::replay(const PixelBox& limit, bool whole, uint32_t from, Underl
     const Command& c = commands_[i];
     switch (c.kind) {
       case Command::Kind::Draw:
+        if (i < commandCaches_.size() && commandCaches_[i]) {
+          drawCachedTriangles(*commandCaches_[i], c.blend);
+          break;
+        }
         runDraw(c.texture, &commandVertices_[c.vertex0], int(c.vertexCount), &commandIndices_[c.index0],
                 int(c.indexCount), c.blend);
         break;

@@ -226,6 +226,7 @@ void SdlBackend::resizeFrame(int w, int h) {
   if (scratch_) SDL_DestroyTexture(scratch_);
   scratch_ = nullptr;
   dropMeshLayer();
+  triangleCaches_.clear();
   // Our own frame takes the new size; pictures resampled for the old frame go.
   if (ownSurface_ && !resizeOwnSurface(w, h)) return;
   if (x11_ && !x11_->resize(w, h)) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,46 @@ class SdlTexture : public GpuTexture {
   PictureInfo info_;
   uint64_t serial_;
 };
+
+// The frame's comparison hashes: one value, or a run of bytes, mixed into h.
+inline uint64_t mix64(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  h *= 0xff51afd7ed558ccdull;
+  return h ^ (h >> 32);
+}
+
+inline uint64_t mix64Bytes(uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  for (; n >= 8; n -= 8, p += 8) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    h = mix64(h, v);
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, p, n);
+  return mix64(h, tail ^ (uint64_t(n) << 56));
+}
+
+// The SDL texture of one of this backend's pictures; null for another backend's or a closed one's.
+inline SDL_Texture* sdlTextureOf(const GpuTexture* t, const SdlBackend* self) {
+  auto* st = dynamic_cast<const SdlTexture*>(t);
+  if (!st || st->owner() != self || !st->isAlive()) return nullptr;
+  return st->get();
+}
+
+// SDL's triangle drawing has a rectangle shortcut that misdraws some windings: a triangle with an
+// upright or level edge is moved off it by a hair first.
+inline void nudgeOffUpright(SDL_Vertex* t) {
+  for (int a = 0; a < 3; ++a) {
+    const SDL_FPoint& p = t[a].position;
+    const SDL_FPoint& q = t[(a + 1) % 3].position;
+    if (p.x == q.x || p.y == q.y) {
+      t[a].position.x += 1.0f / 64.0f;
+      t[a].position.y += 1.0f / 64.0f;
+      return;
+    }
+  }
+}
 
 // Straight-alpha ARGB pixels of src over the frame's dst, alpha scaled by alphaMod (0..255), or
 // added (additive light). Both rectangles w x h; pitches in pixels.
@@ -129,6 +170,19 @@ struct SdlBackend::RectCopy {
   SDL_Color color{};
   int flip = 0;
   bool empty = false;  // smaller than a pixel: draws nothing
+};
+
+// A one-quad draw that goes out as two triangles, as SDL rasterised them into the layer: kept by
+// the hash of its vertices, so a quad that moved by a hair but covers the same texels at the same
+// pixels counts as unchanged, and no triangle is rasterised twice.
+struct SdlBackend::TriangleCache {
+  struct Part {
+    PixelBox box;  // the triangle's pixels under the clip it was drawn with
+    std::vector<uint32_t> pixels;
+  };
+  Part parts[2];
+  uint64_t pixelsHash = 0;
+  unsigned long long frame = 0;  // the last frame that drew it
 };
 
 // What the diff compares: a draw, or a clipping node with everything inside it, and the pixels it

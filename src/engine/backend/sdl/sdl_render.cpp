@@ -33,12 +33,6 @@ void warnOnceSdl(bool& flag, const std::string& message) {
   logWarn(kTag, message);
 }
 
-SDL_Texture* sdlTextureOf(const GpuTexture* t, const SdlBackend* self) {
-  auto* st = dynamic_cast<const SdlTexture*>(t);
-  if (!st || st->owner() != self || !st->isAlive()) return nullptr;
-  return st->get();
-}
-
 // x / 255 rounded, for the two 16-bit lanes of x at once (each lane below 65536).
 inline uint32_t div255Lanes(uint32_t x) {
   x += 0x00800080u;
@@ -243,16 +237,7 @@ void SdlBackend::submitSoftware(SDL_Texture* tex, const int* idx, int ni, int sd
     }
     // The rectangle drawn above must not overtake triangles that came before it.
     for (int k = 0; k < 3; ++k) rest_.push_back(verts_[size_t(idx[i + k])]);
-    SDL_Vertex* t = &rest_[rest_.size() - 3];
-    for (int a = 0; a < 3; ++a) {
-      const SDL_FPoint& p = t[a].position;
-      const SDL_FPoint& q = t[(a + 1) % 3].position;
-      if (p.x == q.x || p.y == q.y) {
-        t[a].position.x += 1.0f / 64.0f;
-        t[a].position.y += 1.0f / 64.0f;
-        break;
-      }
-    }
+    nudgeOffUpright(&rest_[rest_.size() - 3]);
     i += 3;
     if (i + 5 < ni) {
       // Peek: keep order by flushing before the next triangle pair turns out to be a rectangle.

@@ -135,32 +135,107 @@ void SdlBackend::dropMeshLayer() {
   meshLayer_ = nullptr;
 }
 
-void SdlBackend::layerTriangle(SDL_Texture* copy, size_t first, const PixelBox& clip, bool additive) {
+SdlBackend::PixelBox SdlBackend::rasterTriangle(SDL_Texture* copy, const SDL_Vertex* tri, const PixelBox& clip) {
   float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-  for (size_t i = first; i < first + 3; ++i) {
-    const SDL_FPoint& p = rest_[i].position;
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
+  for (int i = 0; i < 3; ++i) {
+    minX = std::min(minX, tri[i].position.x);
+    maxX = std::max(maxX, tri[i].position.x);
+    minY = std::min(minY, tri[i].position.y);
+    maxY = std::max(maxY, tri[i].position.y);
   }
   // Pixel centres inside the triangle lie inside its bounds; a pixel more for rounding.
   const PixelBox box = PixelBox{int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, int(std::ceil(maxX)) + 1,
                                 int(std::ceil(maxY)) + 1}
                            .intersect(clip);
-  if (box.empty()) return;
+  if (box.empty()) return box;
   const size_t layerPitch = size_t(meshLayer_->pitch / 4), w = size_t(box.x1 - box.x0);
   auto* layer = static_cast<uint32_t*>(meshLayer_->pixels) + size_t(box.y0) * layerPitch + size_t(box.x0);
   for (int y = 0; y < box.y1 - box.y0; ++y) std::memset(layer + size_t(y) * layerPitch, 0, w * 4);
   // The frame's own clip, and the triangle as the frame would get it: the same pixels come out.
   const SDL_Rect c{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
   SDL_RenderSetClipRect(meshRenderer_, &c);
-  SDL_RenderGeometry(meshRenderer_, copy, &rest_[first], 3, nullptr, 0);
+  SDL_RenderGeometry(meshRenderer_, copy, tri, 3, nullptr, 0);
   SDL_RenderFlush(meshRenderer_);
+  return box;
+}
+
+void SdlBackend::layerTriangle(SDL_Texture* copy, size_t first, const PixelBox& clip, bool additive) {
+  const PixelBox box = rasterTriangle(copy, &rest_[first], clip);
+  if (box.empty()) return;
+  SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
+  const size_t layerPitch = size_t(meshLayer_->pitch / 4), pitch = size_t(surface_->pitch / 4);
+  const auto* layer = static_cast<const uint32_t*>(meshLayer_->pixels) + size_t(box.y0) * layerPitch + size_t(box.x0);
+  auto* to = static_cast<uint32_t*>(surface_->pixels) + size_t(box.y0) * pitch + size_t(box.x0);
+  blendOverRows(layer, layerPitch, to, pitch, box.x1 - box.x0, box.y1 - box.y0, additive);
+}
+
+SdlBackend::TriangleCache* SdlBackend::triangleCache(const Command& c, const PixelBox& clip, uint64_t raw) {
+  if (!c.texture || !software_ || !ownSurface_ || !surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888)
+    return nullptr;
+  const int* q = &commandIndices_[c.index0];
+  if (c.vertexCount != 4 || c.indexCount != 6 || q[0] != 0 || q[1] != 1 || q[2] != 2 || q[3] != 0 || q[4] != 2 ||
+      q[5] != 3)
+    return nullptr;
+  SDL_Texture* tex = sdlTextureOf(c.texture, this);
+  if (!tex) return nullptr;
+  // The same quad under the same clip as last frame: the same pixels.
+  auto found = triangleCaches_.find(raw);
+  if (found != triangleCaches_.end()) {
+    found->second->frame = cacheFrame_;
+    return found->second.get();
+  }
+  // What submit hands SDL for this quad, and what submitSoftware makes of it.
+  const float h = float(height_);
+  const Vertex* v = &commandVertices_[c.vertex0];
+  verts_.resize(4);
+  for (int i = 0; i < 4; ++i) {
+    const float px = barX_ + v[i].x * scale_, py = h - v[i].y * scale_;
+    if (!(std::fabs(px) < 1.0e6f) || !(std::fabs(py) < 1.0e6f)) return nullptr;  // skipped, with its warning
+    verts_[size_t(i)] = {{px, py}, {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a}, {v[i].u, v[i].v}};
+  }
+  if (isTurnedPicture(q)) return nullptr;  // a rotated copy
+  SDL_Texture* copy = meshPicture(tex);
+  if (!copy) return nullptr;
+  auto cache = std::make_unique<TriangleCache>();
+  uint64_t hash = mix64(0x7a11, c.textureSerial);
+  for (int t = 0; t < 2; ++t) {
+    SDL_Vertex tri[3] = {verts_[size_t(q[t * 3])], verts_[size_t(q[t * 3 + 1])], verts_[size_t(q[t * 3 + 2])]};
+    nudgeOffUpright(tri);
+    TriangleCache::Part& part = cache->parts[t];
+    part.box = rasterTriangle(copy, tri, clip);
+    hash = mix64(mix64(hash, uint64_t(uint32_t(part.box.x0)) << 32 | uint32_t(part.box.y0)),
+                 uint64_t(uint32_t(part.box.x1)) << 32 | uint32_t(part.box.y1));
+    if (part.box.empty()) continue;
+    const size_t layerPitch = size_t(meshLayer_->pitch / 4), w = size_t(part.box.x1 - part.box.x0);
+    part.pixels.resize(w * size_t(part.box.y1 - part.box.y0));
+    const auto* layer = static_cast<const uint32_t*>(meshLayer_->pixels);
+    for (int y = part.box.y0; y < part.box.y1; ++y)
+      std::memcpy(&part.pixels[size_t(y - part.box.y0) * w], layer + size_t(y) * layerPitch + size_t(part.box.x0),
+                  w * 4);
+    hash = mix64Bytes(hash, part.pixels.data(), part.pixels.size() * 4);
+  }
+  cache->pixelsHash = hash;
+  cache->frame = cacheFrame_;
+  TriangleCache* out = cache.get();
+  triangleCaches_[raw] = std::move(cache);
+  return out;
+}
+
+void SdlBackend::drawCachedTriangles(const TriangleCache& cache, BlendMode blend) {
+  if (!scissors_.empty() && scissors_.back().empty()) return;
+  const PixelBox clip = frameClip();
+  if (clip.empty()) return;
   SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
   const size_t pitch = size_t(surface_->pitch / 4);
-  auto* to = static_cast<uint32_t*>(surface_->pixels) + size_t(box.y0) * pitch + size_t(box.x0);
-  blendOverRows(layer, layerPitch, to, pitch, int(w), box.y1 - box.y0, additive);
+  for (const TriangleCache::Part& part : cache.parts) {
+    // SDL's triangles cut by a clip are their uncut pixels inside it.
+    const PixelBox box = part.box.intersect(clip);
+    if (box.empty()) continue;
+    const size_t w = size_t(part.box.x1 - part.box.x0);
+    const uint32_t* from = &part.pixels[size_t(box.y0 - part.box.y0) * w + size_t(box.x0 - part.box.x0)];
+    auto* to = static_cast<uint32_t*>(surface_->pixels) + size_t(box.y0) * pitch + size_t(box.x0);
+    blendOverRows(from, w, to, pitch, box.x1 - box.x0, box.y1 - box.y0, blend == BlendMode::Additive);
+  }
 }
 
 }  // namespace hx
