@@ -69,6 +69,19 @@ inline uint64_t mix64(uint64_t h, uint64_t v) {
 
 inline uint64_t mix64Bytes(uint64_t h, const void* data, size_t n) {
   const auto* p = static_cast<const uint8_t*>(data);
+  if (n >= 64) {
+    // Long runs (a triangle's pixels) in four independent lanes: the multiplies overlap.
+    uint64_t lane[4] = {h ^ 0x243f6a8885a308d3ull, h ^ 0x13198a2e03707344ull, h ^ 0xa4093822299f31d0ull,
+                        h ^ 0x082efa98ec4e6c89ull};
+    for (; n >= 32; n -= 32, p += 32)
+      for (int k = 0; k < 4; ++k) {
+        uint64_t v;
+        std::memcpy(&v, p + 8 * k, 8);
+        lane[k] = (lane[k] ^ v) * 0x9fb21c651e98df25ull;
+        lane[k] ^= lane[k] >> 29;
+      }
+    for (uint64_t l : lane) h = mix64(h, l);
+  }
   for (; n >= 8; n -= 8, p += 8) {
     uint64_t v;
     std::memcpy(&v, p, 8);
