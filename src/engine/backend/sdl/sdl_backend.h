@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/backend/backend.h"
@@ -219,13 +220,24 @@ class SdlBackend : public Backend, public Renderer {
   // Rasterises one triangle (pixels, after nudgeOffUpright) of a layer copy into meshLayer_
   // under clip; returns the box it may have touched, which the layer holds.
   PixelBox rasterTriangle(SDL_Texture* layerCopy, const SDL_Vertex* triangle, const PixelBox& clip);
-  std::map<uint64_t, std::unique_ptr<TriangleCache>> triangleCaches_;
+  std::unordered_map<uint64_t, std::unique_ptr<TriangleCache>> triangleCaches_;
   std::vector<const TriangleCache*> commandCaches_;  // per command of this frame
+  std::vector<std::unique_ptr<TriangleCache>> spareCaches_;
   unsigned long long cacheFrame_ = 0;
   bool splitsIntoQuads(int vertexCount, const int* indices, int indexCount) const;
   // The regions whose items differ from the last frame's; false when all of it must be drawn.
   // kept[i]: item i has the same pixels and place in the order as last frame.
   bool changedRegions(std::vector<PixelBox>& out, std::vector<char>& kept) const;
+  // The per-frame scratch of the diff and the present, kept so that an idle frame allocates nothing.
+  struct DiffScratch {
+    std::vector<std::pair<uint64_t, uint32_t>> last;
+    std::vector<char> taken, lastMatched, kept;
+    std::vector<int> match, tails, tailAt, prev;
+    std::vector<size_t> order;
+    std::vector<PixelBox> regions, scissors;
+  };
+  mutable DiffScratch diff_;
+  std::vector<SDL_Rect> presentRects_;
   // Runs the recorded commands inside limit (every command when whole). With from > 0 the items
   // before it are taken as drawn already (the region holds their underlay); with build, the
   // items before build->items are drawn inside build->box and their result kept there first.
@@ -379,7 +391,18 @@ class SdlBackend : public Backend, public Renderer {
   // copy shows when SDL's blender draws it cut only by clip; -1 where it draws nothing.
   const std::vector<int>& sampleMap(int pictureLength, int srcAt, int srcLength, int cellAt, int cellLength, int clip0,
                                     int clip1, bool vertical);
-  std::map<std::tuple<int, int, int, int, int, int, int, bool>, std::vector<int>> sampleMaps_;
+  using SampleKey = std::tuple<int, int, int, int, int, int, int, bool>;
+  struct SampleKeyHash {
+    size_t operator()(const SampleKey& k) const {
+      size_t h = size_t(std::get<7>(k));
+      auto add = [&h](int v) { h = (h ^ size_t(uint32_t(v))) * 0x100000001b3ull; };
+      add(std::get<0>(k)), add(std::get<1>(k)), add(std::get<2>(k)), add(std::get<3>(k));
+      add(std::get<4>(k)), add(std::get<5>(k)), add(std::get<6>(k));
+      return h ^ (h >> 29);
+    }
+  };
+  // Looked up a few dozen times a frame: hashed, not a tree (an idle frame starts with cold caches).
+  std::unordered_map<SampleKey, std::vector<int>, SampleKeyHash> sampleMaps_;
   // Blended fills and mesh triangles onto our own frame, to SDL's bit but without its slow
   // per-pixel paths (sdl_soft_draw.cpp). False: not this kind of draw, SDL draws it.
   bool fillDirect(const SDL_Rect& cell, const SDL_Color& color, int sdlBlendMode);

@@ -231,7 +231,8 @@ void SdlBackend::buildItems() {
   items_.clear();
   ++cacheFrame_;
   commandCaches_.assign(commands_.size(), nullptr);
-  std::vector<PixelBox> scissors;
+  std::vector<PixelBox>& scissors = diff_.scissors;
+  scissors.clear();
   auto top = [&] { return scissors.empty() ? frameBox() : scissors.back(); };
   int depth = 0;
   Item group;
@@ -294,20 +295,31 @@ void SdlBackend::buildItems() {
     items_.push_back(group);
   }
   // Quads not drawn this frame let their pixels go.
-  for (auto it = triangleCaches_.begin(); it != triangleCaches_.end();)
-    it = it->second->frame == cacheFrame_ ? std::next(it) : triangleCaches_.erase(it);
+  for (auto it = triangleCaches_.begin(); it != triangleCaches_.end();) {
+    if (it->second->frame == cacheFrame_) {
+      ++it;
+      continue;
+    }
+    if (spareCaches_.size() < 16) spareCaches_.push_back(std::move(it->second));  // its buffers serve again
+    it = triangleCaches_.erase(it);
+  }
 }
 
 bool SdlBackend::changedRegions(std::vector<PixelBox>& out, std::vector<char>& kept) const {
   out.clear();
   // The last frame's items by hash (equal hashes in drawing order); each matches at most one
   // item of this frame.
-  std::vector<std::pair<uint64_t, uint32_t>> last(lastItems_.size());
+  // (Its vectors are kept between frames: an idle frame allocates nothing.)
+  auto& last = diff_.last;
+  last.resize(lastItems_.size());
   for (uint32_t j = 0; j < uint32_t(lastItems_.size()); ++j) last[j] = {lastItems_[j].hash, j};
   std::sort(last.begin(), last.end());
-  std::vector<char> taken(last.size(), 0);
-  std::vector<int> match(items_.size(), -1);
-  std::vector<char> lastMatched(lastItems_.size(), 0);
+  auto& taken = diff_.taken;
+  taken.assign(last.size(), 0);
+  auto& match = diff_.match;
+  match.assign(items_.size(), -1);
+  auto& lastMatched = diff_.lastMatched;
+  lastMatched.assign(lastItems_.size(), 0);
   for (size_t i = 0; i < items_.size(); ++i) {
     const uint64_t h = items_[i].hash;
     size_t p = size_t(std::lower_bound(last.begin(), last.end(), std::make_pair(h, uint32_t(0))) - last.begin());
@@ -320,10 +332,14 @@ bool SdlBackend::changedRegions(std::vector<PixelBox>& out, std::vector<char>& k
   }
   // Matched items keep their pixels only if they keep their order: the longest run in order
   // stays, the others moved in the drawing order (a changed z) and are redrawn.
-  std::vector<size_t> order;  // indices into items_ of the matched ones, in order
+  auto& order = diff_.order;  // indices into items_ of the matched ones, in order
+  order.clear();
   for (size_t i = 0; i < items_.size(); ++i)
     if (match[i] >= 0) order.push_back(i);
-  std::vector<int> tails, tailAt, prev(order.size(), -1);
+  auto &tails = diff_.tails, &tailAt = diff_.tailAt, &prev = diff_.prev;
+  tails.clear();
+  tailAt.clear();
+  prev.assign(order.size(), -1);
   for (size_t k = 0; k < order.size(); ++k) {
     const int v = match[order[k]];
     auto pos = std::lower_bound(tails.begin(), tails.end(), v);
@@ -532,8 +548,8 @@ void SdlBackend::endFrame() {
   if (!drawing_ || !recording_) return;
   recording_ = false;
   buildItems();
-  std::vector<PixelBox> regions;
-  std::vector<char> kept;
+  std::vector<PixelBox>& regions = diff_.regions;
+  std::vector<char>& kept = diff_.kept;
   bool whole = true;
   if (!forceFull_ && lastScale_ == scale_ && lastBarX_ == barX_ && lastClear_ == clear_) {
     whole = !changedRegions(regions, kept) || !isPartialRedraw();
@@ -851,7 +867,8 @@ void SdlBackend::logFirstFrame() {
 }
 
 void SdlBackend::presentWindowSurface() {
-  std::vector<SDL_Rect> rects;
+  std::vector<SDL_Rect>& rects = presentRects_;
+  rects.clear();
   if (presentAll_) {
     rects.push_back({0, 0, width_, height_});
   } else {

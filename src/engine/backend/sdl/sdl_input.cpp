@@ -227,6 +227,7 @@ void SdlBackend::resizeFrame(int w, int h) {
   scratch_ = nullptr;
   dropMeshLayer();
   triangleCaches_.clear();
+  spareCaches_.clear();
   // Our own frame takes the new size; pictures resampled for the old frame go.
   if (ownSurface_ && !resizeOwnSurface(w, h)) return;
   if (x11_ && !x11_->resize(w, h)) {

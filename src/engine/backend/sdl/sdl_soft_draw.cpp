@@ -196,13 +196,20 @@ SdlBackend::TriangleCache* SdlBackend::triangleCache(const Command& c, const Pix
   if (isTurnedPicture(q)) return nullptr;  // a rotated copy
   SDL_Texture* copy = meshPicture(tex);
   if (!copy) return nullptr;
-  auto cache = std::make_unique<TriangleCache>();
+  std::unique_ptr<TriangleCache> cache;
+  if (spareCaches_.empty()) {
+    cache = std::make_unique<TriangleCache>();
+  } else {
+    cache = std::move(spareCaches_.back());
+    spareCaches_.pop_back();
+  }
   uint64_t hash = mix64(0x7a11, c.textureSerial);
   for (int t = 0; t < 2; ++t) {
     SDL_Vertex tri[3] = {verts_[size_t(q[t * 3])], verts_[size_t(q[t * 3 + 1])], verts_[size_t(q[t * 3 + 2])]};
     nudgeOffUpright(tri);
     TriangleCache::Part& part = cache->parts[t];
     part.box = rasterTriangle(copy, tri, clip);
+    part.pixels.clear();
     hash = mix64(mix64(hash, uint64_t(uint32_t(part.box.x0)) << 32 | uint32_t(part.box.y0)),
                  uint64_t(uint32_t(part.box.x1)) << 32 | uint32_t(part.box.y1));
     if (part.box.empty()) continue;
