@@ -11,6 +11,7 @@
 #include "engine/gfx/clipping_node.h"
 #include "engine/gfx/label.h"
 #include "engine/gfx/sprite.h"
+#include "engine/gfx/texture.h"
 #include "engine/ui/scroll_view.h"
 #include "render/render_fixture.h"
 
@@ -241,6 +242,43 @@ TEST_F(PartialRedrawTest, RedrawsFromKeptUnderlayEqualWholeRedraws) {
   EXPECT_GT(backend_->underlayHits(), 40u);
   std::vector<uint8_t> parts1 = backend_->readFrame();
   EXPECT_EQ(parts1, whole());
+}
+
+// A skeleton's parts drift by a fraction of a pixel a frame: an upright part is redrawn only when
+// one of its edges crosses a pixel, a sheared one (two triangles) only when SDL's rasterising of it
+// changes, and every partial frame still equals a whole redraw.
+TEST_F(PartialRedrawTest, SubPixelDriftRedrawsOnlyWhenPixelsChange) {
+  backend_->setRedrawCheck(true);
+  Ref<Texture> tex = Texture::createWithFile(ball_);
+  ASSERT_TRUE(tex && tex->getGpuTexture());
+  frame();
+  const auto drawnAtStart = backend_->framesDrawn();
+  constexpr int kFrames = 60;
+  int quiet = 0;
+  for (int f = 0; f < kFrames; ++f) {
+    const float drift = 0.07f * float(f);  // design units: about a thirtieth of a pixel a frame
+    // Two quads in one batch, as a skeleton draws its parts: upright, and sheared.
+    const float up[4][2] = {{100, 300}, {180, 300}, {180, 380}, {100, 380}};
+    const float sheared[4][2] = {{300, 600}, {380, 611}, {391, 691}, {311, 680}};
+    Vertex v[8];
+    for (int k = 0; k < 4; ++k) {
+      const float u = (k == 1 || k == 2) ? 1.0f : 0.0f, w = k >= 2 ? 0.0f : 1.0f;
+      v[k] = {up[k][0] + drift, up[k][1] + drift * 0.5f, u, w, {255, 255, 255, 255}};
+      v[k + 4] = {sheared[k][0] + drift * 0.8f, sheared[k][1] - drift, u, w, {255, 255, 255, 220}};
+    }
+    const int idx[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    backend_->beginFrame({0, 0, 0, 255});
+    scene_->visit(*backend_, Affine::identity(), 1.0f);
+    backend_->drawTriangles(tex->getGpuTexture(), v, 8, idx, 12, BlendMode::Alpha);
+    backend_->endFrame();
+    if (backend_->lastRedrawn().empty()) ++quiet;
+    ASSERT_EQ(backend_->redrawMismatches(), 0u) << "frame " << f;
+    // Whatever was redrawn lies around the two quads, never the whole frame.
+    EXPECT_LT(backend_->lastRedrawnFraction(), 0.1) << "frame " << f;
+  }
+  EXPECT_GT(quiet, kFrames / 4) << "frames whose drift changed no pixel redraw nothing";
+  EXPECT_LT(quiet, kFrames) << "a drift of two pixels must show";
+  EXPECT_LT(backend_->framesDrawn() - drawnAtStart, unsigned(kFrames));
 }
 
 // The frame's own scaled blend must be SDL's, to the bit: screenshots drawn by either agree.
