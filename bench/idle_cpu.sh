@@ -85,8 +85,11 @@ h1=$(cpu $hp); f1=$(cpu $fp)
 hIdle=$(pct $((h1 - h0))); fIdle=$(pct $((f1 - f0)))
 hRss=$(rss $hp); fRss=$(rss $fp)
 
-# Aiming Hexpop: press on the board and sweep the aim left and right, a step every 20 ms.
+# Aiming Hexpop: press on the board and sweep the aim left and right, a step every 20 ms. A new
+# player's level 1 opens with a guide that the first touch only closes: one tap first.
 hw=$(xdotool search --pid $hp 2>/dev/null | head -1)
+xdotool mousemove --window "$hw" 250 500 click 1
+sleep 0.5
 xdotool mousemove --window "$hw" 250 500 mousedown 1
 h0=$(cpu $hp)
 end=$(( $(date +%s%N) + SPAN * 1000000000 ))
