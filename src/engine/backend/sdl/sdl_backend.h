@@ -225,6 +225,8 @@ class SdlBackend : public Backend, public Renderer {
   std::vector<std::unique_ptr<TriangleCache>> spareCaches_;
   unsigned long long cacheFrame_ = 0;
   bool splitsIntoQuads(int vertexCount, const int* indices, int indexCount) const;
+  // Whether SDL's turned copy draws any quad of c.
+  bool hasTurnedCopy(const Command& c);
   // The regions whose items differ from the last frame's; false when all of it must be drawn.
   // kept[i]: item i has the same pixels and place in the order as last frame.
   bool changedRegions(std::vector<PixelBox>& out, std::vector<char>& kept) const;
@@ -234,7 +236,7 @@ class SdlBackend : public Backend, public Renderer {
     std::vector<char> taken, lastMatched, kept;
     std::vector<int> match, tails, tailAt, prev;
     std::vector<size_t> order;
-    std::vector<PixelBox> regions, scissors;
+    std::vector<PixelBox> regions, scissors, pieces;
   };
   mutable DiffScratch diff_;
   std::vector<SDL_Rect> presentRects_;

@@ -32,6 +32,8 @@ constexpr int kSlack = 3;
 // are joined where it wastes least.
 constexpr long long kJoinWaste = 48 * 48;
 constexpr size_t kMaxRegions = 24;
+// Rounds of joining and cutting regions apart (each usually settles in one or two).
+constexpr int kJoinPasses = 6;
 // Regions covering more of the frame than this: the frame is drawn whole.
 constexpr double kWholeShare = 0.6;
 // An underlay is kept for a region grown by this much, so that an animation moving a little
@@ -121,6 +123,24 @@ void SdlBackend::drawTriangles(const GpuTexture* texture, const Vertex* vertices
   commandVertices_.insert(commandVertices_.end(), vertices, vertices + vertexCount);
   commandIndices_.insert(commandIndices_.end(), indices, indices + indexCount);
   commands_.push_back(c);
+}
+
+bool SdlBackend::hasTurnedCopy(const Command& c) {
+  if (!c.texture || c.indexCount < 6) return false;
+  const float h = float(height_);
+  const Vertex* v = &commandVertices_[c.vertex0];
+  verts_.resize(c.vertexCount);
+  for (uint32_t i = 0; i < c.vertexCount; ++i)
+    verts_[i] = {{barX_ + v[i].x * scale_, h - v[i].y * scale_}, {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
+                 {v[i].u, v[i].v}};
+  const int* q = &commandIndices_[c.index0];
+  for (uint32_t k = 0; k + 6 <= c.indexCount; k += 6) {
+    bool inRange = true;
+    for (int j = 0; j < 6; ++j) inRange &= q[k + j] >= 0 && uint32_t(q[k + j]) < c.vertexCount;
+    RectCopy r;
+    if (inRange && !rectangleCopy(q + k, c.texW, c.texH, true, r) && isTurnedPicture(q + k)) return true;
+  }
+  return false;
 }
 
 bool SdlBackend::splitsIntoQuads(int vertexCount, const int* indices, int indexCount) const {
@@ -244,16 +264,19 @@ void SdlBackend::buildItems() {
         bool rectangle = false;
         uint64_t h = drawHash(c, clip, &rectangle);
         const PixelBox box = drawBox(c).intersect(clip);
+        bool uncut = false;
         if (depth == 0 && !rectangle) {
           // Two triangles: compared by what SDL rasterises, which changes less often than the
           // vertices of a part turning slowly.
           if (const TriangleCache* t = triangleCache(c, clip, h)) {
             commandCaches_[i] = t;
             h = mix(0x7a11, t->pixelsHash);
+          } else {
+            uncut = hasTurnedCopy(c);
           }
         }
         if (depth == 0) {
-          items_.push_back({h, box, i, i + 1});
+          items_.push_back({h, box, i, i + 1, uncut});
         } else {
           group.hash = mix(group.hash, h);
           group.box.add(box);
@@ -362,22 +385,59 @@ bool SdlBackend::changedRegions(std::vector<PixelBox>& out, std::vector<char>& k
     if (!lastMatched[j] && !lastItems_[j].box.empty()) out.push_back(lastItems_[j].box);
   if (out.empty()) return true;
 
-  // Join overlapping or nearby regions: one larger rectangle costs less than many small ones, as
-  // long as it takes in little that did not change (a slanted line stays a few narrow boxes).
+  // Join nearby regions: one larger rectangle costs less than many small ones, as long as it takes
+  // in little that did not change. Overlapping ones whose joint box would take in much (a slanted
+  // line of moving dots) are cut apart instead, so that the line stays a few narrow boxes.
   auto waste = [](const PixelBox& a, const PixelBox& b) {
     PixelBox u = a;
     u.add(b);
     return area(u.x0, u.y0, u.x1, u.y1) - area(a.x0, a.y0, a.x1, a.y1) - area(b.x0, b.y0, b.x1, b.y1);
   };
-  for (bool joined = true; joined;) {
-    joined = false;
+  auto& pieces = diff_.pieces;
+  bool changed = true;
+  for (int pass = 0; changed && pass < kJoinPasses; ++pass) {
+    changed = false;
+    for (size_t a = 0; a < out.size(); ++a)
+      for (size_t b = a + 1; b < out.size(); ++b) {
+        const PixelBox common = out[a].intersect(out[b]);
+        if (waste(out[a], out[b]) <= kJoinWaste) {
+          out[a].add(out[b]);
+        } else if (!common.empty()) {
+          // b keeps only what lies outside a: up to four bands around the overlap.
+          const PixelBox o = out[b];
+          pieces.clear();
+          if (common.y0 > o.y0) pieces.push_back({o.x0, o.y0, o.x1, common.y0});
+          if (common.y1 < o.y1) pieces.push_back({o.x0, common.y1, o.x1, o.y1});
+          if (common.x0 > o.x0) pieces.push_back({o.x0, common.y0, common.x0, common.y1});
+          if (common.x1 < o.x1) pieces.push_back({common.x1, common.y0, o.x1, common.y1});
+          out.insert(out.end(), pieces.begin(), pieces.end());
+        } else {
+          continue;
+        }
+        out.erase(out.begin() + long(b));
+        changed = true;
+        --b;
+      }
+  }
+  // A region never cuts through a turned copy: it takes in the whole copy, and regions that then
+  // overlap become one.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const Item& it : items_) {
+      if (!it.uncut || it.box.empty()) continue;
+      for (PixelBox& r : out)
+        if (!r.intersect(it.box).empty() && (r.x0 > it.box.x0 || r.y0 > it.box.y0 || r.x1 < it.box.x1 || r.y1 < it.box.y1)) {
+          r.add(it.box);
+          grew = true;
+        }
+    }
+    if (!grew) break;
     for (size_t a = 0; a < out.size(); ++a)
       for (size_t b = a + 1; b < out.size(); ++b)
-        if (!out[a].intersect(out[b]).empty() || waste(out[a], out[b]) <= kJoinWaste) {
+        if (!out[a].intersect(out[b]).empty()) {
           out[a].add(out[b]);
           out.erase(out.begin() + long(b));
-          joined = true;
-          --b;
+          b = a;  // the grown one may now meet earlier ones
         }
   }
   // Still too many: join the pairs that waste least until few enough remain.

@@ -204,6 +204,9 @@ struct SdlBackend::Item {
   uint64_t hash = 0;
   PixelBox box;
   uint32_t begin = 0, end = 0;
+  // Drawn by SDL's turned copy, whose pixels depend on where the clip cuts it: a region redraws
+  // it whole or not at all.
+  bool uncut = false;
 };
 
 // The pixels of box after the clear and the first `items` items (those of them touching box, whose
