@@ -252,6 +252,9 @@ class SdlBackend : public Backend, public Renderer {
   // around region, and goes on drawing inside region only.
   void takeUnderlay(Underlay& u, const PixelBox& region);
   void putUnderlay(const Underlay& u, const PixelBox& region);
+  // Before a partial frame: the frame-wide underlay of the items unchanged everywhere, when the
+  // regions move too much for their own underlays to be used again.
+  void prepareBase(const std::vector<char>& kept);
   PixelBox drawBox(const Command& c) const;
   PixelBox scissorBox(const Rect& designRect) const;
 
@@ -379,6 +382,10 @@ class SdlBackend : public Backend, public Renderer {
   // animated items on top instead of the full-frame layers under them.
   std::vector<std::unique_ptr<Underlay>> underlays_;
   std::vector<uint32_t> underlaySaved_;
+  std::unique_ptr<Underlay> base_;
+  bool baseReady_ = false, preferBase_ = false;
+  unsigned long long baseBuiltAt_ = 0;
+  unsigned frameUnderlayBuilds_ = 0, frameUnderlayHits_ = 0, lastUnderlayBuilds_ = 0, lastUnderlayHits_ = 0;
   unsigned long long underlayUses_ = 0, underlayHits_ = 0;
   bool underlaysOn_ = true;
   struct CoverCache;

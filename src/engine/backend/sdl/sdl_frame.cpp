@@ -564,10 +564,21 @@ void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& k
     if (b.x0 > region.x0 || b.y0 > region.y0 || b.x1 < region.x1 || b.y1 < region.y1) continue;
     if (u->items > items_.size() || underlayHash(b, u->items) != u->hash) continue;
     ++underlayHits_;
+    ++frameUnderlayHits_;
     u->lastUse = underlayUses_;
     SDL_RenderFlush(renderer_);
     putUnderlay(*u, region);
     replay(region, false, u->items);
+    return;
+  }
+  // Regions that move from frame to frame (a swept aim) would build underlays nobody uses again:
+  // while last frame's went unused, they start from the frame-wide one of the items unchanged
+  // everywhere.
+  if (baseReady_ && preferBase_) {
+    ++underlayHits_;
+    SDL_RenderFlush(renderer_);
+    putUnderlay(*base_, region);
+    replay(region, false, base_->items);
     return;
   }
   // None holds: the items below the lowest one that changed near the region make a new one.
@@ -578,6 +589,14 @@ void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& k
   uint32_t lowest = 0;
   while (lowest < items_.size() && (kept[lowest] || items_[lowest].box.intersect(grown).empty())) ++lowest;
   if (lowest == 0 || lowest == items_.size() || 4 * area(grown.x0, grown.y0, grown.x1, grown.y1) > frameArea) {
+    // Too large for an underlay of its own (a long aiming line): the frame-wide one, if any.
+    if (baseReady_) {
+      ++underlayHits_;
+      SDL_RenderFlush(renderer_);
+      putUnderlay(*base_, region);
+      replay(region, false, base_->items);
+      return;
+    }
     replay(region, false);
     return;
   }
@@ -602,6 +621,39 @@ void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& k
     std::memcpy(&underlaySaved_[size_t(y - grown.y0) * w], px + size_t(y) * pitch + size_t(grown.x0), w * 4);
   replay(region, false, 0, u.get());
   underlays_.push_back(std::move(u));
+  ++frameUnderlayBuilds_;
+}
+
+void SdlBackend::prepareBase(const std::vector<char>& kept) {
+  baseReady_ = false;
+  preferBase_ = lastUnderlayBuilds_ > lastUnderlayHits_;
+  lastUnderlayBuilds_ = frameUnderlayBuilds_;
+  lastUnderlayHits_ = frameUnderlayHits_;
+  frameUnderlayBuilds_ = frameUnderlayHits_ = 0;
+  if (!underlaysOn_ || !ownSurface_ || !surface_) return;
+  uint32_t unchanged = 0;  // the items below the lowest one that changed anywhere
+  while (unchanged < items_.size() && kept[unchanged]) ++unchanged;
+  if (unchanged == 0 || unchanged == items_.size()) return;
+  if (base_ && base_->items <= unchanged && base_->pixels.size() == size_t(width_) * size_t(height_) &&
+      underlayHash(frameBox(), base_->items) == base_->hash) {
+    baseReady_ = true;
+    return;
+  }
+  // Made afresh at most twice a second: a backdrop that keeps changing is not worth it.
+  if (framesDrawn_ < baseBuiltAt_ + 30 && baseBuiltAt_ != 0) return;
+  if (!base_) base_ = std::make_unique<Underlay>();
+  base_->box = frameBox();
+  base_->items = unchanged;
+  base_->hash = underlayHash(frameBox(), unchanged);
+  SDL_RenderFlush(renderer_);
+  const size_t w = size_t(width_), pitch = size_t(surface_->pitch / 4);
+  const auto* px = static_cast<const uint32_t*>(surface_->pixels);
+  underlaySaved_.resize(w * size_t(height_));
+  for (int y = 0; y < height_; ++y) std::memcpy(&underlaySaved_[size_t(y) * w], px + size_t(y) * pitch, w * 4);
+  // Drawn whole up to the first changed item, kept, and the frame put back as it was.
+  replay(PixelBox{}, false, 0, base_.get());
+  baseBuiltAt_ = framesDrawn_ + 1;
+  baseReady_ = true;
 }
 
 void SdlBackend::endFrame() {
@@ -626,6 +678,7 @@ void SdlBackend::endFrame() {
     presentAll_ = true;
     redrawn_.push_back({0, 0, width_, height_});
   } else {
+    prepareBase(kept);
     for (const PixelBox& r : regions) {
       redrawRegion(r, kept);
       presentBoxes_.push_back(r);
