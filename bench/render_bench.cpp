@@ -334,8 +334,13 @@ class WindowFrame {
   }
   bool ok() const { return ok_; }
 
-  // Level 1 with its opening played.
-  hexpop::GameManager* level1() {
+  // Level 1 with its opening played; without its guide for a player who has seen it (a new
+  // player's first touch only closes the guide).
+  hexpop::GameManager* level1(bool guided = true) {
+    if (!guided) {
+      hx::KeyValueStore::getInstance()->setIntegerForKey("leaderStep", 1);
+      hx::KeyValueStore::getInstance()->setIntegerForKey("level_1_bestScore", 1);
+    }
     hexpop::GlobalParameter* profile = hexpop::GlobalParameter::getInstance();
     profile->fillTollgatePos();
     profile->setCurTollgate(1);
@@ -409,7 +414,7 @@ void BM_WindowIdleLevelWhole(benchmark::State& state) {
 
 void BM_WindowAiming(benchmark::State& state) {
   WindowFrame w(state);
-  if (!w.ok() || !w.level1()) return;
+  if (!w.ok() || !w.level1(false)) return;
   w.events()->handleTouchBegan(0, {300, 600});
   int i = 0;
   for (auto _ : state) {
@@ -427,7 +432,7 @@ void BM_WindowAiming(benchmark::State& state) {
 void BM_WindowClear(benchmark::State& state) {
   for (auto _ : state) {
     WindowFrame w(state);
-    if (!w.ok() || !w.level1()) break;
+    if (!w.ok() || !w.level1(false)) break;
     w.events()->handleTouchBegan(0, {300, 600});
     w.step();
     w.events()->handleTouchMoved(0, {360, 700});
