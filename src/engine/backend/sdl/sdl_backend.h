@@ -210,10 +210,13 @@ class SdlBackend : public Backend, public Renderer {
   // Cuts the recorded commands into items (a draw, or a whole clipping node) with their hash and
   // pixel bounds.
   void buildItems();
+  // c's vertices in pixels, as submit makes them, into verts_; false when one lies outside any
+  // frame (submit skips such a draw). drawHash, triangleCache and hasTurnedCopy read verts_.
+  bool commandPixels(const Command& c);
   // What decides a draw's pixels, as a hash (for an upright rectangle: its whole-pixel copy).
   uint64_t drawHash(const Command& c, const PixelBox& clip, bool* rectangle = nullptr);
   // A top-level one-quad draw that goes out as two triangles: its rasterised pixels (found by
-  // raw, the hash of its vertices, or made now); null for any other draw.
+  // raw, the hash of its vertices, or made now from verts_); null for any other draw.
   struct TriangleCache;
   TriangleCache* triangleCache(const Command& c, const PixelBox& clip, uint64_t raw);
   void drawCachedTriangles(const TriangleCache& cache, BlendMode blend);
@@ -252,6 +255,8 @@ class SdlBackend : public Backend, public Renderer {
   // around region, and goes on drawing inside region only.
   void takeUnderlay(Underlay& u, const PixelBox& region);
   void putUnderlay(const Underlay& u, const PixelBox& region);
+  // Redraws region from u: its pixels, then the items above it.
+  void redrawOver(const Underlay& u, const PixelBox& region);
   // Before a partial frame: the frame-wide underlay of the items unchanged everywhere, when the
   // regions move too much for their own underlays to be used again.
   void prepareBase(const std::vector<char>& kept);

@@ -25,7 +25,6 @@ namespace hx {
 namespace {
 
 const char* kTag = "sdl";
-constexpr float kMaxCoord = 1.0e6f;
 // Pixels around a draw's vertices it may still touch (rounding; a turned copy's own bounds).
 constexpr int kSlack = 3;
 // Two regions become one when that takes in at most this many pixels more; more than kMaxRegions
@@ -44,12 +43,9 @@ constexpr size_t kMaxUnderlays = 8;
 // one: their many small regions would cost more to join than to redraw).
 constexpr int kMaxSplitQuads = 32;
 
-inline uint64_t mix(uint64_t h, uint64_t v) { return mix64(h, v); }
-inline uint64_t mixBytes(uint64_t h, const void* data, size_t n) { return mix64Bytes(h, data, n); }
-
 uint64_t mixBox(uint64_t h, int x0, int y0, int x1, int y1) {
-  h = mix(h, uint64_t(uint32_t(x0)) << 32 | uint32_t(y0));
-  return mix(h, uint64_t(uint32_t(x1)) << 32 | uint32_t(y1));
+  h = mix64(h, uint64_t(uint32_t(x0)) << 32 | uint32_t(y0));
+  return mix64(h, uint64_t(uint32_t(x1)) << 32 | uint32_t(y1));
 }
 
 long long area(int x0, int y0, int x1, int y1) {
@@ -125,14 +121,21 @@ void SdlBackend::drawTriangles(const GpuTexture* texture, const Vertex* vertices
   commands_.push_back(c);
 }
 
-bool SdlBackend::hasTurnedCopy(const Command& c) {
-  if (!c.texture || c.indexCount < 6) return false;
+bool SdlBackend::commandPixels(const Command& c) {
   const float h = float(height_);
   const Vertex* v = &commandVertices_[c.vertex0];
   verts_.resize(c.vertexCount);
-  for (uint32_t i = 0; i < c.vertexCount; ++i)
-    verts_[i] = {{barX_ + v[i].x * scale_, h - v[i].y * scale_}, {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
-                 {v[i].u, v[i].v}};
+  bool inFrame = true;
+  for (uint32_t i = 0; i < c.vertexCount; ++i) {
+    const float px = barX_ + v[i].x * scale_, py = h - v[i].y * scale_;
+    inFrame &= std::fabs(px) < kMaxCoord && std::fabs(py) < kMaxCoord;
+    verts_[i] = {{px, py}, {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a}, {v[i].u, v[i].v}};
+  }
+  return inFrame;
+}
+
+bool SdlBackend::hasTurnedCopy(const Command& c) {
+  if (!c.texture || c.indexCount < 6) return false;
   const int* q = &commandIndices_[c.index0];
   for (uint32_t k = 0; k + 6 <= c.indexCount; k += 6) {
     bool inRange = true;
@@ -159,32 +162,25 @@ uint64_t SdlBackend::drawHash(const Command& c, const PixelBox& clip, bool* rect
       q[5] == 3) {
     // An upright rectangle's pixels follow from whole-pixel cell, part, mirroring and colour: a
     // sprite breathing by a fraction of a pixel draws the same until an edge crosses a pixel.
-    verts_.resize(4);
-    const float h = float(height_);
-    const Vertex* v = &commandVertices_[c.vertex0];
-    for (int i = 0; i < 4; ++i)
-      verts_[size_t(i)] = {{barX_ + v[i].x * scale_, h - v[i].y * scale_},
-                           {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
-                           {v[i].u, v[i].v}};
     RectCopy r;
     if (rectangleCopy(q, c.texW, c.texH, c.texture != nullptr, r)) {
       if (rectangle) *rectangle = true;
-      uint64_t k = mix(mix(0x7ec7, c.textureSerial), uint64_t(c.blend));
-      if (r.empty) return mixBox(mix(k, 1), clip.x0, clip.y0, clip.x1, clip.y1);
+      uint64_t k = mix64(mix64(0x7ec7, c.textureSerial), uint64_t(c.blend));
+      if (r.empty) return mixBox(mix64(k, 1), clip.x0, clip.y0, clip.x1, clip.y1);
       k = mixBox(k, r.cell.x, r.cell.y, r.cell.x + r.cell.w, r.cell.y + r.cell.h);
       k = mixBox(k, r.src.x, r.src.y, r.src.x + r.src.w, r.src.y + r.src.h);
       const uint32_t rgba = uint32_t(r.color.r) | uint32_t(r.color.g) << 8 | uint32_t(r.color.b) << 16 |
                             uint32_t(r.color.a) << 24;
       // An unscaled copy may go out as a direct blit, decided on the unrounded size.
       const bool direct = std::fabs(r.dst.w - float(r.src.w)) <= 0.01f && std::fabs(r.dst.h - float(r.src.h)) <= 0.01f;
-      k = mix(mix(k, rgba), uint64_t(r.flip) << 1 | uint64_t(direct));
+      k = mix64(mix64(k, rgba), uint64_t(r.flip) << 1 | uint64_t(direct));
       return mixBox(k, clip.x0, clip.y0, clip.x1, clip.y1);
     }
   }
-  uint64_t k = mix(0x5eed, c.textureSerial);
-  k = mix(k, uint64_t(c.blend));
-  k = mixBytes(k, &commandVertices_[c.vertex0], sizeof(Vertex) * c.vertexCount);
-  k = mixBytes(k, &commandIndices_[c.index0], sizeof(int) * c.indexCount);
+  uint64_t k = mix64(0x5eed, c.textureSerial);
+  k = mix64(k, uint64_t(c.blend));
+  k = mix64Bytes(k, &commandVertices_[c.vertex0], sizeof(Vertex) * c.vertexCount);
+  k = mix64Bytes(k, &commandIndices_[c.index0], sizeof(int) * c.indexCount);
   return mixBox(k, clip.x0, clip.y0, clip.x1, clip.y1);
 }
 
@@ -261,6 +257,7 @@ void SdlBackend::buildItems() {
     switch (c.kind) {
       case Command::Kind::Draw: {
         const PixelBox clip = top();
+        const bool inFrame = commandPixels(c);  // verts_, for the three below
         bool rectangle = false;
         uint64_t h = drawHash(c, clip, &rectangle);
         const PixelBox box = drawBox(c).intersect(clip);
@@ -268,9 +265,9 @@ void SdlBackend::buildItems() {
         if (depth == 0 && !rectangle) {
           // Two triangles: compared by what SDL rasterises, which changes less often than the
           // vertices of a part turning slowly.
-          if (const TriangleCache* t = triangleCache(c, clip, h)) {
+          if (const TriangleCache* t = inFrame ? triangleCache(c, clip, h) : nullptr) {
             commandCaches_[i] = t;
-            h = mix(0x7a11, t->pixelsHash);
+            h = mix64(0x7a11, t->pixelsHash);
           } else {
             uncut = hasTurnedCopy(c);
           }
@@ -278,34 +275,34 @@ void SdlBackend::buildItems() {
         if (depth == 0) {
           items_.push_back({h, box, i, i + 1, uncut});
         } else {
-          group.hash = mix(group.hash, h);
+          group.hash = mix64(group.hash, h);
           group.box.add(box);
         }
         break;
       }
       case Command::Kind::PushScissor:
         scissors.push_back(c.scissor.intersect(top()));
-        if (depth > 0) group.hash = mixBox(mix(group.hash, 1), c.scissor.x0, c.scissor.y0, c.scissor.x1, c.scissor.y1);
+        if (depth > 0) group.hash = mixBox(mix64(group.hash, 1), c.scissor.x0, c.scissor.y0, c.scissor.x1, c.scissor.y1);
         break;
       case Command::Kind::PopScissor:
         if (!scissors.empty()) scissors.pop_back();
-        if (depth > 0) group.hash = mix(group.hash, 2);
+        if (depth > 0) group.hash = mix64(group.hash, 2);
         break;
       case Command::Kind::BeginStencil:
-        if (depth == 0) group = {mix(0xc11b, 3), {}, i, i};
-        else group.hash = mix(group.hash, 3);
+        if (depth == 0) group = {mix64(0xc11b, 3), {}, i, i};
+        else group.hash = mix64(group.hash, 3);
         ++depth;
         break;
       case Command::Kind::BeginContent:
         if (depth > 0) {
           uint32_t t = 0;
           std::memcpy(&t, &c.threshold, sizeof t);
-          group.hash = mix(mix(group.hash, 4 + uint64_t(c.inverted)), t);
+          group.hash = mix64(mix64(group.hash, 4 + uint64_t(c.inverted)), t);
         }
         break;
       case Command::Kind::EndClipping:
         if (depth == 0) break;  // unmatched: runs as it is, part of no item
-        group.hash = mix(group.hash, 5);
+        group.hash = mix64(group.hash, 5);
         if (--depth == 0) {
           group.end = i + 1;
           items_.push_back(group);
@@ -520,10 +517,10 @@ uint64_t SdlBackend::underlayHash(const PixelBox& box, uint32_t items) const {
   std::memcpy(&scaleBits, &scale_, sizeof scaleBits);
   std::memcpy(&barBits, &barX_, sizeof barBits);
   uint64_t h = mixBox(0x0dd1a7, box.x0, box.y0, box.x1, box.y1);
-  h = mix(mix(h, uint64_t(uint32_t(width_)) << 32 | uint32_t(height_)), uint64_t(scaleBits) << 32 | barBits);
-  h = mix(mix(h, uint64_t(clear_.r) | uint64_t(clear_.g) << 8 | uint64_t(clear_.b) << 16 | uint64_t(clear_.a) << 24), items);
+  h = mix64(mix64(h, uint64_t(uint32_t(width_)) << 32 | uint32_t(height_)), uint64_t(scaleBits) << 32 | barBits);
+  h = mix64(mix64(h, uint64_t(clear_.r) | uint64_t(clear_.g) << 8 | uint64_t(clear_.b) << 16 | uint64_t(clear_.a) << 24), items);
   for (uint32_t i = 0; i < items && i < items_.size(); ++i)
-    if (!items_[i].box.intersect(box).empty()) h = mix(h, items_[i].hash);
+    if (!items_[i].box.intersect(box).empty()) h = mix64(h, items_[i].hash);
   return h;
 }
 
@@ -553,6 +550,13 @@ void SdlBackend::putUnderlay(const Underlay& u, const PixelBox& region) {
                 &u.pixels[size_t(y - u.box.y0) * w + size_t(region.x0 - u.box.x0)], n);
 }
 
+void SdlBackend::redrawOver(const Underlay& u, const PixelBox& region) {
+  ++underlayHits_;
+  SDL_RenderFlush(renderer_);
+  putUnderlay(u, region);
+  replay(region, false, u.items);
+}
+
 void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& kept) {
   if (!underlaysOn_ || !ownSurface_ || !surface_ || target_) {
     replay(region, false);
@@ -563,22 +567,16 @@ void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& k
     const PixelBox& b = u->box;
     if (b.x0 > region.x0 || b.y0 > region.y0 || b.x1 < region.x1 || b.y1 < region.y1) continue;
     if (u->items > items_.size() || underlayHash(b, u->items) != u->hash) continue;
-    ++underlayHits_;
     ++frameUnderlayHits_;
     u->lastUse = underlayUses_;
-    SDL_RenderFlush(renderer_);
-    putUnderlay(*u, region);
-    replay(region, false, u->items);
+    redrawOver(*u, region);
     return;
   }
   // Regions that move from frame to frame (a swept aim) would build underlays nobody uses again:
   // while last frame's went unused, they start from the frame-wide one of the items unchanged
   // everywhere.
   if (baseReady_ && preferBase_) {
-    ++underlayHits_;
-    SDL_RenderFlush(renderer_);
-    putUnderlay(*base_, region);
-    replay(region, false, base_->items);
+    redrawOver(*base_, region);
     return;
   }
   // None holds: the items below the lowest one that changed near the region make a new one.
@@ -590,14 +588,8 @@ void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& k
   while (lowest < items_.size() && (kept[lowest] || items_[lowest].box.intersect(grown).empty())) ++lowest;
   if (lowest == 0 || lowest == items_.size() || 4 * area(grown.x0, grown.y0, grown.x1, grown.y1) > frameArea) {
     // Too large for an underlay of its own (a long aiming line): the frame-wide one, if any.
-    if (baseReady_) {
-      ++underlayHits_;
-      SDL_RenderFlush(renderer_);
-      putUnderlay(*base_, region);
-      replay(region, false, base_->items);
-      return;
-    }
-    replay(region, false);
+    if (baseReady_) redrawOver(*base_, region);
+    else replay(region, false);
     return;
   }
   long long held = area(grown.x0, grown.y0, grown.x1, grown.y1);

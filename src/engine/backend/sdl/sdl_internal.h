@@ -60,6 +60,10 @@ class SdlTexture : public GpuTexture {
   uint64_t serial_;
 };
 
+// Beyond this many pixels from the frame a vertex is garbage (a runaway scale); SDL's rasteriser
+// works in fixed point and must not see it.
+constexpr float kMaxCoord = 1.0e6f;
+
 // The frame's comparison hashes: one value, or a run of bytes, mixed into h.
 inline uint64_t mix64(uint64_t h, uint64_t v) {
   h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);

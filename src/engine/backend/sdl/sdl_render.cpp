@@ -21,9 +21,6 @@ namespace hx {
 namespace {
 
 const char* kTag = "sdl";
-// Beyond this many pixels from the frame a vertex is garbage (a runaway scale); SDL's rasteriser
-// works in fixed point and must not see it.
-constexpr float kMaxCoord = 1.0e6f;
 // Clipping nodes inside clipping nodes: deeper ones are drawn unclipped (layers cost memory).
 constexpr size_t kMaxClipDepth = 8;
 

@@ -184,15 +184,7 @@ SdlBackend::TriangleCache* SdlBackend::triangleCache(const Command& c, const Pix
     found->second->frame = cacheFrame_;
     return found->second.get();
   }
-  // What submit hands SDL for this quad, and what submitSoftware makes of it.
-  const float h = float(height_);
-  const Vertex* v = &commandVertices_[c.vertex0];
-  verts_.resize(4);
-  for (int i = 0; i < 4; ++i) {
-    const float px = barX_ + v[i].x * scale_, py = h - v[i].y * scale_;
-    if (!(std::fabs(px) < 1.0e6f) || !(std::fabs(py) < 1.0e6f)) return nullptr;  // skipped, with its warning
-    verts_[size_t(i)] = {{px, py}, {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a}, {v[i].u, v[i].v}};
-  }
+  // verts_ holds what submit hands SDL for this quad; next, what submitSoftware makes of it.
   if (isTurnedPicture(q)) return nullptr;  // a rotated copy
   SDL_Texture* copy = meshPicture(tex);
   if (!copy) return nullptr;
