@@ -29,21 +29,8 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 [ -x "$HEXPOP" ] || { echo "idle_cpu.sh: $HEXPOP is not built" >&2; exit 2; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display number nobody uses.
-n=91
-while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-Xvfb :$n -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=:$n
+XVFB_SCREEN=1600x1200x24
+. "$(dirname "$0")/xvfb_session.sh"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 ticks=$(getconf CLK_TCK)

@@ -14,21 +14,7 @@ res=$(dirname "$HEXPOP")/res
 count=$(ls "$res"/config/level*.json 2>/dev/null | wc -l)
 [ "$count" -gt 0 ] || { echo "level_rss.sh: no levels under $res/config" >&2; exit 2; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-n=91
-while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-Xvfb :$n -screen 0 1280x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=:$n
-sleep 1
+. "$(dirname "$0")/xvfb_session.sh"
 
 # Each level marks its start in a file of its own, so the script knows how far the game got.
 script="$work/levels.txt"
