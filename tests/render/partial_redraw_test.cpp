@@ -281,6 +281,43 @@ TEST_F(PartialRedrawTest, SubPixelDriftRedrawsOnlyWhenPixelsChange) {
   EXPECT_LT(backend_->framesDrawn() - drawnAtStart, unsigned(kFrames));
 }
 
+TEST_F(PartialRedrawTest, ATurnedQuadDrawsAsOneWhereASkewedOneCoveredTheSamePixels) {
+  // Two quads whose corners lie in the same pixels: one a turned rectangle (which goes to SDL as a
+  // turned copy), one skewed by a fifth of a pixel at one corner (two triangles). Drawing the
+  // skewed one between must not change how the turned one comes out.
+  Ref<Texture> tex = Texture::createWithFile(ball_);
+  ASSERT_TRUE(tex && tex->getGpuTexture());
+  const float c = std::cos(0.35f), s = std::sin(0.35f);
+  float px[4][2];
+  const float half[4][2] = {{-30, -20}, {30, -20}, {30, 20}, {-30, 20}};
+  for (int k = 0; k < 4; ++k) {
+    px[k][0] = 180.3f + half[k][0] * c - half[k][1] * s;
+    px[k][1] = 320.6f + half[k][0] * s + half[k][1] * c;
+  }
+  auto draw = [&](bool skewed) {
+    Vertex v[4];
+    for (int k = 0; k < 4; ++k) {
+      float x = px[k][0], y = px[k][1];
+      if (skewed && k == 2) {
+        x += x - std::floor(x) < 0.5f ? 0.2f : -0.2f;
+        y += y - std::floor(y) < 0.5f ? 0.2f : -0.2f;
+      }
+      const float u = (k == 1 || k == 2) ? 1.0f : 0.0f, w = k >= 2 ? 0.0f : 1.0f;
+      v[k] = {x * 2.0f, (float(kFrameH) - y) * 2.0f, u, w, {255, 255, 255, 255}};
+    }
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    backend_->beginFrame({0, 0, 0, 255});
+    scene_->visit(*backend_, Affine::identity(), 1.0f);
+    backend_->drawTriangles(tex->getGpuTexture(), v, 4, idx, 6, BlendMode::Alpha);
+    backend_->endFrame();
+    return backend_->readFrame();
+  };
+  const std::vector<uint8_t> turned = draw(false);
+  const std::vector<uint8_t> skewed = draw(true);
+  ASSERT_NE(turned, skewed) << "the two must draw differently for this to show anything";
+  EXPECT_EQ(draw(false), turned);
+}
+
 // The frame's own scaled blend must be SDL's, to the bit: screenshots drawn by either agree.
 TEST(ScaledBlend, MatchesSdlScaledBlitter) {
   std::mt19937 rng(3);

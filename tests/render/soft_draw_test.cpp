@@ -201,6 +201,11 @@ TEST(ScaledSampling, AnUncutCopySamplesTheSamePixelsAnywhere) {
   }
 }
 
+// A skeleton part keeps its raster while its corners stay in the same pixels and texels: that
+// holds only while SDL rasterises from whole pixels and texels (the frame asks it a few times; a
+// newer SDL that does otherwise makes the frame rasterise every move, not draw wrong).
+TEST(SdlTriangles, ComeOutOfWholePixelCornersAndTexels) { EXPECT_TRUE(trianglesSnapToWholePixels(3000)); }
+
 // The unscaled blend of a kept picture stands in for SDL_BlitSurface's own, to the bit.
 TEST(UnscaledBlend, MatchesSdlBlitter) {
   if (!blitBlendMatchesSdl()) GTEST_SKIP() << "this SDL blends unscaled copies otherwise; it draws them itself";

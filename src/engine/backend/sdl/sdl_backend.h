@@ -215,8 +215,9 @@ class SdlBackend : public Backend, public Renderer {
   bool commandPixels(const Command& c);
   // What decides a draw's pixels, as a hash (for an upright rectangle: its whole-pixel copy).
   uint64_t drawHash(const Command& c, const PixelBox& clip, bool* rectangle = nullptr);
-  // A top-level one-quad draw that goes out as two triangles: its rasterised pixels (found by
-  // raw, the hash of its vertices, or made now from verts_); null for any other draw.
+  // A top-level one-quad draw that goes out as two triangles: its rasterised pixels (found again
+  // by what decides them, or made now from verts_; raw, the hash of its vertices, stands in for
+  // texture coordinates out of any range); null for any other draw.
   struct TriangleCache;
   TriangleCache* triangleCache(const Command& c, const PixelBox& clip, uint64_t raw);
   void drawCachedTriangles(const TriangleCache& cache, BlendMode blend);

@@ -43,11 +43,6 @@ constexpr size_t kMaxUnderlays = 8;
 // one: their many small regions would cost more to join than to redraw).
 constexpr int kMaxSplitQuads = 32;
 
-uint64_t mixBox(uint64_t h, int x0, int y0, int x1, int y1) {
-  h = mix64(h, uint64_t(uint32_t(x0)) << 32 | uint32_t(y0));
-  return mix64(h, uint64_t(uint32_t(x1)) << 32 | uint32_t(y1));
-}
-
 long long area(int x0, int y0, int x1, int y1) {
   return x1 > x0 && y1 > y0 ? (long long)(x1 - x0) * (long long)(y1 - y0) : 0;
 }
@@ -267,7 +262,7 @@ void SdlBackend::buildItems() {
           // vertices of a part turning slowly.
           if (const TriangleCache* t = inFrame ? triangleCache(c, clip, h) : nullptr) {
             commandCaches_[i] = t;
-            h = mix64(0x7a11, t->pixelsHash);
+            h = mix64(mix64(0x7a11, t->pixelsHash), uint64_t(c.blend));
           } else {
             uncut = hasTurnedCopy(c);
           }

@@ -71,6 +71,11 @@ inline uint64_t mix64(uint64_t h, uint64_t v) {
   return h ^ (h >> 32);
 }
 
+inline uint64_t mixBox(uint64_t h, int x0, int y0, int x1, int y1) {
+  h = mix64(h, uint64_t(uint32_t(x0)) << 32 | uint32_t(y0));
+  return mix64(h, uint64_t(uint32_t(x1)) << 32 | uint32_t(y1));
+}
+
 inline uint64_t mix64Bytes(uint64_t h, const void* data, size_t n) {
   const auto* p = static_cast<const uint8_t*>(data);
   if (n >= 64) {
@@ -145,6 +150,12 @@ void blendOverRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t d
 void blitBlendRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t dstPitch, int w, int h);
 bool blitBlendMatchesSdl();
 
+// Whether SDL's software renderer rasterises a textured triangle from its corners in whole pixels
+// and whole texels alone (cut toward zero), tried on `cases` random triangles moved within their
+// pixels and texels; the frame then keeps a part's raster while it breathes by less than a pixel.
+// The frame asks once, with a few cases.
+bool trianglesSnapToWholePixels(int cases);
+
 // What SDL's blended fill of one colour makes of every value of each channel below it (the fill
 // treats channels apart): asked from SDL once per colour, then looked up, or blended like a
 // picture of that colour where that gives the same for every value (checkFillTable).
@@ -190,8 +201,8 @@ struct SdlBackend::RectCopy {
 };
 
 // A one-quad draw that goes out as two triangles, as SDL rasterised them into the layer: kept by
-// the hash of its vertices, so a quad that moved by a hair but covers the same texels at the same
-// pixels counts as unchanged, and no triangle is rasterised twice.
+// what decides those pixels (corners in whole pixels and texels, colours, picture, clip), so a
+// quad that moved by a hair is neither rasterised again nor counted as changed.
 struct SdlBackend::TriangleCache {
   struct Part {
     PixelBox box;  // the triangle's pixels under the clip it was drawn with

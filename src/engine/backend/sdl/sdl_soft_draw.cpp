@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/backend/sdl/sdl_internal.h"
 
@@ -169,6 +170,82 @@ void SdlBackend::layerTriangle(SDL_Texture* copy, size_t first, const PixelBox& 
   blendOverRows(layer, layerPitch, to, pitch, box.x1 - box.x0, box.y1 - box.y0, additive);
 }
 
+bool trianglesSnapToWholePixels(int cases) {
+  constexpr int kSide = 64, kPicW = 24, kPicH = 20;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  SDL_Texture* pic = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPicW, kPicH) : nullptr;
+  uint32_t seed = 2024;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  auto unit = [&next] { return float(next() >> 8) / float(1u << 24); };
+  bool same = pic != nullptr;
+  if (same) {
+    std::vector<uint32_t> texels(size_t(kPicW) * kPicH);
+    for (uint32_t& t : texels) t = next() | 0xff000000u;
+    same = SDL_UpdateTexture(pic, nullptr, texels.data(), kPicW * 4) == 0;
+    SDL_SetTextureBlendMode(pic, SDL_BLENDMODE_NONE);
+  }
+  const size_t n = size_t(kSide) * kSide;
+  std::vector<uint32_t> first(n);
+  auto draw = [&](const SDL_Vertex* tri, uint32_t* out) {
+    std::memset(surface->pixels, 0, size_t(surface->pitch) * kSide);
+    SDL_RenderGeometry(r, pic, tri, 3, nullptr, 0);
+    SDL_RenderFlush(r);
+    for (int y = 0; y < kSide; ++y)
+      std::memcpy(out + size_t(y) * kSide, static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
+                  kSide * 4);
+  };
+  // A value moved elsewhere within the same whole step of 1 / scale.
+  auto within = [&unit](float v, float scale) {
+    const float at = std::floor(v * scale);
+    const float moved = (at + 0.02f + 0.96f * unit()) / scale;
+    return std::floor(moved * scale) == at ? moved : v;
+  };
+  for (int k = 0; k < cases && same; ++k) {
+    SDL_Vertex tri[3], moved[3];
+    for (SDL_Vertex& v : tri) {
+      v.position = {4.0f + unit() * (kSide - 8), 4.0f + unit() * (kSide - 8)};
+      v.tex_coord = {unit(), unit()};
+      v.color = k % 2 ? SDL_Color{255, 255, 255, 255} : SDL_Color{uint8_t(next()), uint8_t(next()), uint8_t(next()), 255};
+    }
+    for (int i = 0; i < 3; ++i) {
+      moved[i] = tri[i];
+      moved[i].position = {within(tri[i].position.x, 1), within(tri[i].position.y, 1)};
+      moved[i].tex_coord = {within(tri[i].tex_coord.x, kPicW), within(tri[i].tex_coord.y, kPicH)};
+    }
+    std::vector<uint32_t> second(n);
+    draw(tri, first.data());
+    draw(moved, second.data());
+    same = first == second;
+  }
+  if (r) SDL_DestroyRenderer(r);  // frees pic
+  if (surface) SDL_FreeSurface(surface);
+  return same;
+}
+
+namespace {
+
+// seed: the picture and the clip.
+uint64_t triangleKey(const SDL_Vertex (&tris)[2][3], int texW, int texH, uint64_t seed, uint64_t raw) {
+  // SDL's software renderer takes a textured triangle's corners at whole pixels and whole texels
+  // (both cut toward zero), so those and the colours decide what it rasterises: a part breathing
+  // by a fraction of a pixel needs no new raster until a corner crosses one.
+  uint64_t h = mix64(seed, uint64_t(uint32_t(texW)) << 32 | uint32_t(texH));
+  for (const auto& tri : tris)
+    for (const SDL_Vertex& v : tri) {
+      const float u = v.tex_coord.x * float(texW), w = v.tex_coord.y * float(texH);
+      // Corners are bounded already (kMaxCoord); texture coordinates may be anything.
+      if (!(std::fabs(u) < kMaxCoord && std::fabs(w) < kMaxCoord)) return mix64(raw, 0xbad);
+      h = mix64(h, uint64_t(uint32_t(int(v.position.x))) << 32 | uint32_t(int(v.position.y)));
+      h = mix64(h, uint64_t(uint32_t(int(u))) << 32 | uint32_t(int(w)));
+      h = mix64(h, uint64_t(v.color.r) | uint64_t(v.color.g) << 8 | uint64_t(v.color.b) << 16 |
+                       uint64_t(v.color.a) << 24);
+    }
+  return h;
+}
+
+}  // namespace
+
 SdlBackend::TriangleCache* SdlBackend::triangleCache(const Command& c, const PixelBox& clip, uint64_t raw) {
   if (!c.texture || !software_ || !ownSurface_ || !surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888)
     return nullptr;
@@ -178,14 +255,27 @@ SdlBackend::TriangleCache* SdlBackend::triangleCache(const Command& c, const Pix
     return nullptr;
   SDL_Texture* tex = sdlTextureOf(c.texture, this);
   if (!tex) return nullptr;
-  // The same quad under the same clip as last frame: the same pixels.
-  auto found = triangleCaches_.find(raw);
+  // A quad that is a turned copy goes to SDL as one (its pixels differ from its triangles'), even
+  // where it covers the same pixels as an earlier one that was not.
+  if (isTurnedPicture(q)) return nullptr;
+  // verts_ holds what submit hands SDL for this quad; the triangles are what submitSoftware
+  // makes of it.
+  SDL_Vertex tris[2][3];
+  for (int t = 0; t < 2; ++t) {
+    for (int k = 0; k < 3; ++k) tris[t][k] = verts_[size_t(q[t * 3 + k])];
+    nudgeOffUpright(tris[t]);
+  }
+  int texW = 0, texH = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+  const uint64_t seed = mixBox(mix64(0x7a12, c.textureSerial), clip.x0, clip.y0, clip.x1, clip.y1);
+  static const bool snaps = trianglesSnapToWholePixels(16);
+  const uint64_t key = snaps ? triangleKey(tris, texW, texH, seed, raw) : raw;
+  // The same texels at the same pixels under the same clip as last frame: the same pixels.
+  auto found = triangleCaches_.find(key);
   if (found != triangleCaches_.end()) {
     found->second->frame = cacheFrame_;
     return found->second.get();
   }
-  // verts_ holds what submit hands SDL for this quad; next, what submitSoftware makes of it.
-  if (isTurnedPicture(q)) return nullptr;  // a rotated copy
   SDL_Texture* copy = meshPicture(tex);
   if (!copy) return nullptr;
   std::unique_ptr<TriangleCache> cache;
@@ -197,10 +287,8 @@ SdlBackend::TriangleCache* SdlBackend::triangleCache(const Command& c, const Pix
   }
   uint64_t hash = mix64(0x7a11, c.textureSerial);
   for (int t = 0; t < 2; ++t) {
-    SDL_Vertex tri[3] = {verts_[size_t(q[t * 3])], verts_[size_t(q[t * 3 + 1])], verts_[size_t(q[t * 3 + 2])]};
-    nudgeOffUpright(tri);
     TriangleCache::Part& part = cache->parts[t];
-    part.box = rasterTriangle(copy, tri, clip);
+    part.box = rasterTriangle(copy, tris[t], clip);
     part.pixels.clear();
     hash = mix64(mix64(hash, uint64_t(uint32_t(part.box.x0)) << 32 | uint32_t(part.box.y0)),
                  uint64_t(uint32_t(part.box.x1)) << 32 | uint32_t(part.box.y1));
@@ -216,7 +304,7 @@ SdlBackend::TriangleCache* SdlBackend::triangleCache(const Command& c, const Pix
   cache->pixelsHash = hash;
   cache->frame = cacheFrame_;
   TriangleCache* out = cache.get();
-  triangleCaches_[raw] = std::move(cache);
+  triangleCaches_[key] = std::move(cache);
   return out;
 }
 
