@@ -227,6 +227,9 @@ class SdlBackend : public Backend, public Renderer {
   std::unordered_map<uint64_t, std::unique_ptr<TriangleCache>> triangleCaches_;
   std::vector<const TriangleCache*> commandCaches_;  // per command of this frame
   std::vector<std::unique_ptr<TriangleCache>> spareCaches_;
+  size_t trianglePixels_ = 0;  // held by triangleCaches_
+  // Lets go of the rasters last drawn before frame `before`, then of the oldest while over budget.
+  void dropTriangleCaches(unsigned long long before);
   unsigned long long cacheFrame_ = 0;
   bool splitsIntoQuads(int vertexCount, const int* indices, int indexCount) const;
   // Whether SDL's turned copy draws any quad of c.
@@ -241,6 +244,7 @@ class SdlBackend : public Backend, public Renderer {
     std::vector<int> match, tails, tailAt, prev;
     std::vector<size_t> order;
     std::vector<PixelBox> regions, scissors, pieces;
+    std::vector<std::pair<unsigned long long, uint64_t>> cacheUses;  // (last frame drawn, key)
   };
   mutable DiffScratch diff_;
   std::vector<SDL_Rect> presentRects_;

@@ -42,6 +42,10 @@ constexpr size_t kMaxUnderlays = 8;
 // Batches of up to this many quads are compared quad by quad (larger ones, such as particles, as
 // one: their many small regions would cost more to join than to redraw).
 constexpr int kMaxSplitQuads = 32;
+// Quad rasters are kept this many frames after their last use, and at most this many pixels of
+// them (4 MB).
+constexpr unsigned long long kTriangleFrames = 600;
+constexpr size_t kTrianglePixels = size_t(1) << 20;
 
 long long area(int x0, int y0, int x1, int y1) {
   return x1 > x0 && y1 > y0 ? (long long)(x1 - x0) * (long long)(y1 - y0) : 0;
@@ -309,14 +313,27 @@ void SdlBackend::buildItems() {
     group.end = uint32_t(commands_.size());
     items_.push_back(group);
   }
-  // Quads not drawn this frame let their pixels go.
-  for (auto it = triangleCaches_.begin(); it != triangleCaches_.end();) {
-    if (it->second->frame == cacheFrame_) {
-      ++it;
-      continue;
-    }
+  // A breathing part comes back to the same pixels every breath: rasters stay a while after their
+  // last use, within a budget.
+  if (cacheFrame_ % 60 == 0 || trianglePixels_ > kTrianglePixels) dropTriangleCaches(cacheFrame_ - std::min(cacheFrame_, kTriangleFrames));
+}
+
+void SdlBackend::dropTriangleCaches(unsigned long long before) {
+  auto drop = [this](decltype(triangleCaches_)::iterator it) {
+    for (const TriangleCache::Part& p : it->second->parts) trianglePixels_ -= p.pixels.size();
     if (spareCaches_.size() < 16) spareCaches_.push_back(std::move(it->second));  // its buffers serve again
-    it = triangleCaches_.erase(it);
+    return triangleCaches_.erase(it);
+  };
+  for (auto it = triangleCaches_.begin(); it != triangleCaches_.end();) it = it->second->frame < before ? drop(it) : std::next(it);
+  if (trianglePixels_ <= kTrianglePixels) return;
+  // Still over: the least recently drawn go first.
+  auto& byUse = diff_.cacheUses;
+  byUse.clear();
+  for (const auto& [key, cache] : triangleCaches_) byUse.push_back({cache->frame, key});
+  std::sort(byUse.begin(), byUse.end());
+  for (const auto& [frame, key] : byUse) {
+    if (trianglePixels_ <= kTrianglePixels / 2 || frame == cacheFrame_) break;
+    drop(triangleCaches_.find(key));
   }
 }
 

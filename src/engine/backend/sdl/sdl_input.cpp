@@ -210,6 +210,7 @@ void SdlBackend::enterForeground() {
 
 void SdlBackend::lowMemory() {
   size_t n = TextureCache::getInstance()->removeUnusedTextures();
+  dropTriangleCaches(cacheFrame_);  // all but the last frame's quads
   logWarn(kTag, "the system is short of memory: " + std::to_string(n) + " unused pictures let go");
 }
 
@@ -228,6 +229,7 @@ void SdlBackend::resizeFrame(int w, int h) {
   dropMeshLayer();
   triangleCaches_.clear();
   spareCaches_.clear();
+  trianglePixels_ = 0;
   // Our own frame takes the new size; pictures resampled for the old frame go.
   if (ownSurface_ && !resizeOwnSurface(w, h)) return;
   if (x11_ && !x11_->resize(w, h)) {

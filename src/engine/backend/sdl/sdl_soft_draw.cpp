@@ -300,6 +300,7 @@ SdlBackend::TriangleCache* SdlBackend::triangleCache(const Command& c, const Pix
       std::memcpy(&part.pixels[size_t(y - part.box.y0) * w], layer + size_t(y) * layerPitch + size_t(part.box.x0),
                   w * 4);
     hash = mix64Bytes(hash, part.pixels.data(), part.pixels.size() * 4);
+    trianglePixels_ += part.pixels.size();
   }
   cache->pixelsHash = hash;
   cache->frame = cacheFrame_;
