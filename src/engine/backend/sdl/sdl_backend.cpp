@@ -381,17 +381,14 @@ void SdlBackend::runLoop() {
   const double freq = double(SDL_GetPerformanceFrequency());
   auto now = [freq] { return double(SDL_GetPerformanceCounter()) / freq; };
   double next = now();
-  bool pumped = false;  // the wait just looked at the queue and found it empty
-  while ((pumped || pumpEvents()) && !d->isEndRequested()) {
-    pumped = false;
+  while (pumpEvents() && !d->isEndRequested()) {
     double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60.0;
     double t = now();
-    // Less than a millisecond early counts as due: the wait below is in whole milliseconds.
+    // Less than a millisecond early counts as due: the sleep below is in whole milliseconds.
     if (t + 0.001 < next) {
-      // Sleep until the frame is due or an event comes; an event is handled as it arrives.
-      SDL_Event e;
-      if (SDL_WaitEventTimeout(&e, int((next - t) * 1000.0))) handleEvent(e);
-      else pumped = !quit_;
+      // Sleep until the frame is due. What came meanwhile is handled just before it, the first
+      // moment it can show: waking for each pointer move would double the wake-ups of a drag.
+      SDL_Delay(Uint32((next - t) * 1000.0));
       continue;
     }
     if (backgrounded_) {
