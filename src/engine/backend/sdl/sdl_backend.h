@@ -157,7 +157,7 @@ class SdlBackend : public Backend, public Renderer {
   // In the background (minimised, or the phone's app behind another): no frames, audio paused.
   bool isInBackground() const { return backgrounded_; }
   // Runs Director::mainLoop every frame interval (1/60 s) until the window closes or the director
-  // is asked to end, sleeping between frames until the next one is due or an event comes.
+  // is asked to end, sleeping between frames; events are handled just before each frame.
   void runLoop();
   // Runs before each frame of runLoop (a recording moves its virtual clock one frame on).
   void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
