@@ -369,8 +369,10 @@ Vec2 SdlBackend::designToPixel(float x, float y) const {
 
 bool SdlBackend::pumpEvents() {
   if (!videoInit_) return !quit_;
+  // One look at the system's queue (each SDL_PollEvent would read the display connection again).
+  SDL_PumpEvents();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) handleEvent(e);
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handleEvent(e);
   return !quit_;
 }
 

@@ -61,7 +61,7 @@ constexpr int kSettleMs = 250;
 struct SharedImage {
   XShmSegmentInfo shm{};
   XImage* image = nullptr;
-  int outstanding = 0;  // regions sent from it whose completion has not come yet
+  int outstanding = 0;  // frames sent from it whose completion has not come yet
 };
 
 struct X11Present::State {
@@ -216,16 +216,23 @@ bool X11Present::show(const uint32_t* frame, size_t pitch, const SDL_Rect* rects
   s.settle(img);
   const size_t linePixels = size_t(img.image->bytes_per_line) / 4;
   auto* image = reinterpret_cast<uint32_t*>(img.image->data);
-  for (int i = 0; i < count; ++i) {
-    const int x0 = std::max(0, rects[i].x), y0 = std::max(0, rects[i].y);
-    const int x1 = std::min(s.width, rects[i].x + rects[i].w), y1 = std::min(s.height, rects[i].y + rects[i].h);
-    if (x1 <= x0 || y1 <= y0) continue;
+  auto inside = [&s](const SDL_Rect& r, int& x0, int& y0, int& x1, int& y1) {
+    x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+    x1 = std::min(s.width, r.x + r.w), y1 = std::min(s.height, r.y + r.h);
+    return x1 > x0 && y1 > y0;
+  };
+  int last = -1;
+  for (int i = 0, x0, y0, x1, y1; i < count; ++i)
+    if (inside(rects[i], x0, y0, x1, y1)) last = i;
+  for (int i = 0, x0, y0, x1, y1; i <= last; ++i) {
+    if (!inside(rects[i], x0, y0, x1, y1)) continue;
     for (int y = y0; y < y1; ++y)
       std::memcpy(image + size_t(y) * linePixels + size_t(x0), frame + size_t(y) * pitch + size_t(x0),
                   size_t(x1 - x0) * 4);
-    XShmPutImage(s.display, s.window, s.gc, img.image, x0, y0, x0, y0, unsigned(x1 - x0), unsigned(y1 - y0), True);
-    ++img.outstanding;
+    // The server reads requests in order: the last one's "done" says the image is free again.
+    XShmPutImage(s.display, s.window, s.gc, img.image, x0, y0, x0, y0, unsigned(x1 - x0), unsigned(y1 - y0), i == last);
   }
+  if (last >= 0) ++img.outstanding;
   XFlush(s.display);
   return true;
 }
