@@ -379,6 +379,7 @@ class SdlBackend : public Backend, public Renderer {
   Color4B lastClear_;
   float lastScale_ = 0, lastBarX_ = 0;
   PixelBox limit_;                       // the region being redrawn
+  std::vector<PixelBox> lastRegions_;    // the last frame's, when drawn in regions
   std::vector<PixelBox> presentBoxes_;   // regions drawn since the last present
   bool presentAll_ = true;
   std::unique_ptr<X11Present> x11_;      // software window on X11: shows frames itself

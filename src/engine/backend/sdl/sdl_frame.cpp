@@ -591,7 +591,20 @@ void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& k
     redrawOver(*base_, region);
     return;
   }
-  // None holds: the items below the lowest one that changed near the region make a new one.
+  // None holds. A region that was not redrawn in about the same place last frame has moved (an
+  // aim being dragged): an underlay made for it would not serve again.
+  auto samePlace = [&region](const PixelBox& r) {
+    const PixelBox both = r.intersect(region);
+    PixelBox either = r;
+    either.add(region);
+    return 5 * area(both.x0, both.y0, both.x1, both.y1) >= 4 * area(either.x0, either.y0, either.x1, either.y1);
+  };
+  if (std::none_of(lastRegions_.begin(), lastRegions_.end(), samePlace)) {
+    if (baseReady_) redrawOver(*base_, region);
+    else replay(region, false);
+    return;
+  }
+  // The items below the lowest one that changed near the region make a new one.
   const PixelBox grown = PixelBox{region.x0 - kUnderlayMargin, region.y0 - kUnderlayMargin,
                                   region.x1 + kUnderlayMargin, region.y1 + kUnderlayMargin}
                              .intersect(frameBox());
@@ -672,6 +685,7 @@ void SdlBackend::endFrame() {
     if (!whole && regions.empty()) {
       // Nothing changed: the frame holds these pixels already.
       redrawn_.clear();
+      lastRegions_.clear();
       lastItems_.swap(items_);
       return;
     }
@@ -690,6 +704,8 @@ void SdlBackend::endFrame() {
     }
     if (redrawCheck_) checkRedraw();
   }
+  if (whole) lastRegions_.clear();
+  else lastRegions_.assign(regions.begin(), regions.end());
   ++framesDrawn_;
   forceFull_ = false;
   lastScale_ = scale_;
