@@ -1,5 +1,5 @@
 // The software window on X11 shows exactly the frame it drew: whole at first, then only the
-// regions a change redrew, read back from the X server itself.
+// regions a change redrew, then whole again at a new size, read back from the X server itself.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -25,13 +25,13 @@ namespace {
 constexpr int kW = 360, kH = 640;
 
 // The window's pixels as the server holds them, RGB, rows top to bottom.
-std::vector<uint8_t> windowPixels(Display* display, Window window) {
+std::vector<uint8_t> windowPixels(Display* display, Window window, int w, int h) {
   std::vector<uint8_t> rgb;
-  XImage* image = XGetImage(display, window, 0, 0, kW, kH, AllPlanes, ZPixmap);
+  XImage* image = XGetImage(display, window, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
   if (!image) return rgb;
-  rgb.reserve(size_t(kW) * kH * 3);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
+  rgb.reserve(size_t(w) * size_t(h) * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
       const unsigned long p = XGetPixel(image, x, y);
       rgb.push_back(uint8_t(p >> 16));
       rgb.push_back(uint8_t(p >> 8));
@@ -49,9 +49,9 @@ std::vector<uint8_t> rgbOf(const std::vector<uint8_t>& rgba) {
 }
 
 // The presenter speaks to the server on a connection of its own: wait until what it sent shows.
-bool showsSoon(Display* display, Window window, const std::vector<uint8_t>& want) {
+bool showsSoon(Display* display, Window window, const std::vector<uint8_t>& want, int w = kW, int h = kH) {
   for (int i = 0; i < 200; ++i) {
-    if (windowPixels(display, window) == want) return true;
+    if (windowPixels(display, window, w, h) == want) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
@@ -96,6 +96,18 @@ TEST(SoftwareWindow, ShowsTheFrameItDrewWholeAndInParts) {
   EXPECT_LT(backend->lastRedrawnFraction(), 0.2);
   EXPECT_NE(moved, first);
   EXPECT_TRUE(showsSoon(display, info.info.x11.window, moved)) << "the window shows the partial frame";
+
+  // A new size: the frame moves to a new shared image and is shown whole.
+  SDL_SetWindowSize(backend->window(), 300, 520);
+  for (int i = 0; i < 200 && backend->frameWidth() != 300; ++i) {
+    backend->pumpEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(backend->frameWidth(), 300);
+  ASSERT_EQ(backend->frameHeight(), 520);
+  const std::vector<uint8_t> resized = frame();
+  ASSERT_EQ(resized.size(), size_t(300) * 520 * 3);
+  EXPECT_TRUE(showsSoon(display, info.info.x11.window, resized, 300, 520)) << "the resized frame is shown whole";
 
   XCloseDisplay(display);
   d->reset();

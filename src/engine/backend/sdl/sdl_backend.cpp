@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #if defined(__linux__) && !defined(__ANDROID__)
 #include <dlfcn.h>
@@ -163,7 +164,13 @@ bool SdlBackend::openSoftwareWindow(const std::string& title, std::string* error
     setError(error, std::string("cannot open a window: ") + SDL_GetError());
     return false;
   }
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  // On X11 the frame is drawn straight into the image the server shows.
+  x11_ = X11Present::create(window_, width_, height_);
+  if (x11_)
+    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(x11_->pixels(), width_, height_, 32, int(x11_->pitch() * 4),
+                                                  SDL_PIXELFORMAT_ARGB8888);
+  else
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_) {
     setError(error, std::string("cannot create the software renderer: ") + SDL_GetError());
@@ -173,23 +180,71 @@ bool SdlBackend::openSoftwareWindow(const std::string& title, std::string* error
   software_ = true;
   ownSurface_ = true;
   partial_ = true;
-  x11_ = X11Present::create(window_, width_, height_);
   return true;
+}
+
+namespace {
+
+// Gives a the pixels of b and b those of a, each with what says who frees them.
+void swapPixels(SDL_Surface* a, SDL_Surface* b) {
+  constexpr Uint32 kOwnership = SDL_PREALLOC | SDL_SIMD_ALIGNED;
+  std::swap(a->pixels, b->pixels);
+  std::swap(a->pitch, b->pitch);
+  std::swap(a->w, b->w);
+  std::swap(a->h, b->h);
+  const Uint32 fa = a->flags & kOwnership, fb = b->flags & kOwnership;
+  a->flags = (a->flags & ~kOwnership) | fb;
+  b->flags = (b->flags & ~kOwnership) | fa;
+}
+
+}  // namespace
+
+void SdlBackend::leaveSharedImage() {
+  if (!x11_) return;
+  // The frame moves to pixels of its own, with what it shows, before the image goes.
+  SDL_RenderFlush(renderer_);
+  x11_->waitUntilRead();
+  if (SDL_Surface* own = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    for (int y = 0; y < surface_->h; ++y)
+      std::memcpy(static_cast<uint8_t*>(own->pixels) + size_t(y) * size_t(own->pitch),
+                  static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch),
+                  size_t(surface_->w) * 4);
+    swapPixels(surface_, own);
+    SDL_FreeSurface(own);  // the image's pixels stay the image's
+    SDL_SetClipRect(surface_, nullptr);
+    x11_.reset();
+  } else {
+    // No memory for a copy: keep drawing into the image and show it through SDL.
+    sharedOrphan_ = std::move(x11_);
+  }
+  forceFull_ = true;
 }
 
 bool SdlBackend::resizeOwnSurface(int w, int h) {
   // The software renderer draws into the surface it was made for, and a new renderer would lose
   // every picture made with it: the surface keeps its place and takes the new pixels.
+  SDL_RenderFlush(renderer_);
+  if (x11_) {
+    if (x11_->resize(w, h)) {
+      SDL_Surface* image =
+          SDL_CreateRGBSurfaceWithFormatFrom(x11_->pixels(), w, h, 32, int(x11_->pitch() * 4), SDL_PIXELFORMAT_ARGB8888);
+      if (image) {
+        swapPixels(surface_, image);
+        SDL_FreeSurface(image);  // the old pixels: the old image's (gone) or the frame's own
+        SDL_SetClipRect(surface_, nullptr);
+        SDL_RenderSetViewport(renderer_, nullptr);
+        return true;
+      }
+    }
+    logWarn(kTag, "frame " + std::to_string(w) + "x" + std::to_string(h) + ": no shared image of that size; SDL shows the frames");
+    leaveSharedImage();
+  }
   SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!fresh) {
     logWarn(kTag, "frame " + std::to_string(w) + "x" + std::to_string(h) + ": " + SDL_GetError());
     return false;
   }
-  SDL_RenderFlush(renderer_);
-  std::swap(surface_->pixels, fresh->pixels);
-  std::swap(surface_->pitch, fresh->pitch);
-  std::swap(surface_->w, fresh->w);
-  std::swap(surface_->h, fresh->h);
+  swapPixels(surface_, fresh);
   SDL_SetClipRect(surface_, nullptr);
   SDL_FreeSurface(fresh);  // the old pixels
   SDL_RenderSetViewport(renderer_, nullptr);  // the renderer's output is the new size
@@ -230,8 +285,9 @@ SdlBackend::~SdlBackend() {
   if (fillProbe_) SDL_DestroyRenderer(fillProbe_);
   if (fillProbeSurface_) SDL_FreeSurface(fillProbeSurface_);
   if (renderer_) SDL_DestroyRenderer(renderer_);  // frees every texture made with it
-  if (surface_) SDL_FreeSurface(surface_);
+  if (surface_) SDL_FreeSurface(surface_);  // not the shared image's pixels
   x11_.reset();  // lets go of its image before the window goes
+  sharedOrphan_.reset();
   if (window_) SDL_DestroyWindow(window_);
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }

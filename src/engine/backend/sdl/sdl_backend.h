@@ -196,6 +196,7 @@ class SdlBackend : public Backend, public Renderer {
   // A new frame size in pixels: the frame-sized layers go, the director re-lays the view.
   void resizeFrame(int width, int height);
   // The software window's own frame at a new size, under the same renderer (its pictures stay).
+  // The frame's pixels take the new size (the shared image's, when the frame is in one).
   bool resizeOwnSurface(int width, int height);
   // The black bars beside a frame wider than the design (sdl_input.cpp too: part of the view rule).
   void drawSideBars();
@@ -382,7 +383,12 @@ class SdlBackend : public Backend, public Renderer {
   std::vector<PixelBox> lastRegions_;    // the last frame's, when drawn in regions
   std::vector<PixelBox> presentBoxes_;   // regions drawn since the last present
   bool presentAll_ = true;
-  std::unique_ptr<X11Present> x11_;      // software window on X11: shows frames itself
+  // Software window on X11: the frame's pixels are its shared image, which it shows itself.
+  std::unique_ptr<X11Present> x11_;
+  // Moves the frame out of the shared image (into pixels of its own) and lets the image go; from
+  // then on SDL's window surface shows the frames.
+  void leaveSharedImage();
+  std::unique_ptr<X11Present> sharedOrphan_;  // an image left, still holding the frame's pixels
   std::vector<Box> redrawn_;
   unsigned long long framesDrawn_ = 0, framesPresented_ = 0;
   bool redrawCheck_ = false;

@@ -691,6 +691,7 @@ void SdlBackend::endFrame() {
     }
   }
   redrawn_.clear();
+  if (x11_) x11_->waitUntilRead();  // the frame is the image the server may still be reading
   if (whole) {
     replay(frameBox(), true);
     presentAll_ = true;
@@ -1009,13 +1010,13 @@ void SdlBackend::presentWindowSurface() {
   }
   if (rects.empty()) return;
   if (x11_) {
-    if (x11_->show(static_cast<const uint32_t*>(surface_->pixels), size_t(surface_->pitch / 4), rects.data(),
-                   int(rects.size()))) {
+    if (x11_->show(rects.data(), int(rects.size()))) {
       ++framesPresented_;
       return;
     }
     logWarn(kTag, "the display stopped taking the shared image; SDL shows the frames from now on");
-    x11_.reset();
+    leaveSharedImage();
+    rects.assign(1, SDL_Rect{0, 0, width_, height_});
   }
   SDL_Surface* shown = SDL_GetWindowSurface(window_);
   if (!shown) {

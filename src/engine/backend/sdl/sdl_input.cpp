@@ -232,10 +232,6 @@ void SdlBackend::resizeFrame(int w, int h) {
   trianglePixels_ = 0;
   // Our own frame takes the new size; pictures resampled for the old frame go.
   if (ownSurface_ && !resizeOwnSurface(w, h)) return;
-  if (x11_ && !x11_->resize(w, h)) {
-    logWarn(kTag, "frame " + std::to_string(w) + "x" + std::to_string(h) + ": no shared image of that size; SDL shows the frames");
-    x11_.reset();
-  }
   covers_.clear();
   resampled_.clear();
   sampleMaps_.clear();

@@ -72,13 +72,13 @@ struct X11Present::State {
   int depth = 0;
   int completion = 0;  // the event type of "the server has read the image"
   int width = 0, height = 0;
-  // Two images taken in turn: the one written now was last sent two frames ago, and the server's
-  // "done" for it has normally been read already, so no frame waits for an answer.
-  SharedImage images[2];
-  int next = 0;
+  // The frame itself: drawn into between frames, read by the server after each put. Its "done"
+  // has normally come long before the next frame draws. (Held by pointer: Xlib keeps the address
+  // of its segment's description.)
+  std::unique_ptr<SharedImage> image = std::make_unique<SharedImage>();
 
   ~State() {
-    for (SharedImage& i : images) drop(i);
+    drop(*image);
     if (gc) XFreeGC(display, gc);
     if (display) {
       XCloseDisplay(display);
@@ -93,8 +93,7 @@ struct X11Present::State {
       XNextEvent(display, &e);
       if (e.type != completion) continue;
       const auto& done = reinterpret_cast<const XShmCompletionEvent&>(e);
-      for (SharedImage& i : images)
-        if (i.image && i.shm.shmseg == done.shmseg && i.outstanding > 0) --i.outstanding;
+      if (image->image && image->shm.shmseg == done.shmseg && image->outstanding > 0) --image->outstanding;
     }
   }
 
@@ -128,7 +127,6 @@ struct X11Present::State {
   }
 
   bool make(SharedImage& i, int w, int h) {
-    drop(i);
     i.image = XShmCreateImage(display, visual, unsigned(depth), ZPixmap, nullptr, &i.shm, unsigned(w), unsigned(h));
     if (!i.image) return false;
     auto fail = [&] {
@@ -153,12 +151,12 @@ struct X11Present::State {
     return true;
   }
 
-  bool makeImages(int w, int h) {
-    for (SharedImage& i : images)
-      if (!make(i, w, h)) {
-        for (SharedImage& j : images) drop(j);
-        return false;
-      }
+  // A new image of w x h; the old one stays when none can be made.
+  bool makeImage(int w, int h) {
+    auto fresh = std::make_unique<SharedImage>();
+    if (!make(*fresh, w, h)) return false;
+    drop(*image);
+    image = std::move(fresh);
     width = w;
     height = h;
     return true;
@@ -198,24 +196,31 @@ std::unique_ptr<X11Present> X11Present::create(SDL_Window* window, int width, in
   }
   s->gc = XCreateGC(s->display, s->window, 0, nullptr);
   s->completion = XShmGetEventBase(s->display) + ShmCompletion;
-  if (!s->gc || !s->makeImages(width, height)) {
+  if (!s->gc || !s->makeImage(width, height)) {
     logInfo(kTag, "frames go through SDL's window surface: the display refused a shared image");
     return nullptr;
   }
   return std::unique_ptr<X11Present>(new X11Present(std::move(s)));
 }
 
-bool X11Present::resize(int width, int height) { return s_->makeImages(width, height); }
+bool X11Present::resize(int width, int height) {
+  s_->settle(*s_->image);
+  return s_->makeImage(width, height);
+}
 
-bool X11Present::show(const uint32_t* frame, size_t pitch, const SDL_Rect* rects, int count) {
+uint32_t* X11Present::pixels() const { return reinterpret_cast<uint32_t*>(s_->image->image->data); }
+
+size_t X11Present::pitch() const { return size_t(s_->image->image->bytes_per_line) / 4; }
+
+void X11Present::waitUntilRead() {
+  s_->takeAnswers(QueuedAlready);
+  s_->settle(*s_->image);
+}
+
+bool X11Present::show(const SDL_Rect* rects, int count) {
   State& s = *s_;
-  SharedImage& img = s.images[s.next];
+  SharedImage& img = *s.image;
   if (!img.image || refused(s.display)) return false;
-  s.next ^= 1;
-  s.takeAnswers(QueuedAlready);
-  s.settle(img);
-  const size_t linePixels = size_t(img.image->bytes_per_line) / 4;
-  auto* image = reinterpret_cast<uint32_t*>(img.image->data);
   auto inside = [&s](const SDL_Rect& r, int& x0, int& y0, int& x1, int& y1) {
     x0 = std::max(0, r.x), y0 = std::max(0, r.y);
     x1 = std::min(s.width, r.x + r.w), y1 = std::min(s.height, r.y + r.h);
@@ -224,14 +229,10 @@ bool X11Present::show(const uint32_t* frame, size_t pitch, const SDL_Rect* rects
   int last = -1;
   for (int i = 0, x0, y0, x1, y1; i < count; ++i)
     if (inside(rects[i], x0, y0, x1, y1)) last = i;
-  for (int i = 0, x0, y0, x1, y1; i <= last; ++i) {
-    if (!inside(rects[i], x0, y0, x1, y1)) continue;
-    for (int y = y0; y < y1; ++y)
-      std::memcpy(image + size_t(y) * linePixels + size_t(x0), frame + size_t(y) * pitch + size_t(x0),
-                  size_t(x1 - x0) * 4);
+  for (int i = 0, x0, y0, x1, y1; i <= last; ++i)
     // The server reads requests in order: the last one's "done" says the image is free again.
-    XShmPutImage(s.display, s.window, s.gc, img.image, x0, y0, x0, y0, unsigned(x1 - x0), unsigned(y1 - y0), i == last);
-  }
+    if (inside(rects[i], x0, y0, x1, y1))
+      XShmPutImage(s.display, s.window, s.gc, img.image, x0, y0, x0, y0, unsigned(x1 - x0), unsigned(y1 - y0), i == last);
   if (last >= 0) ++img.outstanding;
   XFlush(s.display);
   return true;
@@ -248,7 +249,10 @@ X11Present::X11Present(std::unique_ptr<State> state) : s_(std::move(state)) {}
 X11Present::~X11Present() = default;
 std::unique_ptr<X11Present> X11Present::create(SDL_Window*, int, int) { return nullptr; }
 bool X11Present::resize(int, int) { return false; }
-bool X11Present::show(const uint32_t*, size_t, const SDL_Rect*, int) { return false; }
+uint32_t* X11Present::pixels() const { return nullptr; }
+size_t X11Present::pitch() const { return 0; }
+void X11Present::waitUntilRead() {}
+bool X11Present::show(const SDL_Rect*, int) { return false; }
 
 }  // namespace hx
 

@@ -1,8 +1,8 @@
 #pragma once
-// Shows regions of the software frame in an X11 window through a shared-memory image, on a display
-// connection of its own. SDL's window surface waits for the server to answer after every frame;
-// here a frame costs a copy and one message, and the server's "done" is only read before the next
-// copy into the image it may still be reading.
+// Shows regions of the software frame in an X11 window through a shared-memory image that is the
+// frame itself, on a display connection of its own. SDL's window surface waits for the server to
+// answer after every frame and copies the frame; here a frame costs one message, and the server's
+// "done" is only looked for before the next frame draws into the image.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,10 +21,17 @@ class X11Present {
   X11Present(const X11Present&) = delete;
   X11Present& operator=(const X11Present&) = delete;
 
-  // Copies count rectangles of frame (ARGB8888, pitch in pixels, width x height as last made) to
-  // the window. False when the server refused the image: the caller shows frames another way.
-  bool show(const uint32_t* frame, size_t pitch, const SDL_Rect* rects, int count);
-  // A new frame size. False when no image of that size can be made.
+  // The frame's pixels (ARGB8888, the alpha byte unseen; pitch in pixels), width x height as last
+  // made. They stay put until resize or the end of this object.
+  uint32_t* pixels() const;
+  size_t pitch() const;
+  // Before drawing into the pixels: until the server has read the last frame shown, they wait.
+  void waitUntilRead();
+  // Shows count rectangles of the frame in the window. False when the server refused the image:
+  // the caller copies the pixels away and shows frames another way.
+  bool show(const SDL_Rect* rects, int count);
+  // A new frame size (the pixels move; what they showed is gone). False when no image of that
+  // size can be made: the old one stays.
   bool resize(int width, int height);
 
  private:
