@@ -43,9 +43,9 @@ constexpr size_t kMaxUnderlays = 8;
 // one: their many small regions would cost more to join than to redraw).
 constexpr int kMaxSplitQuads = 32;
 // Quad rasters are kept this many frames after their last use, and at most this many pixels of
-// them (4 MB).
+// them (8 MB; level 1's bear and chef come back to 1.3 million pixels of them breath after breath).
 constexpr unsigned long long kTriangleFrames = 600;
-constexpr size_t kTrianglePixels = size_t(1) << 20;
+constexpr size_t kTrianglePixels = size_t(1) << 21;
 
 long long area(int x0, int y0, int x1, int y1) {
   return x1 > x0 && y1 > y0 ? (long long)(x1 - x0) * (long long)(y1 - y0) : 0;
