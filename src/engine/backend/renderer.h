@@ -11,6 +11,15 @@ namespace hx {
 class GpuTexture {
  public:
   virtual ~GpuTexture() = default;
+  // Which backend made it (the address of a tag of that backend's own): the backend finds its own
+  // textures among the ones it is handed without a type query on every draw.
+  const void* maker() const { return maker_; }
+
+ protected:
+  explicit GpuTexture(const void* maker = nullptr) : maker_(maker) {}
+
+ private:
+  const void* maker_;
 };
 
 struct Vertex {

@@ -92,7 +92,7 @@ void SdlBackend::drawTriangles(const GpuTexture* texture, const Vertex* vertices
   c.blend = blend;
   c.texture = texture;
   if (texture) {
-    auto* st = dynamic_cast<const SdlTexture*>(texture);
+    const SdlTexture* st = SdlTexture::of(texture);
     c.textureSerial = st ? st->serial() : uint64_t(reinterpret_cast<uintptr_t>(texture));
     if (st) c.texW = st->width(), c.texH = st->height();
   }

@@ -29,7 +29,8 @@ class SdlTexture : public GpuTexture {
  public:
   SdlTexture(SDL_Texture* texture, const SdlBackend* owner, std::weak_ptr<int> alive, int w, int h,
              PictureInfo info = {})
-      : texture_(texture), owner_(owner), alive_(std::move(alive)), width_(w), height_(h), info_(info),
+      : GpuTexture(&kMaker),
+        texture_(texture), owner_(owner), alive_(std::move(alive)), width_(w), height_(h), info_(info),
         serial_(nextSerial()) {
     info_.serial = serial_;
     SDL_SetTextureUserData(texture_, &info_);
@@ -45,8 +46,13 @@ class SdlTexture : public GpuTexture {
   int height() const { return height_; }
   // Unique for the program's life: a new picture at a freed one's address is still a new picture.
   uint64_t serial() const { return serial_; }
+  // t as an SDL texture, or null when another backend made it.
+  static const SdlTexture* of(const GpuTexture* t) {
+    return t && t->maker() == &kMaker ? static_cast<const SdlTexture*>(t) : nullptr;
+  }
 
  private:
+  static inline const char kMaker = 0;
   static uint64_t nextSerial() {
     static uint64_t n = 0;
     return ++n;
@@ -103,7 +109,7 @@ inline uint64_t mix64Bytes(uint64_t h, const void* data, size_t n) {
 
 // The SDL texture of one of this backend's pictures; null for another backend's or a closed one's.
 inline SDL_Texture* sdlTextureOf(const GpuTexture* t, const SdlBackend* self) {
-  auto* st = dynamic_cast<const SdlTexture*>(t);
+  const SdlTexture* st = SdlTexture::of(t);
   if (!st || st->owner() != self || !st->isAlive()) return nullptr;
   return st->get();
 }
