@@ -439,7 +439,7 @@ void SdlBackend::runLoop() {
   const double freq = double(SDL_GetPerformanceFrequency());
   auto now = [freq] { return double(SDL_GetPerformanceCounter()) / freq; };
   double next = now();
-  while (pumpEvents() && !d->isEndRequested()) {
+  while (!d->isEndRequested()) {
     double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60.0;
     double t = now();
     // Less than a millisecond early counts as due: the sleep below is in whole milliseconds.
@@ -449,6 +449,7 @@ void SdlBackend::runLoop() {
       SDL_Delay(Uint32((next - t) * 1000.0));
       continue;
     }
+    if (!pumpEvents() || d->isEndRequested()) break;
     if (backgrounded_) {
       // Nothing to draw or update: sleep until the system sends something (the foreground).
       SDL_WaitEventTimeout(nullptr, 250);
