@@ -400,9 +400,8 @@ class SdlBackend : public Backend, public Renderer {
   std::vector<std::unique_ptr<Underlay>> underlays_;
   std::vector<uint32_t> underlaySaved_;
   std::unique_ptr<Underlay> base_;
-  bool baseReady_ = false, preferBase_ = false;
+  bool baseReady_ = false;
   unsigned long long baseBuiltAt_ = 0;
-  unsigned frameUnderlayBuilds_ = 0, frameUnderlayHits_ = 0, lastUnderlayBuilds_ = 0, lastUnderlayHits_ = 0;
   unsigned long long underlayUses_ = 0, underlayHits_ = 0;
   bool underlaysOn_ = true;
   struct CoverCache;

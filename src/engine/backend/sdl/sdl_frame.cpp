@@ -575,20 +575,17 @@ void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& k
     return;
   }
   ++underlayUses_;
+  // From the frame-wide underlay of the items unchanged everywhere, or from nothing.
+  auto fromBase = [&] {
+    if (baseReady_) redrawOver(*base_, region);
+    else replay(region, false);
+  };
   for (auto& u : underlays_) {
     const PixelBox& b = u->box;
     if (b.x0 > region.x0 || b.y0 > region.y0 || b.x1 < region.x1 || b.y1 < region.y1) continue;
     if (u->items > items_.size() || underlayHash(b, u->items) != u->hash) continue;
-    ++frameUnderlayHits_;
     u->lastUse = underlayUses_;
     redrawOver(*u, region);
-    return;
-  }
-  // Regions that move from frame to frame (a swept aim) would build underlays nobody uses again:
-  // while last frame's went unused, they start from the frame-wide one of the items unchanged
-  // everywhere.
-  if (baseReady_ && preferBase_) {
-    redrawOver(*base_, region);
     return;
   }
   // None holds. A region that was not redrawn in about the same place last frame has moved (an
@@ -600,8 +597,7 @@ void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& k
     return 5 * area(both.x0, both.y0, both.x1, both.y1) >= 4 * area(either.x0, either.y0, either.x1, either.y1);
   };
   if (std::none_of(lastRegions_.begin(), lastRegions_.end(), samePlace)) {
-    if (baseReady_) redrawOver(*base_, region);
-    else replay(region, false);
+    fromBase();
     return;
   }
   // The items below the lowest one that changed near the region make a new one.
@@ -612,9 +608,7 @@ void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& k
   uint32_t lowest = 0;
   while (lowest < items_.size() && (kept[lowest] || items_[lowest].box.intersect(grown).empty())) ++lowest;
   if (lowest == 0 || lowest == items_.size() || 4 * area(grown.x0, grown.y0, grown.x1, grown.y1) > frameArea) {
-    // Too large for an underlay of its own (a long aiming line): the frame-wide one, if any.
-    if (baseReady_) redrawOver(*base_, region);
-    else replay(region, false);
+    fromBase();  // too large for an underlay of its own (a long aiming line)
     return;
   }
   long long held = area(grown.x0, grown.y0, grown.x1, grown.y1);
@@ -638,15 +632,10 @@ void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& k
     std::memcpy(&underlaySaved_[size_t(y - grown.y0) * w], px + size_t(y) * pitch + size_t(grown.x0), w * 4);
   replay(region, false, 0, u.get());
   underlays_.push_back(std::move(u));
-  ++frameUnderlayBuilds_;
 }
 
 void SdlBackend::prepareBase(const std::vector<char>& kept) {
   baseReady_ = false;
-  preferBase_ = lastUnderlayBuilds_ > lastUnderlayHits_;
-  lastUnderlayBuilds_ = frameUnderlayBuilds_;
-  lastUnderlayHits_ = frameUnderlayHits_;
-  frameUnderlayBuilds_ = frameUnderlayHits_ = 0;
   if (!underlaysOn_ || !ownSurface_ || !surface_) return;
   uint32_t unchanged = 0;  // the items below the lowest one that changed anywhere
   while (unchanged < items_.size() && kept[unchanged]) ++unchanged;

@@ -186,7 +186,7 @@ bool trianglesSnapToWholePixels(int cases) {
     SDL_SetTextureBlendMode(pic, SDL_BLENDMODE_NONE);
   }
   const size_t n = size_t(kSide) * kSide;
-  std::vector<uint32_t> first(n);
+  std::vector<uint32_t> first(n), second(n);
   auto draw = [&](const SDL_Vertex* tri, uint32_t* out) {
     std::memset(surface->pixels, 0, size_t(surface->pitch) * kSide);
     SDL_RenderGeometry(r, pic, tri, 3, nullptr, 0);
@@ -213,7 +213,6 @@ bool trianglesSnapToWholePixels(int cases) {
       moved[i].position = {within(tri[i].position.x, 1), within(tri[i].position.y, 1)};
       moved[i].tex_coord = {within(tri[i].tex_coord.x, kPicW), within(tri[i].tex_coord.y, kPicH)};
     }
-    std::vector<uint32_t> second(n);
     draw(tri, first.data());
     draw(moved, second.data());
     same = first == second;
@@ -265,11 +264,9 @@ SdlBackend::TriangleCache* SdlBackend::triangleCache(const Command& c, const Pix
     for (int k = 0; k < 3; ++k) tris[t][k] = verts_[size_t(q[t * 3 + k])];
     nudgeOffUpright(tris[t]);
   }
-  int texW = 0, texH = 0;
-  SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
   const uint64_t seed = mixBox(mix64(0x7a12, c.textureSerial), clip.x0, clip.y0, clip.x1, clip.y1);
   static const bool snaps = trianglesSnapToWholePixels(16);
-  const uint64_t key = snaps ? triangleKey(tris, texW, texH, seed, raw) : raw;
+  const uint64_t key = snaps ? triangleKey(tris, c.texW, c.texH, seed, raw) : raw;  // the SDL texture's size
   // The same texels at the same pixels under the same clip as last frame: the same pixels.
   auto found = triangleCaches_.find(key);
   if (found != triangleCaches_.end()) {

@@ -78,7 +78,7 @@ struct X11Present::State {
   std::unique_ptr<SharedImage> image = std::make_unique<SharedImage>();
 
   ~State() {
-    drop(*image);
+    dropImage();
     if (gc) XFreeGC(display, gc);
     if (display) {
       XCloseDisplay(display);
@@ -99,7 +99,8 @@ struct X11Present::State {
 
   // Until the server has read the image, it must not be written. A server that does not answer
   // (a refused request sends no answer) is not waited for longer than kSettleMs.
-  void settle(SharedImage& i) {
+  void settle() {
+    SharedImage& i = *image;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
     while (i.outstanding > 0) {
       takeAnswers(QueuedAfterReading);
@@ -114,9 +115,10 @@ struct X11Present::State {
     }
   }
 
-  void drop(SharedImage& i) {
+  void dropImage() {
+    SharedImage& i = *image;
     if (!i.image) return;
-    settle(i);
+    settle();
     XShmDetach(display, &i.shm);
     XSync(display, False);
     i.image->data = nullptr;  // the shared segment, not Xlib's to free
@@ -155,7 +157,7 @@ struct X11Present::State {
   bool makeImage(int w, int h) {
     auto fresh = std::make_unique<SharedImage>();
     if (!make(*fresh, w, h)) return false;
-    drop(*image);
+    dropImage();
     image = std::move(fresh);
     width = w;
     height = h;
@@ -203,19 +205,13 @@ std::unique_ptr<X11Present> X11Present::create(SDL_Window* window, int width, in
   return std::unique_ptr<X11Present>(new X11Present(std::move(s)));
 }
 
-bool X11Present::resize(int width, int height) {
-  s_->settle(*s_->image);
-  return s_->makeImage(width, height);
-}
+bool X11Present::resize(int width, int height) { return s_->makeImage(width, height); }
 
 uint32_t* X11Present::pixels() const { return reinterpret_cast<uint32_t*>(s_->image->image->data); }
 
 size_t X11Present::pitch() const { return size_t(s_->image->image->bytes_per_line) / 4; }
 
-void X11Present::waitUntilRead() {
-  s_->takeAnswers(QueuedAlready);
-  s_->settle(*s_->image);
-}
+void X11Present::waitUntilRead() { s_->settle(); }
 
 bool X11Present::show(const SDL_Rect* rects, int count) {
   State& s = *s_;
