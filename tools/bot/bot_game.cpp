@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "board/bubble.h"
 #include "board/cannon.h"
 #include "board/level_play.h"
+#include "board/shot_path.h"
 #include "board_view.h"
 #include "headless_world.h"
 #include "engine/core/director.h"
@@ -123,7 +125,7 @@ BotWorld::BotWorld(const std::string& resDir, const std::string& overlayDir)
 
 BotWorld::~BotWorld() { headless::close(root_); }
 
-GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
+GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride, const PlayerModel& player, bool confirm) {
   GameResult r;
   r.level = level;
   r.seed = seed;
@@ -170,6 +172,7 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
   std::set<std::pair<int, int>> originals;
   for (const RowCol& c : gm->getCurBubbleRowCol()) originals.insert({c.row, c.column});
   bool awaitingResult = false;
+  AimNoise noise(seed);
   while (table.seconds() < kMaxSeconds) {
     const int state = gm->gameState;
     if (state == GameManager::kStateWon || state == GameManager::kStateLost) break;
@@ -193,10 +196,13 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
       it = gm->getBubbleByIndex(it->first, it->second) ? std::next(it) : originals.erase(it);
     const BoardView view = BoardView::read(*gm, originals);
     const hx::Vec2 from = gm->convertToBubbleBackground(gm->cannon->getReadyBubblePosition(false));
-    std::optional<ShotChoice> choice = planShot(view, from, readyKind, waitKind);
+    std::optional<ShotChoice> choice = planShot(view, from, readyKind, waitKind, PlanOptions{player, gm->bLong});
     hx::Vec2 dir(0, 1);
+    double missed = 0;
     if (choice) {
-      dir = choice->dir;
+      missed = noise.miss(player.errorFor(choice->blindBank));
+      const double angle = std::clamp(choice->angle + missed, -board::kMaxAimAngle, board::kMaxAimAngle);
+      dir = missed == 0 ? choice->dir : hx::Vec2(float(std::sin(angle * M_PI / 180)), float(std::cos(angle * M_PI / 180)));
       if (choice->swap) {
         if (const auto at = table.swapPoint()) {
           table.tap(*at);
@@ -214,8 +220,9 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
       const LandingOutcome o = evaluateLanding(view, choice->cell, choice->swap ? waitKind : readyKind);
       std::fprintf(stderr, "  predicted cleared %d fallen %d pets %d cover %d->%d\n", o.cleared, o.fallen, o.petsFreed,
                    o.coverBefore, o.coverAfter);
-      std::fprintf(stderr, "shot %d kind %d angle %.0f planned (%d,%d) landed (%d,%d) state %d\n", r.shotsFired + 1,
-                   readyKind, choice->angle, choice->cell.row, choice->cell.column,
+      std::fprintf(stderr, "shot %d kind %d angle %.1f missed %+.2f%s planned (%d,%d) landed (%d,%d) state %d\n",
+                   r.shotsFired + 1, readyKind, choice->angle, missed, choice->blindBank ? " blind" : "",
+                   choice->cell.row, choice->cell.column,
                    shot ? shot->getRowIndex() : -1, shot ? shot->getColumnIndex() : -1,
                    gm->gameState);
     }
@@ -253,7 +260,17 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride) {
   d->reset();
   audio_->clearCalls();
   host_->clear();
+  if (confirm && r.won && r.shotsNeeded < r.shotsGiven) r.shotsNeeded = confirmNeed(level, seed, r.shotsNeeded, r.shotsGiven, player);
   return r;
+}
+
+int BotWorld::confirmNeed(int level, std::uint64_t seed, int estimate, int given, const PlayerModel& player) {
+  // The estimate can be a shot short: with one shot left the cannon holds no waiting ball (no swap,
+  // other colours drawn), and pets that drop with the last shot count only when their cages land,
+  // after the check that ends a game out of shots. Replaying with that many shots settles it.
+  for (int shots = std::max(estimate, 1); shots < given; ++shots)
+    if (play(level, seed, shots, player, false).won) return shots;
+  return given;
 }
 
 }  // namespace hexpop::bot

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "player_model.h"
+
 namespace hx {
 class RecordingAudio;
 }
@@ -42,11 +44,17 @@ class BotWorld {
   BotWorld(const BotWorld&) = delete;
   BotWorld& operator=(const BotWorld&) = delete;
 
-  // Plays level with the engine's random source seeded by seed. shotsOverride > 0 replaces the
-  // level's shots (measuring how many a level needs).
-  GameResult play(int level, std::uint64_t seed, int shotsOverride = 0);
+  // Plays level with the engine's random source seeded by seed, and the player's misses drawn from
+  // it too. shotsOverride > 0 replaces the level's shots (measuring how many a level needs: nothing
+  // the player does depends on the shots left, so a game with more shots plays the same shots).
+  // A won game's shotsNeeded is confirmed by replaying it with that many shots (unless confirm is
+  // false).
+  GameResult play(int level, std::uint64_t seed, int shotsOverride = 0, const PlayerModel& player = {},
+                  bool confirm = true);
 
  private:
+  int confirmNeed(int level, std::uint64_t seed, int estimate, int given, const PlayerModel& player);
+
   std::string root_;
   std::unique_ptr<hx::RecordingAudio> audio_;
   std::unique_ptr<RecordingHost> host_;

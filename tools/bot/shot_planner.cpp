@@ -1,10 +1,12 @@
 #include "shot_planner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <limits>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "board/bubble_color.h"
 #include "board/match_rules.h"
@@ -24,12 +26,24 @@ int lowestOf(const BoardView& b) { return b.lowestRow(); }
 }  // namespace
 
 std::optional<RowCol> traceShot(const BoardView& board, hx::Vec2 from, hx::Vec2 dir) {
-  if (dir.y <= 0) return std::nullopt;
+  return traceShotPath(board, from, dir).cell;
+}
+
+bool landingHidden(const TracedShot& shot, bool longLine) {
+  return shot.bank && !longLine && shot.pastFirstTurn > board::kAimStopBudget * double(board::kAimDotSpacing);
+}
+
+TracedShot traceShotPath(const BoardView& board, hx::Vec2 from, hx::Vec2 dir) {
+  TracedShot out;
+  if (dir.y <= 0) return out;
   hx::Vec2 p = from, d = dir;
   const double ceiling = board::ceilingY(board.boardTop);
   // Rows a ball within the flight radius can sit in, as the hit test narrows them.
   for (int step = 0; step < kMaxSteps; ++step) {
+    const float towards = d.x;
     p = board::flightStep(p, d);
+    if (!out.bank && towards != 0 && (towards > 0) != (d.x > 0)) out.bank = true;
+    if (out.bank) out.pastFirstTurn += board::kFlightStep;
     bool hit = p.y > ceiling;
     if (!hit) {
       const double depth = ceiling - p.y;
@@ -42,10 +56,12 @@ std::optional<RowCol> traceShot(const BoardView& board, hx::Vec2 from, hx::Vec2 
           hit = board::withinRadius(p, board::cellPosition(r, c, board.boardTop), board::kFlightRadius);
         }
     }
-    if (hit)
-      return board::snapCell(p.x, p.y, board.boardTop, [&](int r, int c) { return board.occupied(r, c); });
+    if (hit) {
+      out.cell = board::snapCell(p.x, p.y, board.boardTop, [&](int r, int c) { return board.occupied(r, c); });
+      return out;
+    }
   }
-  return std::nullopt;
+  return out;
 }
 
 int petCover(const BoardView& board) {
@@ -171,7 +187,10 @@ double scoreOutcome(const LandingOutcome& o, const BoardView& board) {
   return s;
 }
 
-std::optional<ShotChoice> planShot(const BoardView& board, hx::Vec2 from, int readyKind, int waitKind) {
+namespace {
+
+// The perfect player: the best landing to the degree.
+std::optional<ShotChoice> planExact(const BoardView& board, hx::Vec2 from, int readyKind, int waitKind) {
   std::optional<ShotChoice> best;
   std::map<std::pair<int, std::pair<int, int>>, double> scored;  // (kind, cell) → score
   const int cover = petCover(board);
@@ -198,6 +217,105 @@ std::optional<ShotChoice> planShot(const BoardView& board, hx::Vec2 from, int re
     }
   }
   return best;
+}
+
+constexpr double kGridStep = 0.5;  // degrees between the aims a player who misses weighs
+// An aim that meets nothing (it cannot happen under a ceiling, but a miss must score something).
+constexpr double kNoLanding = -50;
+
+hx::Vec2 aimDir(double degrees) {
+  const double rad = degrees * M_PI / 180.0;
+  return {float(std::sin(rad)), float(std::cos(rad))};
+}
+
+// A player who misses: every aim on the half-degree grid is traced once; per ball, each aim's
+// landing is scored, then the aim is chosen by the model.
+std::optional<ShotChoice> planWithMisses(const BoardView& board, hx::Vec2 from, int readyKind, int waitKind,
+                                         const PlanOptions& options) {
+  const PlayerModel& player = options.player;
+  const int n = int(std::lround(2 * board::kMaxAimAngle / kGridStep)) + 1;
+  auto angleOf = [](int i) { return -board::kMaxAimAngle + i * kGridStep; };
+  std::vector<TracedShot> traced(static_cast<size_t>(n));
+  std::vector<char> hidden(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    traced[size_t(i)] = traceShotPath(board, from, aimDir(angleOf(i)));
+    hidden[size_t(i)] = landingHidden(traced[size_t(i)], options.longLine);
+  }
+  const int cover = petCover(board);
+  std::optional<ShotChoice> best;
+  std::vector<double> scores(static_cast<size_t>(n));
+  for (int pass = 0; pass < 2; ++pass) {
+    const int kind = pass == 0 ? readyKind : waitKind;
+    if (kind < 0 || (pass == 1 && waitKind == readyKind)) continue;
+    std::map<std::pair<int, int>, double> scored;
+    for (int i = 0; i < n; ++i) {
+      const std::optional<RowCol>& cell = traced[size_t(i)].cell;
+      if (!cell) {
+        scores[size_t(i)] = kNoLanding;
+        continue;
+      }
+      auto it = scored.find({cell->row, cell->column});
+      if (it == scored.end())
+        it = scored.emplace(std::make_pair(cell->row, cell->column),
+                            scoreOutcome(evaluateLanding(board, *cell, kind, cover), board)).first;
+      scores[size_t(i)] = it->second;
+    }
+    const double swapCost = pass == 1 ? 0.5 : 0.0;
+    auto consider = [&](double angle, int at, double s) {
+      if (!traced[size_t(at)].cell) return;
+      if (!best || s > best->score)
+        best = ShotChoice{pass == 1, angle, aimDir(angle), *traced[size_t(at)].cell, s, bool(hidden[size_t(at)])};
+    };
+    if (player.choice == PlayerModel::Choice::MiddleOfWindow) {
+      // The best landing as it looks, then the middle of the run of aims that reach it.
+      int top = -1;
+      for (int i = 0; i < n; ++i) {
+        if (hidden[size_t(i)] && !player.blindBanks) continue;
+        const double s = scores[size_t(i)] - 0.001 * std::abs(angleOf(i));
+        if (top < 0 || s > scores[size_t(top)] - 0.001 * std::abs(angleOf(top))) top = i;
+      }
+      if (top < 0) continue;
+      auto same = [&](int i) {
+        return i >= 0 && i < n && traced[size_t(i)].cell && traced[size_t(top)].cell &&
+               traced[size_t(i)].cell->row == traced[size_t(top)].cell->row &&
+               traced[size_t(i)].cell->column == traced[size_t(top)].cell->column;
+      };
+      int lo = top, hi = top;
+      while (same(lo - 1)) --lo;
+      while (same(hi + 1)) ++hi;
+      const int mid = (lo + hi) / 2;
+      consider(0.5 * (angleOf(lo) + angleOf(hi)), mid, scores[size_t(top)] - swapCost);
+      continue;
+    }
+    // The safest good shot: each aim scored by the landings its misses reach, weighed as likely.
+    for (int i = 0; i < n; ++i) {
+      if (hidden[size_t(i)] && !player.blindBanks) continue;
+      const double sd = player.errorFor(hidden[size_t(i)]);
+      double s = scores[size_t(i)];
+      if (sd > 0) {
+        const int reach = int(std::ceil(kMissCut * sd / kGridStep));
+        double sum = 0, weights = 0;
+        for (int j = i - reach; j <= i + reach; ++j) {
+          const double miss = (j - i) * kGridStep / sd;
+          const double w = std::exp(-0.5 * miss * miss);
+          // A miss past the cannon's limit is fired at the limit.
+          sum += w * scores[size_t(std::clamp(j, 0, n - 1))];
+          weights += w;
+        }
+        s = sum / weights;
+      }
+      consider(angleOf(i), i, s - 0.001 * std::abs(angleOf(i)) - swapCost);
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+std::optional<ShotChoice> planShot(const BoardView& board, hx::Vec2 from, int readyKind, int waitKind,
+                                   const PlanOptions& options) {
+  if (!options.player.hasError() && options.player.blindBanks) return planExact(board, from, readyKind, waitKind);
+  return planWithMisses(board, from, readyKind, waitKind, options);
 }
 
 }  // namespace hexpop::bot

@@ -1,19 +1,32 @@
 #pragma once
-// The bot's choice of a shot. For every aim in 1° steps over the allowed ±75° and for both balls the
-// cannon holds, it follows the shot with the flight's own stepping and wall rule at full length (the
-// aiming line a player sees is shorter above level 8), lands it with the board's snap, and scores
-// the landing with the board's rules: pets freed, balls cleared and dropped, the board's height.
+// The bot's choice of a shot. For every aim over the allowed ±75° (1° steps for the perfect player,
+// half degrees for one who misses) and for both balls the cannon holds, it follows the shot with the
+// flight's own stepping and wall rule at full length, lands it with the board's snap, and scores the
+// landing with the board's rules: pets freed, balls cleared and dropped, the board's height. A
+// player who misses (player_model.h) weighs each aim by the landings its misses reach, or aims at
+// the middle of the best landing's window.
 #include <optional>
 
 #include "board/grid.h"
 #include "board_view.h"
 #include "engine/core/geometry.h"
+#include "player_model.h"
 
 namespace hexpop::bot {
 
 // Where a shot fired from `from` (board space) along the unit direction dir comes to rest; nothing
 // when it never meets a ball or the ceiling.
 std::optional<RowCol> traceShot(const BoardView& board, hx::Vec2 from, hx::Vec2 dir);
+
+// The same with what the aiming line makes of the shot.
+struct TracedShot {
+  std::optional<RowCol> cell;
+  bool bank = false;          // it turned at a side wall
+  double pastFirstTurn = 0;   // flight after the first turn up to the landing
+};
+TracedShot traceShotPath(const BoardView& board, hx::Vec2 from, hx::Vec2 dir);
+// Whether the short aiming line (three dots past the first wall) ends before the shot lands.
+bool landingHidden(const TracedShot& shot, bool longLine);
 
 // What a ball of `kind` landing in `cell` does, by the board's rules.
 struct LandingOutcome {
@@ -45,10 +58,17 @@ struct ShotChoice {
   hx::Vec2 dir;         // unit aim on screen
   RowCol cell;          // where it lands
   double score = 0;
+  bool blindBank = false;  // a bank shot whose landing the aiming line does not show
+};
+
+struct PlanOptions {
+  PlayerModel player;     // the perfect player unless told
+  bool longLine = false;  // the long aiming line is on (every landing shows)
 };
 
 // The best shot for the ready ball (and, when waitKind ≥ 0, the waiting one). `from` is the fire
 // point in board space.
-std::optional<ShotChoice> planShot(const BoardView& board, hx::Vec2 from, int readyKind, int waitKind);
+std::optional<ShotChoice> planShot(const BoardView& board, hx::Vec2 from, int readyKind, int waitKind,
+                                   const PlanOptions& options = {});
 
 }  // namespace hexpop::bot
