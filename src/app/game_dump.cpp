@@ -7,8 +7,8 @@
 #include "board/bubble.h"
 #include "board/cannon.h"
 #include "frame/global_parameter.h"
-#include "play/game_leader_layer.h"
 #include "play/game_manager.h"
+#include "widgets/game_leader_layer.h"
 
 namespace hexpop {
 namespace {

@@ -16,15 +16,14 @@
 
 #include "app/dump_registry.h"
 #include "app/gallery_scene.h"
+#include "app/game_dump.h"
 #include "app/game_recorder.h"
 #include "app/keyboard_play.h"
-#include "app/game_dump.h"
 #include "app/options.h"
-#include "app/program_host.h"
 #include "app/scenario.h"
 #include "app/scene_dump.h"
-#include "engine/backend/sdl/sdl_deferred_audio.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/sdl_deferred_audio.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
@@ -36,6 +35,7 @@
 #include "flow/scene_flow.h"
 #include "frame/game_application.h"
 #include "frame/global_parameter.h"
+#include "host/program_host.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // delayed removal with points and burst, the stab, the fall); the rules decide when they run.
 #include <string>
 
-#include "board/bubble_color.h"
 #include "engine/core/ref.h"
 #include "engine/gfx/sprite.h"
+#include "frame/bubble_color.h"
 
 namespace hexpop {
 

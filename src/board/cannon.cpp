@@ -16,11 +16,11 @@
 #include "engine/io/platform.h"
 #include "frame/asset_tables.h"
 #include "frame/game_common_utils.h"
+#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/localized_strings.h"
 #include "frame/my_sound_manager.h"
 #include "frame/visible_rect.h"
-#include "host/game_helper.h"
 
 namespace hexpop {
 

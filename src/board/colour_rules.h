@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "board/bubble_color.h"
 #include "engine/core/geometry.h"
+#include "frame/bubble_color.h"
 
 namespace hexpop::board {
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "board/grid_rules.h"
 #include "engine/core/geometry.h"
+#include "frame/grid_rules.h"
 
 namespace hexpop {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "board/bubble_color.h"
 #include "board/grid.h"
+#include "frame/bubble_color.h"
 
 namespace hexpop::board {
 

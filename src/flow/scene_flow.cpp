@@ -2,11 +2,15 @@
 
 #include "engine/core/director.h"
 #include "engine/io/log.h"
-#include "frame/game_common_utils.h"
+#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "meta/level_choose_scene.h"
+#include "meta/lucky_spin.h"
 #include "meta/start_scene.h"
 #include "play/game_scene.h"
+#include "play/game_success_layer.h"
+#include "shop/add_gold_win.h"
+#include "shop/game_shop_layer.h"
 
 namespace hexpop::SceneFlow {
 
@@ -24,12 +28,26 @@ hx::Ref<hx::Scene> firstScene() { return StartScene::createScene(); }
 
 void toTitle() { show(StartScene::createScene()); }
 
-hx::Scene* toMap(int currentLevel) {
-  GlobalParameter::getInstance()->setCurTollgate(currentLevel);
+hx::Scene* toMap(MapArrival arrival) {
+  GlobalParameter* profile = GlobalParameter::getInstance();
+  profile->setCurTollgate(arrival.level);
   hx::Ref<hx::Scene> map = LevelChooseScene::createScene();
   show(map);
+  // The count after the day's reset: a game running past midnight decides on today's spins.
+  if (arrival.afterWin &&
+      GameSuccessLayer::shouldOpenLuckySpin(arrival.level, LuckySpin::spinsLeftToday(),
+                                            GameHelper::getInstance()->isEnableShowChaPingAD(),
+                                            profile->getDoSpinTime(), GlobalParameter::getTime())) {
+    if (hx::Ref<LuckySpin> wheel = LuckySpin::create(0)) map->addChild(wheel, 12);
+  }
   return map.get();
 }
+
+void quit() { hx::Director::getInstance()->end(); }
+
+hx::Ref<Popup> makeShop(int from) { return GameShopLayer::create(from); }
+
+hx::Ref<Popup> makeAddGold(int from) { return AddGoldWin::create(from); }
 
 hx::Ref<hx::Scene> makeLevelScene(int level, std::string& why) {
   GlobalParameter* profile = GlobalParameter::getInstance();
@@ -44,24 +62,15 @@ hx::Ref<hx::Scene> makeLevelScene(int level, std::string& why) {
   return GameScene::createScene();
 }
 
-std::string toLevel(int level) {
+std::string toLevel(LevelStart start) {
   std::string why;
-  hx::Ref<hx::Scene> scene = makeLevelScene(level, why);
+  hx::Ref<hx::Scene> scene = makeLevelScene(start.level, why);
   if (!scene) {
     hx::logError("flow", why);
     return why;
   }
   show(scene);
   return "";
-}
-
-void afterCurtain(hx::Node* host, std::function<void()> then) {
-  if (!host) return;
-  hx::Ref<hx::Node> left = hx::Node::create(), right = hx::Node::create();
-  host->addChild(left, 100);
-  host->addChild(right, 100);
-  GameCommonUtils::addYunCeng(left, right, false);
-  host->scheduleOnce([then = std::move(then)](float) { if (then) then(); }, kCurtainSeconds, "sceneFlowCurtain");
 }
 
 }  // namespace hexpop::SceneFlow

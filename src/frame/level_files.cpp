@@ -5,10 +5,10 @@
 
 #include <climits>
 
-#include "board/bubble_color.h"
-#include "board/grid_rules.h"
 #include "engine/io/log.h"
+#include "frame/bubble_color.h"
 #include "frame/game_common_utils.h"
+#include "frame/grid_rules.h"
 
 namespace hexpop {
 namespace {

@@ -7,20 +7,18 @@
 #include "engine/gfx/label.h"
 #include "engine/gfx/sprite.h"
 #include "engine/io/log.h"
-#include "flow/scene_flow.h"
 #include "frame/effect_targets.h"
 #include "frame/game_common_utils.h"
 #include "frame/game_events.h"
+#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
 #include "frame/visible_rect.h"
-#include "host/game_helper.h"
 #include "meta/lives.h"
 #include "meta/lives_popup.h"
 #include "meta/lucky_spin.h"
 #include "meta/map_layout.h"
-#include "shop/add_gold_win.h"
-#include "shop/game_shop_layer.h"
+#include "widgets/scene_routes.h"
 
 // The map's set-up, its head-up display and the lives it shows; the scrolling map and the entry
 // popup are in level_choose_scene_map.cpp and level_choose_scene_entry.cpp.
@@ -230,12 +228,12 @@ void LevelChooseScene::menuCallback(hx::Node* sender, hx::Button::TouchEventType
   GlobalParameter* profile = GlobalParameter::getInstance();
   switch (sender->getTag()) {
     case kLivesPlus: openLifeLayer(); break;
-    case kGoldPlus: popups_.open(kAddGoldSlot, AddGoldWin::create(18), 20); break;
+    case kGoldPlus: popups_.open(kAddGoldSlot, SceneFlow::makeAddGold(18), 20); break;
     case kBack:
       SceneFlow::toTitle();
       if (profile->getUnLockLevel() >= 11) GameHelper::getInstance()->showChaPingGuangGao(2);
       break;
-    case kShop: popups_.open(kShopSlot, GameShopLayer::create(1), 20); break;
+    case kShop: popups_.open(kShopSlot, SceneFlow::makeShop(1), 20); break;
     case kRate: GameHelper::getInstance()->showRateDialog(0); break;
     case kSpin: popups_.open(kSpinSlot, LuckySpin::create(0), 12); break;
     default: break;
@@ -296,7 +294,7 @@ void LevelChooseScene::openLifeLayer() {
 void LevelChooseScene::addLifeByGold() {
   GlobalParameter* profile = GlobalParameter::getInstance();
   if (!Lives(profile).refillForGold()) {
-    popups_.open(kAddGoldSlot, AddGoldWin::create(19), 20);
+    popups_.open(kAddGoldSlot, SceneFlow::makeAddGold(19), 20);
     return;
   }
   showGold(profile->getTotalGoldNum());

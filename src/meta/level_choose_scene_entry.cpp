@@ -1,16 +1,16 @@
 #include "meta/level_choose_scene.h"
 
 #include "engine/io/log.h"
-#include "flow/scene_flow.h"
 #include "frame/game_common_utils.h"
+#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/localized_strings.h"
 #include "frame/my_sound_manager.h"
-#include "host/game_helper.h"
 #include "meta/level_entry_popup.h"
 #include "meta/lives.h"
 #include "meta/lives_popup.h"
 #include "meta/playable_levels.h"
+#include "widgets/scene_routes.h"
 
 // The level entry popup: opening it for a level, starting the level (a life, the curtain) or the
 // "noLife" message, and closing it.

@@ -13,8 +13,8 @@
 #include "frame/visible_rect.h"
 #include "meta/map_layout.h"
 #include "meta/playable_levels.h"
-#include "play/game_leader_layer.h"
-#include "play/tutorial_table.h"
+#include "widgets/game_leader_layer.h"
+#include "widgets/tutorial_table.h"
 
 // The scrolling map: backdrop, tiles, nodes, path, cloud band, marker and the drifting clouds.
 

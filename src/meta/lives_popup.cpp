@@ -5,10 +5,10 @@
 #include "engine/gfx/sprite.h"
 #include "engine/io/log.h"
 #include "frame/game_common_utils.h"
+#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/localized_strings.h"
 #include "frame/my_sound_manager.h"
-#include "host/game_helper.h"
 #include "meta/lives.h"
 
 namespace hexpop {

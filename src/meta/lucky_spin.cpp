@@ -11,10 +11,10 @@
 #include "engine/io/log.h"
 #include "engine/io/platform.h"
 #include "frame/game_common_utils.h"
+#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/localized_strings.h"
 #include "frame/visible_rect.h"
-#include "host/game_helper.h"
 
 namespace hexpop {
 

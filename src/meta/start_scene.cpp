@@ -6,14 +6,14 @@
 #include "engine/gfx/sprite.h"
 #include "engine/io/audio.h"
 #include "engine/io/log.h"
-#include "flow/scene_flow.h"
 #include "frame/game_common_utils.h"
 #include "frame/game_events.h"
+#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
 #include "frame/visible_rect.h"
-#include "host/game_helper.h"
-#include "play/game_layer_pause.h"
+#include "widgets/game_layer_pause.h"
+#include "widgets/scene_routes.h"
 
 namespace hexpop {
 
@@ -33,8 +33,6 @@ hx::Ref<hx::Scene> StartScene::createScene() {
   if (hx::Ref<StartScene> layer = hx::createNode<StartScene>()) scene->addChild(layer);
   return scene;
 }
-
-void StartScene::gameExit() { hx::Director::getInstance()->end(); }
 
 bool StartScene::init() {
   MySoundManager::playBGMuisc("sound/main_music.mp3", true);
@@ -82,7 +80,7 @@ void StartScene::menuCallback(hx::Node* sender, hx::Button::TouchEventType type)
     case kSettings:
       if (setBtn) {
         // The strip of the title: not in a level, its buttons going down from the settings button.
-        if (hx::Ref<GameLayerPause> strip = GameLayerPause::create(setBtn->getPosition(), false, true)) {
+        if (hx::Ref<GameLayerPause> strip = GameLayerPause::create(setBtn->getPosition(), false, true, {&SceneFlow::quit})) {
           setBtn->setVisible(false);
           addChild(strip, 0);
         }

@@ -14,8 +14,6 @@ class StartScene : public hx::Layer {
 
   // A scene holding one StartScene; empty when the title cannot be built.
   static hx::Ref<hx::Scene> createScene();
-  // Ends the main loop, which closes the application.
-  static void gameExit();
 
   const char* kindName() const override { return "StartScene"; }
   bool init();

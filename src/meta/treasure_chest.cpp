@@ -14,15 +14,15 @@
 #include "engine/io/log.h"
 #include "engine/io/platform.h"
 #include "frame/game_common_utils.h"
+#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/localized_strings.h"
 #include "frame/my_sound_manager.h"
 #include "frame/popup.h"
 #include "frame/visible_rect.h"
-#include "host/game_helper.h"
 #include "meta/level_choose_scene.h"
-#include "play/change_hand.h"
-#include "play/game_leader_layer.h"
+#include "widgets/change_hand.h"
+#include "widgets/game_leader_layer.h"
 
 namespace hexpop {
 

@@ -3,10 +3,10 @@
 #include "engine/gfx/scale9_sprite.h"
 #include "engine/gfx/sprite.h"
 #include "engine/io/log.h"
-#include "flow/scene_flow.h"
+#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/visible_rect.h"
-#include "host/game_helper.h"
+#include "widgets/scene_routes.h"
 
 namespace hexpop {
 

@@ -17,11 +17,11 @@
 #include "engine/io/platform.h"
 #include "frame/game_common_utils.h"
 #include "frame/game_events.h"
+#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
 #include "frame/popup.h"
 #include "frame/visible_rect.h"
-#include "host/game_helper.h"
 #include "play/game_scene.h"
 
 namespace hexpop {

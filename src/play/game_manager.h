@@ -207,6 +207,9 @@ class GameManager : public hx::Layer, public CannonHost, public BubbleHost {
   // "item1=2;moves=5" of this level's uses and extra shots.
   std::string getUsedTools() const;
   void menuSetCallback(hx::Node* sender, hx::Button::TouchEventType phase);
+  // The settings strip's confirmed leave: the quit report and the map with no level selected.
+  // Skipped when the level was won while the curtain closed.
+  static void leaveLevel();
   // True while a booster may not touch the ready ball: outside state 2, while the cannon reloads
   // after a landing, or while the two balls swap.
   bool boosterBlocked() const;

@@ -2,7 +2,7 @@
 // and BubbleHost, so neither reaches into the play layer itself.
 #include "board/bubble.h"
 #include "board/grid.h"
-#include "host/game_helper.h"
+#include "frame/game_helper.h"
 #include "play/game_manager.h"
 #include "play/game_scene.h"
 

@@ -9,9 +9,9 @@
 #include "engine/core/actions_instant.h"
 #include "engine/core/actions_interval.h"
 #include "engine/io/platform.h"
+#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
-#include "host/game_helper.h"
 #include "play/game_manager.h"
 #include "play/game_scene.h"
 

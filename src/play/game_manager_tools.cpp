@@ -2,18 +2,20 @@
 // and buy marks, the use counters that the level's reports carry, and the settings button.
 #include <string>
 
-#include "board/bubble_color.h"
 #include "board/cannon.h"
 #include "engine/gfx/sprite.h"
+#include "engine/io/log.h"
+#include "frame/bubble_color.h"
 #include "frame/game_common_utils.h"
+#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
 #include "frame/popup.h"
 #include "frame/visible_rect.h"
-#include "host/game_helper.h"
-#include "play/game_layer_pause.h"
 #include "play/game_manager.h"
 #include "play/game_scene.h"
+#include "widgets/game_layer_pause.h"
+#include "widgets/scene_routes.h"
 
 namespace hexpop {
 
@@ -116,10 +118,24 @@ void GameManager::rewardToolBtnCallback(hx::Node* sender, hx::Button::TouchEvent
 void GameManager::menuSetCallback(hx::Node*, hx::Button::TouchEventType phase) {
   if (phase != hx::Button::TouchEventType::ENDED || !setBtn || getChildByTag(kPauseTag)) return;
   MySoundManager::playSoundEffect("sound/click_btn.ogg");
-  hx::Ref<GameLayerPause> strip = GameLayerPause::create(setBtn->getPosition(), true, true);
+  hx::Ref<GameLayerPause> strip = GameLayerPause::create(setBtn->getPosition(), true, true, {&GameManager::leaveLevel});
   if (!strip) return;
   setBtn->setVisible(false);
   addChild(strip, 100, kPauseTag);
+}
+
+void GameManager::leaveLevel() {
+  GameManager* gm = GameManager::getInstance();
+  if (gm && gm->getGameState() == GameManager::kStateWon) {
+    // A win that came while the curtain closed has been recorded; it is not a quit.
+    hx::logInfo("pause", "leave skipped: the level was won meanwhile");
+    return;
+  }
+  if (gm) {
+    GameHelper::getInstance()->failLevel(gm->tollgateConfig.level, 1, gm->lastBubbleNum, gm->getUsedTools(), gm->bFired,
+                                         gm->getLevelProgress());
+  }
+  SceneFlow::toMap(0);
 }
 
 void GameManager::onGoalReached() {

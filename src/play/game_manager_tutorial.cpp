@@ -4,11 +4,11 @@
 #include "board/level_play.h"
 #include "frame/global_parameter.h"
 #include "frame/visible_rect.h"
-#include "play/change_hand.h"
-#include "play/game_leader_layer.h"
 #include "play/game_manager.h"
 #include "play/game_reward_layer.h"
-#include "play/tutorial_table.h"
+#include "widgets/change_hand.h"
+#include "widgets/game_leader_layer.h"
+#include "widgets/tutorial_table.h"
 
 namespace hexpop {
 

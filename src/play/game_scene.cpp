@@ -7,17 +7,16 @@
 #include "engine/gfx/sprite.h"
 #include "engine/io/log.h"
 #include "frame/game_common_utils.h"
+#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
 #include "frame/visible_rect.h"
-#include "host/game_helper.h"
 #include "play/buy_bubble_win.h"
 #include "play/game_continue_layer.h"
 #include "play/game_fail_layer.h"
 #include "play/game_manager.h"
 #include "play/game_success_layer.h"
-#include "shop/add_gold_win.h"
-#include "shop/game_shop_layer.h"
+#include "widgets/scene_routes.h"
 
 namespace hexpop {
 
@@ -96,9 +95,9 @@ void GameScene::viewFailLayer() {
   }
 }
 
-void GameScene::viewShopLayer(int from) { popups_.open(kShopSlot, GameShopLayer::create(from), 0); }
+void GameScene::viewShopLayer(int from) { popups_.open(kShopSlot, SceneFlow::makeShop(from), 0); }
 
-void GameScene::showAddGoldWin(int from) { popups_.open(kAddGoldSlot, AddGoldWin::create(from), 0); }
+void GameScene::showAddGoldWin(int from) { popups_.open(kAddGoldSlot, SceneFlow::makeAddGold(from), 0); }
 
 void GameScene::showBuyBubbleWin() { popups_.open(kBuyBubbleSlot, BuyBubbleWin::create(0), 0); }
 

@@ -8,15 +8,14 @@
 #include "engine/gfx/scale9_sprite.h"
 #include "engine/gfx/sprite.h"
 #include "engine/io/log.h"
-#include "flow/scene_flow.h"
 #include "frame/game_common_utils.h"
+#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/localized_strings.h"
 #include "frame/my_sound_manager.h"
 #include "frame/visible_rect.h"
-#include "host/game_helper.h"
-#include "meta/lucky_spin.h"
 #include "play/game_manager.h"
+#include "widgets/scene_routes.h"
 
 
 namespace hexpop {
@@ -33,12 +32,6 @@ hx::Ref<hx::Label> scoreStyleLabel(const std::string& text, float size) {
   label->setTextColor(kScoreText);
   label->enableOutline(kScoreOutline, 3);
   return label;
-}
-
-// The lucky wheel on the freshly built map (the map side's screen, through its public header).
-void openLuckySpin(hx::Scene* map) {
-  if (!map) return;
-  if (hx::Ref<LuckySpin> wheel = LuckySpin::create(0)) map->addChild(wheel, 12);
 }
 
 bool sameLocalDate(long a, long b) {
@@ -228,12 +221,8 @@ void GameSuccessLayer::delayToNext() {
 }
 
 void GameSuccessLayer::backChooseLevel() {
-  hx::Scene* map = SceneFlow::toMap(targetLevel);
-  GlobalParameter* profile = GlobalParameter::getInstance();
-  // The count after the day's reset: a game running past midnight decides on today's spins.
-  if (shouldOpenLuckySpin(targetLevel, LuckySpin::spinsLeftToday(), GameHelper::getInstance()->isEnableShowChaPingAD(),
-                          profile->getDoSpinTime(), GlobalParameter::getTime()))
-    openLuckySpin(map);
+  // The map opens the lucky wheel on arrival when the win rules say so.
+  SceneFlow::toMap(MapArrival{targetLevel, true});
 }
 
 bool GameSuccessLayer::shouldOpenLuckySpin(int level, int spinsLeft, bool adReady, long lastSpinTime, long now) {

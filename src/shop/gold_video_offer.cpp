@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
-#include "host/game_helper.h"
 #include "shop/add_gold_win.h"
 
 namespace hexpop {

@@ -9,7 +9,7 @@
 #include "engine/core/director.h"
 #include "engine/gfx/label.h"
 #include "engine/ui/button.h"
-#include "host/game_helper.h"
+#include "frame/game_helper.h"
 #include "support/profile_fixture.h"
 
 namespace hexpop {

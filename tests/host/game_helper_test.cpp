@@ -1,4 +1,4 @@
-#include "host/game_helper.h"
+#include "frame/game_helper.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 
 #include "engine/core/director.h"
 #include "engine/io/log.h"
-#include "host/game_helper.h"
+#include "frame/game_helper.h"
 #include "host/jni/jni_host.h"
 #include "host/jni/jni_library.h"
 #include "host/jvm_fixture.h"

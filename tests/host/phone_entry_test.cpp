@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/program_host.h"
 #include "engine/core/director.h"
 #include "host/jni/host_methods.h"
 #include "host/jni/jni_library.h"
 #include "host/jvm_fixture.h"
+#include "host/program_host.h"
 #include "support/profile_fixture.h"
 
 namespace hexpop {

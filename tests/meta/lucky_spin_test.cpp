@@ -9,7 +9,7 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/io/platform.h"
 #include "frame/game_events.h"
-#include "host/game_helper.h"
+#include "frame/game_helper.h"
 #include "meta/lucky_spin.h"
 #include "support/profile_fixture.h"
 

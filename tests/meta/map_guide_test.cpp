@@ -10,11 +10,11 @@
 #include "frame/visible_rect.h"
 #include "meta/level_choose_scene.h"
 #include "meta/level_entry_popup.h"
-#include "meta/treasure_chest.h"
 #include "meta/playable_levels.h"
-#include "play/change_hand.h"
-#include "play/game_leader_layer.h"
+#include "meta/treasure_chest.h"
 #include "support/profile_fixture.h"
+#include "widgets/change_hand.h"
+#include "widgets/game_leader_layer.h"
 
 namespace hexpop {
 namespace {

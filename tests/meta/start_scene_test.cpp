@@ -7,11 +7,11 @@
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "frame/game_events.h"
-#include "meta/level_choose_scene.h"
 #include "frame/visible_rect.h"
+#include "meta/level_choose_scene.h"
 #include "meta/start_scene.h"
-#include "play/game_layer_pause.h"
 #include "support/profile_fixture.h"
+#include "widgets/game_layer_pause.h"
 
 namespace hexpop {
 namespace {

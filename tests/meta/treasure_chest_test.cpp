@@ -11,7 +11,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/texture.h"
 #include "engine/io/platform.h"
-#include "host/game_helper.h"
+#include "frame/game_helper.h"
 #include "meta/level_entry_popup.h"
 #include "meta/treasure_chest.h"
 #include "support/profile_fixture.h"

@@ -2,11 +2,11 @@
 // text and the settings button.
 #include <gtest/gtest.h>
 
-#include "board/bubble_color.h"
+#include "frame/bubble_color.h"
 #include "frame/game_events.h"
-#include "play/game_layer_pause.h"
 #include "play_fixture.h"
 #include "shop/game_shop_layer.h"
+#include "widgets/game_layer_pause.h"
 
 namespace hexpop::testing {
 namespace {

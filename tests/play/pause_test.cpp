@@ -5,8 +5,9 @@
 #include "frame/game_events.h"
 #include "frame/my_sound_manager.h"
 #include "meta/level_choose_scene.h"
-#include "play/game_layer_pause.h"
 #include "play_fixture.h"
+#include "widgets/game_layer_pause.h"
+#include "widgets/scene_routes.h"
 
 namespace hexpop::testing {
 namespace {
@@ -154,13 +155,13 @@ TEST_F(Pause, AWinDuringTheLeaveIsNotReportedAsAQuit) {
   EXPECT_NE(GameManager::getInstance(), nullptr);
 
   // And if the strip were still there when the leave comes due, state 3 skips it.
-  hx::Ref<GameLayerPause> late = GameLayerPause::create({600, 1200}, true, true);
+  hx::Ref<GameLayerPause> late = GameLayerPause::create({600, 1200}, true, true, {&GameManager::leaveLevel});
   late->leaveStartGame();
   EXPECT_TRUE(host_.callsTo("failLevel").empty());
 }
 
 TEST_F(Pause, OnTheTitleLeavingExitsTheGame) {
-  hx::Ref<GameLayerPause> strip = GameLayerPause::create({600, 1200}, false, true);
+  hx::Ref<GameLayerPause> strip = GameLayerPause::create({600, 1200}, false, true, {&SceneFlow::quit});
   ASSERT_NE(strip, nullptr);
   hx::Director::getInstance()->getRunningScene()->addChild(strip, 100);
   tap(button(strip.get(), GameLayerPause::kLeaveTag));

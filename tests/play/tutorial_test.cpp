@@ -11,11 +11,11 @@
 #include "engine/gfx/label.h"
 #include "frame/game_events.h"
 #include "frame/localized_strings.h"
-#include "play/change_hand.h"
-#include "play/game_leader_layer.h"
 #include "play/game_reward_layer.h"
-#include "play/tutorial_table.h"
 #include "play_fixture.h"
+#include "widgets/change_hand.h"
+#include "widgets/game_leader_layer.h"
+#include "widgets/tutorial_table.h"
 
 namespace hexpop::testing {
 namespace {

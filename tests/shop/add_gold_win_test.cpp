@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/io/platform.h"
-#include "host/game_helper.h"
+#include "frame/game_helper.h"
 #include "shop/add_gold_win.h"
 #include "shop/game_shop_layer.h"
 #include "shop/shop_fixture.h"

@@ -6,7 +6,7 @@
 
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/texture.h"
-#include "host/game_helper.h"
+#include "frame/game_helper.h"
 #include "shop/game_shop_layer.h"
 #include "shop/shop_fixture.h"
 

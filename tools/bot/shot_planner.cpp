@@ -8,10 +8,10 @@
 #include <set>
 #include <vector>
 
-#include "board/bubble_color.h"
 #include "board/match_rules.h"
 #include "board/shot_path.h"
 #include "board/special_rules.h"
+#include "frame/bubble_color.h"
 
 namespace hexpop::bot {
 

@@ -5,25 +5,25 @@
 #include <vector>
 
 #include "board/bubble.h"
-#include "board_view.h"
-#include "board/bubble_color.h"
 #include "board/cannon.h"
+#include "board_view.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
+#include "frame/bubble_color.h"
 #include "frame/global_parameter.h"
 #include "frame/visible_rect.h"
 #include "play/buy_bubble_win.h"
 #include "play/game_continue_layer.h"
 #include "play/game_fail_layer.h"
-#include "play/game_layer_pause.h"
 #include "play/game_manager.h"
 #include "play/game_scene.h"
 #include "play/game_success_layer.h"
 #include "shop/game_shop_layer.h"
 #include "shot_planner.h"
 #include "soak/soak_host.h"
+#include "widgets/game_layer_pause.h"
 
 namespace hexpop::soak {
 

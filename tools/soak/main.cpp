@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/game_helper.h"
+#include "frame/game_helper.h"
 
 #include "soak/level_player.h"
 #include "soak/soak_world.h"

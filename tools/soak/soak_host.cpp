@@ -1,6 +1,6 @@
 #include "soak/soak_host.h"
 
-#include "host/game_helper.h"
+#include "frame/game_helper.h"
 
 namespace hexpop::soak {
 

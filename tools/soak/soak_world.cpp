@@ -12,10 +12,10 @@
 #include "engine/io/file_utils.h"
 #include "engine/io/kv_store.h"
 #include "engine/io/platform.h"
+#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
 #include "headless_world.h"
-#include "host/game_helper.h"
 
 namespace hexpop::soak {
 

@@ -2,8 +2,8 @@
 // The desktop program's host: the simulated host activity, its dialogs and its scenario controls.
 #include <memory>
 
-#include "app/program_host.h"
 #include "host/desktop/desktop_host.h"
+#include "host/program_host.h"
 
 namespace hexpop {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/director.h"
 #include "engine/io/log.h"
-#include "host/game_helper.h"
+#include "host/host_callbacks.h"
 
 namespace hexpop {
 namespace {
@@ -98,7 +98,7 @@ bool DesktopHost::playVideo(int code) {
 
 void DesktopHost::giveReward(int code) {
   callback("getReward", {code});
-  native::getReward(code);
+  hostCallbacks().getReward(code);
 }
 
 void DesktopHost::setVideoReady(bool ready) {
@@ -106,7 +106,7 @@ void DesktopHost::setVideoReady(bool ready) {
   settings_.videoReady = ready;
   if (became) {
     callback("initShiPinSuccess", {});
-    native::initShiPinSuccess();
+    hostCallbacks().initShiPinSuccess();
   }
 }
 
@@ -115,7 +115,7 @@ void DesktopHost::showChaPingGuangGao(int where) {
   if (!settings_.interstitialReady) return;
   overlay_.showInterstitial("interstitial " + std::to_string(where), [this, where] {
     callback("chapingComplete", {where});
-    native::chapingComplete(where);
+    hostCallbacks().chapingComplete(where);
   });
 }
 
@@ -152,7 +152,7 @@ void DesktopHost::showRateDialog(int n) {
   if (!ask("Rate Hexpop", "Enjoying Hexpop? A rating helps us a lot.", "Rate now", "Later")) return;
   rated_ = true;
   callback("userRated", {});
-  native::userRated();
+  hostCallbacks().userRated();
 }
 
 bool DesktopHost::getIsRated() {
@@ -163,7 +163,7 @@ bool DesktopHost::getIsRated() {
 void DesktopHost::askExit() {
   if (!ask("Leave Hexpop?", "Do you want to leave the game?", "Leave", "Stay")) return;
   callback("sureExitGame", {});
-  native::sureExitGame();
+  hostCallbacks().sureExitGame();
   // The activity closes itself once the player confirms; the game only tidies up.
   hx::Director::getInstance()->end();
 }

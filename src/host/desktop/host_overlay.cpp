@@ -8,17 +8,27 @@
 #include "engine/core/scene.h"
 #include "engine/gfx/label.h"
 #include "engine/ui/button.h"
-#include "frame/game_common_utils.h"
-#include "frame/visible_rect.h"
 
 namespace hexpop {
 namespace {
 
+// The game's own font (an asset path; the host knows nothing of the game's code).
+constexpr const char* kFont = "founts/20THCENT.TTF";
 constexpr float kBannerHeight = 110;
+
+// The part of design space the screen shows, read at each use so a resize never leaves it stale.
+hx::Rect visible() {
+  hx::Director* d = hx::Director::getInstance();
+  return hx::Rect(d->getVisibleOrigin(), d->getVisibleSize());
+}
+hx::Vec2 leftBottom() { hx::Rect r = visible(); return {r.getMinX(), r.getMinY()}; }
+hx::Vec2 rightTop() { hx::Rect r = visible(); return {r.getMaxX(), r.getMaxY()}; }
+hx::Vec2 center() { hx::Rect r = visible(); return {r.getMidX(), r.getMidY()}; }
+hx::Vec2 bottom() { hx::Rect r = visible(); return {r.getMidX(), r.getMinY()}; }
 constexpr float kCloseMargin = 70;
 
 hx::Ref<hx::Label> label(const std::string& text, float size, hx::Vec2 at) {
-  hx::Ref<hx::Label> l = hx::Label::createWithTTF(text, GameCommonUtils::kFont, size);
+  hx::Ref<hx::Label> l = hx::Label::createWithTTF(text, kFont, size);
   if (l) {
     l->setAnchorPoint({0.5f, 0.5f});
     l->setPosition(at);
@@ -30,15 +40,15 @@ hx::Ref<hx::Label> label(const std::string& text, float size, hx::Vec2 at) {
 // touch, so the game below keeps still while the panel is up. Labels go on the panel, not on the
 // backdrop, so they are not faded with it.
 hx::Ref<hx::Node> panel(const std::string& name, hx::Color4B colour) {
-  hx::Rect r = VisibleRect::getVisibleRect();
+  hx::Rect r = visible();
   hx::Ref<hx::Node> p = hx::Node::create();
   p->setName(name);
   hx::Ref<hx::LayerColor> backdrop = hx::LayerColor::create(colour, r.size.width, r.size.height);
-  backdrop->setPosition(VisibleRect::leftBottom());
+  backdrop->setPosition(leftBottom());
   p->addChild(backdrop.get());
   hx::Ref<hx::Button> blocker = hx::Button::create();
   blocker->setContentSize(r.size);
-  blocker->setPosition(VisibleRect::center());
+  blocker->setPosition(center());
   p->addChild(blocker.get());
   return p;
 }
@@ -50,12 +60,12 @@ hx::Ref<hx::Button> closeButton(const std::string& name, std::function<void()> o
     b = hx::Button::create();
     b->setContentSize({96, 96});
     b->addChild(hx::LayerColor::create({90, 90, 90, 255}, 96, 96).get());
-    b->setTitleFontName(GameCommonUtils::kFont);
+    b->setTitleFontName(kFont);
     b->setTitleFontSize(56);
     b->setTitleText("X");
   }
   b->setName(name);
-  b->setPosition(VisibleRect::rightTop() - hx::Vec2(kCloseMargin, kCloseMargin));
+  b->setPosition(rightTop() - hx::Vec2(kCloseMargin, kCloseMargin));
   b->addClickEventListener([onClick = std::move(onClick)](hx::Node*) { onClick(); });
   return b;
 }
@@ -86,7 +96,7 @@ bool HostOverlay::showVideo(const std::string& caption, float seconds, std::func
   if (isVideoShowing()) return false;
   hx::Node* parent = root();
   hx::Ref<hx::Node> v = panel("hostVideo", {0, 0, 0, 235});
-  hx::Vec2 c = VisibleRect::center();
+  hx::Vec2 c = center();
   if (auto title = label("Rewarded video", 48, c + hx::Vec2(0, 160))) v->addChild(title.get());
   if (auto sub = label(caption, 30, c + hx::Vec2(0, -150))) v->addChild(sub.get());
   hx::Ref<hx::Label> countdown = label(secondsText(seconds), 140, c);
@@ -132,7 +142,7 @@ void HostOverlay::showInterstitial(const std::string& caption, std::function<voi
   if (hx::Node* old = interstitial_.get()) old->removeFromParent();
   hx::Node* parent = root();
   hx::Ref<hx::Node> p = panel("hostInterstitial", {20, 40, 90, 235});
-  hx::Vec2 c = VisibleRect::center();
+  hx::Vec2 c = center();
   if (auto title = label("Advert", 64, c + hx::Vec2(0, 40))) p->addChild(title.get());
   if (auto sub = label(caption, 30, c + hx::Vec2(0, -60))) p->addChild(sub.get());
   p->addChild(closeButton("hostInterstitialClose", [this] { closeInterstitial(); }).get());
@@ -154,13 +164,13 @@ void HostOverlay::closeInterstitial() {
 void HostOverlay::showBanner(const std::string& text) {
   if (hx::Node* old = banner_.get()) old->removeFromParent();
   hx::Node* parent = root();
-  hx::Rect r = VisibleRect::getVisibleRect();
+  hx::Rect r = visible();
   hx::Ref<hx::Node> b = hx::Node::create();
   b->setName("hostBanner");
   hx::Ref<hx::LayerColor> strip = hx::LayerColor::create({250, 250, 250, 200}, r.size.width, kBannerHeight);
-  strip->setPosition(VisibleRect::leftBottom());
+  strip->setPosition(leftBottom());
   b->addChild(strip.get());
-  if (auto l = label(text, 34, VisibleRect::bottom() + hx::Vec2(0, kBannerHeight / 2))) {
+  if (auto l = label(text, 34, bottom() + hx::Vec2(0, kBannerHeight / 2))) {
     l->setTextColor({40, 40, 40, 255});
     b->addChild(l.get());
   }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/io/log.h"
-#include "host/game_helper.h"
+#include "host/host_callbacks.h"
 #include "host/jni/jni_host.h"
 #include "host/jni/phone_program_host.h"
 
@@ -33,25 +33,25 @@ void guarded(const char* callback, F&& f) {
 }
 
 void JNICALL nSetPackageName(JNIEnv* env, jclass, jstring name) {
-  guarded("setPackageName", [&] { native::setPackageName(fromJavaString(env, name)); });
+  guarded("setPackageName", [&] { hostCallbacks().setPackageName(fromJavaString(env, name)); });
 }
 void JNICALL nGetReward(JNIEnv*, jclass, jint code) {
-  guarded("getReward", [&] { native::getReward(code); });
+  guarded("getReward", [&] { hostCallbacks().getReward(code); });
 }
 void JNICALL nInitShiPinSuccess(JNIEnv*, jclass) {
-  guarded("initShiPinSuccess", [] { native::initShiPinSuccess(); });
+  guarded("initShiPinSuccess", [] { hostCallbacks().initShiPinSuccess(); });
 }
 void JNICALL nChapingComplete(JNIEnv*, jclass, jint value) {
-  guarded("chapingComplete", [&] { native::chapingComplete(value); });
+  guarded("chapingComplete", [&] { hostCallbacks().chapingComplete(value); });
 }
 void JNICALL nUserRated(JNIEnv*, jclass) {
-  guarded("userRated", [] { native::userRated(); });
+  guarded("userRated", [] { hostCallbacks().userRated(); });
 }
 void JNICALL nAppResume(JNIEnv*, jclass) {
-  guarded("appResume", [] { native::appResume(); });
+  guarded("appResume", [] { hostCallbacks().appResume(); });
 }
 void JNICALL nSureExitGame(JNIEnv*, jclass) {
-  guarded("sureExitGame", [] { native::sureExitGame(); });
+  guarded("sureExitGame", [] { hostCallbacks().sureExitGame(); });
 }
 
 // In the order of kNativeCallbacks.

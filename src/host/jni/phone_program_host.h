@@ -1,7 +1,7 @@
 #pragma once
 // The phone library's host for the game's entry: the Java host class that loading the library
 // found (or none), the back key to its exit dialog, and no simulated controls.
-#include "app/program_host.h"
+#include "host/program_host.h"
 
 namespace hexpop::jni {
 

@@ -1,4 +1,4 @@
-#include "play/game_leader_layer.h"
+#include "widgets/game_leader_layer.h"
 
 #include <cmath>
 
@@ -16,8 +16,8 @@
 #include "frame/global_parameter.h"
 #include "frame/localized_strings.h"
 #include "frame/visible_rect.h"
-#include "play/change_hand.h"
-#include "play/tutorial_table.h"
+#include "widgets/change_hand.h"
+#include "widgets/tutorial_table.h"
 
 namespace hexpop {
 

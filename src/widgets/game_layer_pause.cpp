@@ -1,19 +1,16 @@
-#include "play/game_layer_pause.h"
+#include "widgets/game_layer_pause.h"
 
 #include "engine/core/actions_ease.h"
 #include "engine/core/actions_interval.h"
 #include "engine/core/director.h"
 #include "engine/core/event.h"
 #include "engine/io/log.h"
-#include "flow/scene_flow.h"
 #include "frame/game_common_utils.h"
-#include "frame/global_parameter.h"
+#include "frame/game_events.h"
 #include "frame/localized_strings.h"
 #include "frame/my_sound_manager.h"
 #include "frame/visible_rect.h"
-#include "host/game_helper.h"
-#include "meta/start_scene.h"
-#include "play/game_manager.h"
+#include "widgets/cloud_curtain.h"
 
 namespace hexpop {
 
@@ -25,12 +22,13 @@ constexpr const char* kSoundOn = "ui/jiemian_shezhi4.png";
 constexpr const char* kSoundOff = "ui/jiemian_shezhi6.png";
 }  // namespace
 
-hx::Ref<GameLayerPause> GameLayerPause::create(hx::Vec2 position, bool inGame, bool vertical) {
-  return hx::createNode<GameLayerPause>(position, inGame, vertical);
+hx::Ref<GameLayerPause> GameLayerPause::create(hx::Vec2 position, bool inGame, bool vertical, Handlers handlers) {
+  return hx::createNode<GameLayerPause>(position, inGame, vertical, std::move(handlers));
 }
 
-bool GameLayerPause::init(hx::Vec2 p, bool inGame, bool vertical) {
+bool GameLayerPause::init(hx::Vec2 p, bool inGame, bool vertical, Handlers handlers) {
   setName("pauseStrip");
+  handlers_ = std::move(handlers);
   bInGame = inGame;
   hx::Ref<hx::Sprite> strip = hx::Sprite::create("ui/jiemian_shezhi7.png");
   if (!strip) {
@@ -145,26 +143,16 @@ void GameLayerPause::menuCallbackQueRen(hx::Button* sender) {
     return;
   }
   if (!bInGame) {
-    StartScene::gameExit();
+    if (handlers_.leave) handlers_.leave();
     return;
   }
   bLeaving = true;
   // The curtain is the strip's: if the level is won while it closes, the strip goes and so does the leave.
-  SceneFlow::afterCurtain(this, [this] { leaveStartGame(); });
+  CloudCurtain::closeThen(this, [this] { leaveStartGame(); });
 }
 
 void GameLayerPause::leaveStartGame() {
-  GameManager* gm = GameManager::getInstance();
-  if (gm && gm->getGameState() == GameManager::kStateWon) {
-    // A win that came while the curtain closed has been recorded; it is not a quit.
-    hx::logInfo(kTag, "leave skipped: the level was won meanwhile");
-    return;
-  }
-  if (gm) {
-    GameHelper::getInstance()->failLevel(gm->tollgateConfig.level, 1, gm->lastBubbleNum, gm->getUsedTools(), gm->bFired,
-                                         gm->getLevelProgress());
-  }
-  SceneFlow::toMap(0);
+  if (handlers_.leave) handlers_.leave();
 }
 
 }  // namespace hexpop

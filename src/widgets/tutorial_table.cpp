@@ -1,4 +1,4 @@
-#include "play/tutorial_table.h"
+#include "widgets/tutorial_table.h"
 
 #include "frame/visible_rect.h"
 

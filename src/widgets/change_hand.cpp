@@ -1,4 +1,4 @@
-#include "play/change_hand.h"
+#include "widgets/change_hand.h"
 
 #include <string>
 

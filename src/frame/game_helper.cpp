@@ -1,4 +1,4 @@
-#include "host/game_helper.h"
+#include "frame/game_helper.h"
 
 #include "engine/core/director.h"
 #include "engine/io/platform.h"
@@ -7,6 +7,7 @@
 #include "frame/global_parameter.h"
 #include "frame/visible_rect.h"
 #include "host/host_bridge.h"
+#include "host/host_callbacks.h"
 
 namespace hexpop {
 namespace {
@@ -139,4 +140,25 @@ void sureExitGame() {
 }
 
 }  // namespace native
+
+namespace {
+
+// The host reaches the game only through host/host_callbacks.h; this is the game's side of it.
+class GameCallbacks : public HostCallbacks {
+ public:
+  void setPackageName(const std::string& name) override { native::setPackageName(name); }
+  void getReward(int code) override { native::getReward(code); }
+  void initShiPinSuccess() override { native::initShiPinSuccess(); }
+  void chapingComplete(int value) override { native::chapingComplete(value); }
+  void userRated() override { native::userRated(); }
+  void appResume() override { native::appResume(); }
+  void sureExitGame() override { native::sureExitGame(); }
+};
+
+// Installed when the program loads (this file is in every program that has the game), before any
+// host can call back.
+GameCallbacks g_gameCallbacks;
+const bool g_installed = (setHostCallbacks(&g_gameCallbacks), true);
+
+}  // namespace
 }  // namespace hexpop

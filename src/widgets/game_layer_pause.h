@@ -1,12 +1,15 @@
 #pragma once
 // The settings strip that slides out of a settings button: close, music on/off, sound on/off and
-// leave. In a level, a confirmed leave reports the level as quit and goes back to the map with no
-// level selected; on the title it exits the game. The strip does not stop the level below it, and
-// touches outside its bar close it and go on to the screens below.
+// leave. What a confirmed leave does is the opener's (its Handlers): in a level it comes after the
+// cloud curtain (the level reports the quit and goes back to the map); on the title at once (the
+// game ends). The strip does not stop the level below it, and touches outside its bar close it and
+// go on to the screens below.
 //
-//   parent->addChild(GameLayerPause::create(setBtn->getPosition(), inGame, true), 100, 10);
+//   parent->addChild(GameLayerPause::create(setBtn->getPosition(), inGame, true, {leave}), 100, 10);
 //
 // Every way out but the leave itself sends "pauseLayerRemoved", so the opener shows its button again.
+#include <functional>
+
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
 #include "engine/core/weak_ref.h"
@@ -24,13 +27,18 @@ class GameLayerPause : public Popup {
   // Distance between two buttons of the strip.
   static constexpr float kButtonStep = 110;
 
+  struct Handlers {
+    // A confirmed leave (in a level: once the curtain has closed, and only while the strip is up).
+    std::function<void()> leave;
+  };
+
   // The strip with its close button at position (the opener's settings button); inGame: opened
-  // from a level; vertical: the buttons go downwards instead of to the right. Null when its bar
-  // picture is missing.
-  static hx::Ref<GameLayerPause> create(hx::Vec2 position, bool inGame, bool vertical);
+  // from a level (the leave asks with the level's text and waits for the curtain); vertical: the
+  // buttons go downwards instead of to the right. Null when its bar picture is missing.
+  static hx::Ref<GameLayerPause> create(hx::Vec2 position, bool inGame, bool vertical, Handlers handlers = {});
 
   const char* kindName() const override { return "GameLayerPause"; }
-  bool init(hx::Vec2 position, bool inGame, bool vertical);
+  bool init(hx::Vec2 position, bool inGame, bool vertical, Handlers handlers);
 
   // The music and sound buttons show the current settings.
   void checkMusicAndSoundButtons();
@@ -38,8 +46,7 @@ class GameLayerPause : public Popup {
   void showTuiChuQueRen();
   // The strip is done: "pauseLayerRemoved", then gone (once).
   void dismiss();
-  // A confirmed leave in a level, 1 s after "yes": the quit report and the map. Skipped when the
-  // level was won meanwhile.
+  // A confirmed leave in a level, 1 s after "yes": the opener's leave.
   void leaveStartGame();
 
   bool isInGame() const { return bInGame; }
@@ -52,6 +59,7 @@ class GameLayerPause : public Popup {
   void menuCallback(hx::Button* sender);
   void menuCallbackQueRen(hx::Button* sender);
 
+  Handlers handlers_;
   bool bInGame = false;
   bool bLeaving = false;
   hx::WeakRef<hx::Sprite> bar;

@@ -1,4 +1,4 @@
-#include "app/program_host.h"
+#include "host/program_host.h"
 
 namespace hexpop {
 namespace {

@@ -1,0 +1,16 @@
+#pragma once
+// The cloud curtain that closes over a screen before the scene changes (and opens on the new one).
+#include <functional>
+
+#include "engine/core/node.h"
+
+namespace hexpop::CloudCurtain {
+
+// Seconds the closing curtain takes before the scene may change.
+inline constexpr float kSeconds = 1.0f;
+
+// Closes the curtain over host's screen (two nodes added to host at z-order 100) and runs then
+// once, kSeconds later, when the clouds have met; nothing when host is gone by then.
+void closeThen(hx::Node* host, std::function<void()> then);
+
+}  // namespace hexpop::CloudCurtain
