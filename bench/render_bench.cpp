@@ -450,7 +450,7 @@ void BM_WindowMapScrolling(benchmark::State& state) {
   hx::KeyValueStore::getInstance()->setIntegerForKey("unlockLevel", 400);
   hx::KeyValueStore::getInstance()->setIntegerForKey("leaderStep", 5);
   hx::Director* d = hx::Director::getInstance();
-  d->runWithScene(hexpop::LevelChooseScene::createScene());
+  d->runWithScene(hexpop::LevelChooseScene::createScene({}));
   for (int i = 0; i < 90; ++i) w.step();  // the path laid, the curtain gone
   auto* map = dynamic_cast<hexpop::LevelChooseScene*>(d->getRunningScene()->getChildren()[0]);
   if (!map) {
@@ -513,7 +513,7 @@ void BM_MapScrolling400Nodes(benchmark::State& state) {
   d->setView(backend->makeView());
   d->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
   d->setBackend(backend.get());
-  d->runWithScene(hexpop::LevelChooseScene::createScene());
+  d->runWithScene(hexpop::LevelChooseScene::createScene({}));
   for (int i = 0; i < 90; ++i) d->drawScene(1.0f / 60);  // the path laid, the curtain gone
 
   auto* map = dynamic_cast<hexpop::LevelChooseScene*>(d->getRunningScene()->getChildren()[0]);

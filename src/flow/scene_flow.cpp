@@ -2,13 +2,10 @@
 
 #include "engine/core/director.h"
 #include "engine/io/log.h"
-#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "meta/level_choose_scene.h"
-#include "meta/lucky_spin.h"
 #include "meta/start_scene.h"
 #include "play/game_scene.h"
-#include "play/game_success_layer.h"
 #include "shop/add_gold_win.h"
 #include "shop/game_shop_layer.h"
 
@@ -31,15 +28,8 @@ void toTitle() { show(StartScene::createScene()); }
 hx::Scene* toMap(MapArrival arrival) {
   GlobalParameter* profile = GlobalParameter::getInstance();
   profile->setCurTollgate(arrival.level);
-  hx::Ref<hx::Scene> map = LevelChooseScene::createScene();
+  hx::Ref<hx::Scene> map = LevelChooseScene::createScene(arrival);
   show(map);
-  // The count after the day's reset: a game running past midnight decides on today's spins.
-  if (arrival.afterWin &&
-      GameSuccessLayer::shouldOpenLuckySpin(arrival.level, LuckySpin::spinsLeftToday(),
-                                            GameHelper::getInstance()->isEnableShowChaPingAD(),
-                                            profile->getDoSpinTime(), GlobalParameter::getTime())) {
-    if (hx::Ref<LuckySpin> wheel = LuckySpin::create(0)) map->addChild(wheel, 12);
-  }
   return map.get();
 }
 

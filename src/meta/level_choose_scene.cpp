@@ -64,19 +64,21 @@ std::string spinText() { return "(" + std::to_string(LuckySpin::spinsLeftToday()
 
 }  // namespace
 
-hx::Ref<hx::Scene> LevelChooseScene::createScene() {
+hx::Ref<hx::Scene> LevelChooseScene::createScene(const MapArrival& arrival) {
   hx::Ref<hx::Scene> scene = hx::Scene::create();
-  if (hx::Ref<LevelChooseScene> layer = hx::createNode<LevelChooseScene>()) scene->addChild(layer);
+  if (hx::Ref<LevelChooseScene> layer = hx::createNode<LevelChooseScene>(arrival)) {
+    scene->addChild(layer);
+    layer->arrive(arrival);
+  }
   return scene;
 }
 
 LevelChooseScene::LevelChooseScene() : popups_(this) {}
 LevelChooseScene::~LevelChooseScene() = default;
 
-bool LevelChooseScene::init() {
-  GlobalParameter* profile = GlobalParameter::getInstance();
+bool LevelChooseScene::init(const MapArrival& arrival) {
   GameHelper::getInstance()->changeScene(11);
-  curTollgate = profile->getCurTollgate();
+  curTollgate = arrival.level;
   buildLivesFrame();
   buildGoldFrame();
   initLevelView();
@@ -95,10 +97,43 @@ bool LevelChooseScene::init() {
   events::listen(this, events::lifeReFill, [this] { reFillLifeEffect(); });
   // So does a paid spin of a wheel closed while its video played.
   LuckySpin::keepLateSpins(this);
-
-  const int unlocked = profile->getUnLockLevel();
-  if (MapLayout::asksForRating(unlocked)) GameHelper::getInstance()->showRateDialog(unlocked);
   return true;
+}
+
+std::vector<MapArrivalQueue::Step> LevelChooseScene::arrivalSteps(const MapArrival& arrival) {
+  GlobalParameter* profile = GlobalParameter::getInstance();
+  return {
+      {"wheel",
+       [this, arrival, profile]() -> hx::Node* {
+         // The count after the day's reset: a game running past midnight decides on today's spins.
+         if (!arrival.afterWin ||
+             !LuckySpin::dueAfterWin(arrival.level, LuckySpin::spinsLeftToday(),
+                                     GameHelper::getInstance()->isEnableShowChaPingAD(), profile->getDoSpinTime(),
+                                     GlobalParameter::getTime()))
+           return nullptr;
+         hx::Ref<LuckySpin> wheel = LuckySpin::create(0);
+         if (!wheel || !getParent()) return nullptr;
+         getParent()->addChild(wheel, 12);
+         return wheel.get();
+       }},
+      {"rating",
+       [profile]() -> hx::Node* {
+         // The host's own dialog: nothing of the game's to wait for.
+         const int unlocked = profile->getUnLockLevel();
+         if (MapLayout::asksForRating(unlocked)) GameHelper::getInstance()->showRateDialog(unlocked);
+         return nullptr;
+       }},
+      {"guide", [this] { return openMapGuide(); }},
+      {"entry", [this, level = arrival.level] { return openArrivalEntry(level); }},
+  };
+}
+
+void LevelChooseScene::arrive(const MapArrival& arrival) {
+  arrival_.start(this, arrivalSteps(arrival));
+  hx::Ref<hx::Node> front = hx::Node::create(), back = hx::Node::create();
+  addChild(front, 100);
+  addChild(back, 100);
+  GameCommonUtils::addYunCeng(front, back, true);
 }
 
 hx::Button* LevelChooseScene::hudButton(const std::string& image, int tag, hx::Node* parent, int z) {

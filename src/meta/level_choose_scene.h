@@ -12,6 +12,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "frame/popup_holder.h"
+#include "meta/map_arrival_queue.h"
+#include "widgets/scene_routes.h"
 
 namespace hx {
 class Label;
@@ -36,13 +38,17 @@ class LevelChooseScene : public hx::Layer {
   enum Tag { kLivesPlus = 1, kGoldPlus = 2, kBack = 3, kShop = 4, kRate = 22, kSpin = 90 };
   static constexpr float kArrowWait = 1.4f, kArrowMove = 1.5f;  // the marker's trip to a new level
 
-  // A scene holding one LevelChooseScene built from the profile.
-  static hx::Ref<hx::Scene> createScene();
+  // A scene holding one LevelChooseScene built from the profile, its arrival queue started.
+  static hx::Ref<hx::Scene> createScene(const MapArrival& arrival);
 
   LevelChooseScene();
   ~LevelChooseScene() override;
   const char* kindName() const override { return "LevelChooseScene"; }
-  bool init();
+  bool init(const MapArrival& arrival);
+
+  // What opens on arrival, in order; each waits for the one before it to close.
+  std::vector<MapArrivalQueue::Step> arrivalSteps(const MapArrival& arrival);
+  const MapArrivalQueue& arrivalQueue() const { return arrival_; }
 
   void initLevelView();
   void addFuYun();
@@ -108,7 +114,15 @@ class LevelChooseScene : public hx::Layer {
   bool touchesIgnored() const;
   hx::Button* hudButton(const std::string& image, int tag, hx::Node* parent, int z);
 
+  // Starts the arrival queue and opens the curtain (once the layer is on its scene).
+  void arrive(const MapArrival& arrival);
+  hx::Node* openMapGuide();
+  hx::Node* openArrivalEntry(int level);
+
   PopupHolder popups_;
+  MapArrivalQueue arrival_;
+  bool entryWhenMarkerArrives_ = false;
+  bool entryOpened_ = false;  // an entry popup has been opened since the map was built
   hx::Button* livesPlus_ = nullptr;
   hx::Button* goldPlus_ = nullptr;
   hx::Node* cloudBand_ = nullptr;

@@ -43,6 +43,7 @@ void LevelChooseScene::viewTollgateLayer() {
                           std::to_string(profile->getUnLockLevel()) + ")");
     return;
   }
+  entryOpened_ = true;
   profile->setRewardTools({});
   GameHelper::getInstance()->changeScene(16);
   popups_.open(kEntrySlot,

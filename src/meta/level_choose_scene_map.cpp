@@ -27,7 +27,7 @@ constexpr float kCullMargin = 60;  // pictures this close to the screen stay dra
 
 // The tutorial's first guide: a hole of radius 60 around level 1's node, given in world coordinates
 // because the node itself lives in the scrolling content. A tap in the hole goes on to the node.
-hx::Ref<hx::Node> openMapGuide(hx::Vec2 holeWorld) { return GameLeaderLayer::create(TutorialTable::mapGuide(holeWorld)); }
+hx::Ref<hx::Node> mapGuide(hx::Vec2 holeWorld) { return GameLeaderLayer::create(TutorialTable::mapGuide(holeWorld)); }
 
 }  // namespace
 
@@ -96,24 +96,33 @@ void LevelChooseScene::initLevelView() {
   cloudBand_ = band.get();
   mapScroll->setInnerContainerPosition({0, -extent.scroll});
 
-  if (profile->getLeaderStep() == 0 && curTollgate == 0 && !nodes_.empty()) {
-    hx::Button* first = nodes_.front();
-    leaderHole_ = first->getParent()->convertToWorldSpace(first->getPosition());
-    popups_.open(kLeaderSlot, openMapGuide(leaderHole_), 100);
-  }
-
   hx::Ref<hx::Sprite> arrow = hx::Sprite::create("ui/smallLogo.png");
   if (!arrow) arrow = hx::Sprite::create();
   arrow->setName("arrowSprite");
   mapScroll->addChild(arrow);
   arrowSprite = arrow.get();
   openNewestLevel(unlocked);
-
-  hx::Ref<hx::Node> front = hx::Node::create(), back = hx::Node::create();
-  addChild(front, 100);
-  addChild(back, 100);
-  GameCommonUtils::addYunCeng(front, back, true);
   scheduleUpdate();
+}
+
+hx::Node* LevelChooseScene::openMapGuide() {
+  if (GlobalParameter::getInstance()->getLeaderStep() != 0 || curTollgate != 0 || nodes_.empty()) return nullptr;
+  hx::Button* first = nodes_.front();
+  leaderHole_ = first->getParent()->convertToWorldSpace(first->getPosition());
+  return popups_.open(kLeaderSlot, mapGuide(leaderHole_), 100);
+}
+
+hx::Node* LevelChooseScene::openArrivalEntry(int level) {
+  // The player opened one meanwhile (while an earlier step was up): that was the arrival's.
+  if (level <= 0 || entryOpened_) return nullptr;
+  curTollgate = level;
+  // The marker on its way to a new level: the popup opens when it gets there.
+  if (bArrowMoving) {
+    entryWhenMarkerArrives_ = true;
+    return nullptr;
+  }
+  viewTollgateLayer();
+  return popups_.find(kEntrySlot);
 }
 
 void LevelChooseScene::addNodes(int unlocked, float visibleHeight) {
@@ -165,7 +174,6 @@ void LevelChooseScene::openNewestLevel(int unlocked) {
   if (PlayableLevels::instance().isPlayable(unlocked)) node->setEnabled(true);
   arrowSprite->setPosition(tollgatePosList[size_t(unlocked - 1)] + hx::Vec2(0, MapLayout::kArrowRise));
   startBobbing();
-  if (curTollgate > 0) viewTollgateLayer();
 }
 
 void LevelChooseScene::arrowTipsMove() {
@@ -183,7 +191,8 @@ void LevelChooseScene::arrowTipsMove() {
          startBobbing();
          bArrowMoving = false;
          mapScroll->setTouchEnabled(true);
-         if (curTollgate > 0 && !tollgateLayer()) viewTollgateLayer();
+         if (entryWhenMarkerArrives_ && curTollgate > 0 && !tollgateLayer()) viewTollgateLayer();
+         entryWhenMarkerArrives_ = false;
        })}));
 }
 

@@ -70,6 +70,19 @@ int LuckySpin::prizeRow(int r) {
   return int(kRowEnds.size()) - 1;
 }
 
+namespace {
+bool sameLocalDate(long a, long b) {
+  const ZDYTime x = GlobalParameter::time2ZDYTime(a), y = GlobalParameter::time2ZDYTime(b);
+  return x.year == y.year && x.month == y.month && x.day == y.day;
+}
+}  // namespace
+
+bool LuckySpin::dueAfterWin(int level, int spinsLeft, bool adReady, long lastSpinTime, long now) {
+  const bool third = (level - 1) % 10 == 2;  // 3, 13, 23, ...
+  if (adReady && third && spinsLeft >= 1 && spinsLeft <= 9) return true;
+  return level >= 13 && spinsLeft == 10 && (third || !sameLocalDate(lastSpinTime, now));
+}
+
 int LuckySpin::spinsLeftToday() {
   profile().initSpinUserData();
   return profile().getSpinCount();

@@ -36,6 +36,10 @@ class LuckySpin : public Popup {
   const char* kindName() const override { return "LuckySpin"; }
   bool init(int n = 0);
 
+  // Whether the wheel opens on the map after a won level: level L just chosen (0: none), spins
+  // left today, an interstitial ready, the time of the wheel's last spin and now (seconds since 1970).
+  static bool dueAfterWin(int level, int spinsLeft, bool adReady, long lastSpinTime, long now);
+
   // The spins left today after the daily reset has had its say: what the map's "(%d/10)" and the
   // level-complete screen read, so a game running past midnight never shows yesterday's count.
   static int spinsLeftToday();

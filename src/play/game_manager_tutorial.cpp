@@ -16,9 +16,9 @@ namespace {
 constexpr int kGuideZ = 100;
 constexpr int kHandZ = 20;
 
-LevelStart levelStart(const GameManager& gm) {
+TutorialStart levelStart(const GameManager& gm) {
   GlobalParameter* profile = GlobalParameter::getInstance();
-  LevelStart s;
+  TutorialStart s;
   s.step = profile->getLeaderStep();
   s.level = gm.tollgateConfig.level;
   for (int k = 0; k < int(s.stock.size()); ++k) s.stock[k] = profile->getToolNum(k);
@@ -51,7 +51,7 @@ void GameManager::runStartTutorial() {
 void GameManager::runRewardToolTutorial() {
   // Both point at the free booster button: without a granted booster there is nothing to show.
   if (!rewardToolBtn || !rewardToolBtn->isVisible()) return;
-  const LevelStart start = levelStart(*this);
+  const TutorialStart start = levelStart(*this);
   if (auto spec = TutorialTable::rewardToolGuide(start)) {
     openGuide(*spec);
     return;

@@ -34,11 +34,6 @@ hx::Ref<hx::Label> scoreStyleLabel(const std::string& text, float size) {
   return label;
 }
 
-bool sameLocalDate(long a, long b) {
-  const ZDYTime x = GlobalParameter::time2ZDYTime(a), y = GlobalParameter::time2ZDYTime(b);
-  return x.year == y.year && x.month == y.month && x.day == y.day;
-}
-
 }  // namespace
 
 hx::Ref<GameSuccessLayer> GameSuccessLayer::create() { return hx::createNode<GameSuccessLayer>(); }
@@ -223,12 +218,6 @@ void GameSuccessLayer::delayToNext() {
 void GameSuccessLayer::backChooseLevel() {
   // The map opens the lucky wheel on arrival when the win rules say so.
   SceneFlow::toMap(MapArrival{targetLevel, true});
-}
-
-bool GameSuccessLayer::shouldOpenLuckySpin(int level, int spinsLeft, bool adReady, long lastSpinTime, long now) {
-  const bool third = (level - 1) % 10 == 2;  // 3, 13, 23, ...
-  if (adReady && third && spinsLeft >= 1 && spinsLeft <= 9) return true;
-  return level >= 13 && spinsLeft == 10 && (third || !sameLocalDate(lastSpinTime, now));
 }
 
 }  // namespace hexpop

@@ -33,10 +33,6 @@ class GameSuccessLayer : public Popup {
   // The map, with the lucky wheel on it when the wheel rule says so.
   void backChooseLevel();
 
-  // Whether the lucky wheel opens on the map: level L just chosen (0: none), spins left today, an
-  // interstitial ready, the time of the wheel's last spin and now (seconds since 1970).
-  static bool shouldOpenLuckySpin(int level, int spinsLeft, bool adReady, long lastSpinTime, long now);
-
   int getStarNum() const { return starNum; }
   int getRewardGold() const { return rewardGold; }
   bool getVideoTried() const { return bVideoTried; }

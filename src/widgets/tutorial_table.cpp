@@ -35,7 +35,7 @@ GuideSpec withPicture(GuideSpec g, const char* picture, float dx, float dy, floa
 }
 }  // namespace
 
-std::optional<GuideSpec> TutorialTable::startGuide(const LevelStart& s) {
+std::optional<GuideSpec> TutorialTable::startGuide(const TutorialStart& s) {
   const hx::Vec2 lt = VisibleRect::leftTop(), top = VisibleRect::top(), rt = VisibleRect::rightTop();
   const int step = s.step, level = s.level;
   if (step == 0 && level == 1) {
@@ -69,7 +69,7 @@ std::optional<GuideSpec> TutorialTable::startGuide(const LevelStart& s) {
   return std::nullopt;
 }
 
-std::optional<GuideSpec> TutorialTable::rewardToolGuide(const LevelStart& s) {
+std::optional<GuideSpec> TutorialTable::rewardToolGuide(const TutorialStart& s) {
   if (s.level != kRewardBoxLevel || s.rewardBoxDone) return std::nullopt;
   GuideSpec g;
   g.textKey = "useRewards";
@@ -79,7 +79,7 @@ std::optional<GuideSpec> TutorialTable::rewardToolGuide(const LevelStart& s) {
   return g;
 }
 
-std::optional<hx::Vec2> TutorialTable::rewardToolHand(const LevelStart& s) {
+std::optional<hx::Vec2> TutorialTable::rewardToolHand(const TutorialStart& s) {
   if ((s.level != 7 && s.level != 8) || s.bestScore >= 1) return std::nullopt;
   return VisibleRect::leftBottom() + hx::Vec2(561, 77);
 }

@@ -24,7 +24,7 @@ struct GuideSpec {
 };
 
 // What the start-of-level rows look at.
-struct LevelStart {
+struct TutorialStart {
   int step = 0;                 // the tutorial step
   int level = 0;
   std::array<int, 4> stock{};   // the stock of each tool kind
@@ -39,11 +39,11 @@ class TutorialTable {
   // The guide that the opening's end shows, or none. The rows of the granted boosters (level 6's
   // reward-box guide, the hand of levels 7 and 8) are not among them: the free booster button they
   // point at appears only when the granted boosters are handed out (rewardToolGuide, rewardToolHand).
-  static std::optional<GuideSpec> startGuide(const LevelStart& s);
+  static std::optional<GuideSpec> startGuide(const TutorialStart& s);
   // Level 6 until its reward-box guide is done: the guide on the free booster button.
-  static std::optional<GuideSpec> rewardToolGuide(const LevelStart& s);
+  static std::optional<GuideSpec> rewardToolGuide(const TutorialStart& s);
   // Levels 7 and 8 before they were ever won: the hand's point over the free booster button.
-  static std::optional<hx::Vec2> rewardToolHand(const LevelStart& s);
+  static std::optional<hx::Vec2> rewardToolHand(const TutorialStart& s);
   // After a use from stock of kind 0, 1 or 2 on levels 4, 5 and 9 before any points are scored.
   static std::optional<GuideSpec> toolGuide(int kind, int step, int level, int score);
   // Level 1 after its first shot: how to swap the two balls.

@@ -213,7 +213,7 @@ TEST_F(LevelComplete, LuckyWheelRule) {
       {12, 10, false, yesterday, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(GameSuccessLayer::shouldOpenLuckySpin(c.level, c.spins, c.ad, c.lastSpin, today), c.opens)
+    EXPECT_EQ(LuckySpin::dueAfterWin(c.level, c.spins, c.ad, c.lastSpin, today), c.opens)
         << "L " << c.level << " spins " << c.spins << " ad " << c.ad << " last " << c.lastSpin;
 }
 

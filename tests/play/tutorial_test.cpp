@@ -198,7 +198,7 @@ TEST_F(Tutorial, StartOfLevelTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "step " << c.step << " level " << c.level << " stock " << c.stock);
-    LevelStart s;
+    TutorialStart s;
     s.step = c.step;
     s.level = c.level;
     s.stock = {c.stock, c.stock, c.stock, c.stock};
@@ -210,7 +210,7 @@ TEST_F(Tutorial, StartOfLevelTable) {
     }
   }
   // A tool row with no stock at all, but stock of the other tools, still shows nothing.
-  LevelStart s{2, 4, {0, 9, 9, 9}, 0, false};
+  TutorialStart s{2, 4, {0, 9, 9, 9}, 0, false};
   EXPECT_FALSE(TutorialTable::startGuide(s));
 
   // The granted boosters' rows: level 6 until its guide is done, the hand on 7 and 8 until won.
