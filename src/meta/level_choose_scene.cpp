@@ -14,6 +14,7 @@
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
 #include "frame/visible_rect.h"
+#include "meta/daily_gift_popup.h"
 #include "meta/lives.h"
 #include "meta/lives_popup.h"
 #include "meta/lucky_spin.h"
@@ -123,6 +124,7 @@ std::vector<MapArrivalQueue::Step> LevelChooseScene::arrivalSteps(const MapArriv
          if (MapLayout::asksForRating(unlocked)) GameHelper::getInstance()->showRateDialog(unlocked);
          return nullptr;
        }},
+      {"dailyGift", [this] { return DailyGiftPopup::openIfDue(popups_, GlobalParameter::getTime()); }},
       {"guide", [this] { return openMapGuide(); }},
       {"entry", [this, level = arrival.level] { return openArrivalEntry(level); }},
   };

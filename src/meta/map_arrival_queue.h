@@ -26,7 +26,8 @@ class MapArrivalQueue {
 
   // The step whose node is on screen now; "" when none is.
   const std::string& waitingOn() const;
-  bool done() const { return next_ >= steps_.size() && !current_.get(); }
+  // Every step has had its turn (the last one may still be open).
+  bool done() const { return next_ >= steps_.size(); }
 
  private:
   void advance();

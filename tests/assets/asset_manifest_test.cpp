@@ -189,14 +189,14 @@ TEST(AssetManifest, TheFontAndEveryTextKeyWithItsPlaceholder) {
   hx::ValueMap texts = hx::FileUtils::getInstance()->getValueMapFromFile((kRoot / "strings/strings_EN.plist").string());
   const std::pair<const char*, const char*> withArgument[] = {
       {"guanKa", "%d"}, {"bubbleTip", "%d"}, {"buyBubbles", "%d"}, {"buyBubblesInfo", "%d"},
-      {"somegold", "%d"}, {"spinBtn", "%d"}, {"addLife", "%s"}, {"ToolDec", "%s"}};
+      {"somegold", "%d"}, {"spinBtn", "%d"}, {"addLife", "%s"}, {"ToolDec", "%s"}, {"dailyGiftText", "%d"}};
   const char* plain[] = {"TuiChuContent", "TuiChuString", "TuiChuYouXiString", "UseDec", "bestScore", "boxOpen",
                          "buyLife", "clickBox", "getCoint", "getReward", "noBubble", "noLife", "or", "refill",
                          "saveChongWu", "spinInfo", "spinInfo2", "spinTitle", "useBoxRewards", "miaozhunxian",
                          "miaozhunxianDec", "bom", "bomDec", "moreColor", "moreColorDec", "rocket", "rocketDec",
                          "clearBubble", "moveMouse", "zhaPaoPao", "useRewards", "moreColorClear", "notClear",
                          "lineClear", "bomClear", "iceChange", "ciwei", "randChange", "jianPaoPao", "jiaPaoPao",
-                         "overPaoPao", "lineChange", "qiangshangfantan", "changeBubble"};
+                         "overPaoPao", "lineChange", "qiangshangfantan", "changeBubble", "dailyGiftTitle", "dailyGiftTake"};
   const std::regex anyPlaceholder("%[ds]");
   for (auto [key, placeholder] : withArgument) {
     ASSERT_TRUE(texts.count(key)) << key;

@@ -10,6 +10,8 @@
 #include "engine/gfx/sprite.h"
 #include "flow/scene_flow.h"
 #include "frame/game_events.h"
+#include "frame/popup.h"
+#include "meta/daily_gift_popup.h"
 #include "meta/level_choose_scene.h"
 #include "meta/level_entry_popup.h"
 #include "meta/lives_popup.h"
@@ -29,6 +31,8 @@ class MapTest : public testing::ProfileTest {
     hx::Director::getInstance()->setView(std::make_unique<hx::PlainView>("t", hx::Size(720, 1280)));
     hx::Director::getInstance()->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
     PlayableLevels::instance().reset();
+    // Today's gift is taken, so the map opens only what these tests are about.
+    store().setIntegerForKey(DailyGiftPopup::kDayKey, DailyGiftPopup::dayOf(GlobalParameter::getTime()));
   }
   void TearDown() override {
     PlayableLevels::instance().reset();
@@ -335,6 +339,66 @@ TEST_F(MapTest, MarkerMoveIgnoresTouchesThenOpensThePopup) {
   EXPECT_TRUE(m->nodeOfLevel(2)->isEnabled());
   ASSERT_NE(m->tollgateLayer(), nullptr);
   EXPECT_EQ(m->tollgateLayer()->getLevel(), 2);
+}
+
+// The daily gift: once a local day, on the first map of that day; collecting credits the gold and
+// stores the day with it.
+TEST_F(MapTest, TheDailyGiftOpensOnceADay) {
+  profile().setUnlockLevel(5);
+  profile().setLeaderStep(1);
+  store().setIntegerForKey(DailyGiftPopup::kDayKey, DailyGiftPopup::dayOf(now() - 86'400));
+  const int gold = profile().getTotalGoldNum();
+  LevelChooseScene* m = openMap(0);
+  auto* gift = m->popups().find<DailyGiftPopup>("dailyGift");
+  ASSERT_NE(gift, nullptr);
+  EXPECT_EQ(m->arrivalQueue().waitingOn(), "dailyGift");
+  hx::Node* take = gift->getPanel()->getChildByTag(DailyGiftPopup::kCollectTag);
+  ASSERT_NE(take, nullptr);
+  tap(take);
+  tap(take);  // a second tap pays nothing more
+  frames(1);
+  EXPECT_EQ(m->popups().find<DailyGiftPopup>("dailyGift"), nullptr);
+  EXPECT_EQ(profile().getTotalGoldNum(), gold + DailyGiftPopup::kGold);
+  EXPECT_EQ(store().getIntegerForKey(DailyGiftPopup::kDayKey), DailyGiftPopup::dayOf(now()));
+
+  m = openMap(0);
+  EXPECT_EQ(m->popups().find<DailyGiftPopup>("dailyGift"), nullptr) << "not twice on one day";
+  hx::platform::setVirtualTime(now() + 86'400);
+  m = openMap(0);
+  EXPECT_NE(m->popups().find<DailyGiftPopup>("dailyGift"), nullptr) << "again the next day";
+}
+
+// One thing at a time on arrival: the wheel after a win, then the gift, then the entry popup.
+TEST_F(MapTest, ArrivalOpensOneThingAtATimeInOrder) {
+  host_.setAnswer("isInterstitialAdLoaded", true);
+  profile().setUnlockLevel(3);
+  profile().setOpenNewLevel(false);
+  profile().setLeaderStep(1);
+  profile().setSpinCount(4);
+  store().setIntegerForKey(DailyGiftPopup::kDayKey, 0);
+  SceneFlow::toMap(MapArrival{3, true});
+  frames(1);
+  LevelChooseScene* m = map();
+  ASSERT_NE(m, nullptr);
+  Popup* wheel = nullptr;
+  for (hx::Node* child : m->getParent()->getChildren())
+    if (!wheel) wheel = dynamic_cast<Popup*>(child);
+  ASSERT_NE(wheel, nullptr) << "the wheel first";
+  EXPECT_EQ(m->arrivalQueue().waitingOn(), "wheel");
+  EXPECT_EQ(m->popups().find<DailyGiftPopup>("dailyGift"), nullptr);
+  EXPECT_EQ(m->tollgateLayer(), nullptr);
+
+  wheel->close();
+  frames(2);
+  auto* gift = m->popups().find<DailyGiftPopup>("dailyGift");
+  ASSERT_NE(gift, nullptr) << "the gift once the wheel is gone";
+  EXPECT_EQ(m->tollgateLayer(), nullptr);
+
+  tap(gift->getPanel()->getChildByTag(DailyGiftPopup::kCollectTag));
+  frames(2);
+  ASSERT_NE(m->tollgateLayer(), nullptr) << "the entry popup last";
+  EXPECT_EQ(m->tollgateLayer()->getLevel(), 3);
+  EXPECT_TRUE(m->arrivalQueue().done());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "flow/scene_flow.h"
 #include "frame/localized_strings.h"
 #include "frame/visible_rect.h"
+#include "meta/daily_gift_popup.h"
 #include "meta/level_choose_scene.h"
 #include "meta/level_entry_popup.h"
 #include "meta/playable_levels.h"
@@ -26,6 +27,8 @@ class MapGuide : public testing::ProfileTest {
     hx::Director::getInstance()->setView(std::make_unique<hx::PlainView>("t", hx::Size(720, 1280)));
     hx::Director::getInstance()->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
     PlayableLevels::instance().reset();
+    // Today's gift is taken, so the map opens only what these tests are about.
+    store().setIntegerForKey(DailyGiftPopup::kDayKey, DailyGiftPopup::dayOf(GlobalParameter::getTime()));
   }
   void TearDown() override {
     PlayableLevels::instance().reset();

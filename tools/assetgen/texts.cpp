@@ -33,6 +33,10 @@ const std::vector<std::pair<std::string, std::string>> kTexts = {
     {"getReward", "A Gift for You!"},
     {"ToolDec", "%s!"},
     {"UseDec", "Find it on your tool bar during play."},
+    // The daily gift on the map.
+    {"dailyGiftTitle", "Daily Gift"},
+    {"dailyGiftText", "Welcome back!\\nHere are %d gold for today."},
+    {"dailyGiftTake", "Collect"},
     // Chests.
     {"boxOpen", "Treasure chests open\\nfrom level 6!"},
     {"clickBox", "Tap the treasure chest to open it!"},

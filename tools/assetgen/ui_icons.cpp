@@ -454,6 +454,43 @@ void mapMarker(const Context& ctx) {
   save(c, ctx, "ui/smallLogo.png");
 }
 
+// The daily gift on the map: a red box tied with a gold ribbon and bow, coins spilling at its foot.
+void dailyGift(const Context& ctx) {
+  Canvas c(240, 240);
+  // Coins behind and beside the box.
+  coin(c, 44, 196, 22);
+  coin(c, 198, 192, 24);
+  // The box and its lid.
+  const Tone box = tone(pal::red, pal::redDark), lid = tone(lighten(pal::red, 0.12), pal::redDark);
+  body(c, [](cairo_t* q) { rrect(q, 52, 104, 136, 108, 12); }, box);
+  body(c, [](cairo_t* q) { rrect(q, 40, 80, 160, 40, 12); }, lid);
+  // The ribbon: one band down the box and the lid.
+  const Tone ribbon = tone(pal::gold, pal::goldDark);
+  BodyOpts flat;
+  flat.lip = 0;
+  flat.shadowDy = 0;
+  flat.ow = 3;
+  body(c, [](cairo_t* q) { cairo_rectangle(q, 108, 82, 24, 128); }, ribbon, flat);
+  body(c, [](cairo_t* q) { cairo_rectangle(q, 42, 90, 156, 18); }, ribbon, flat);
+  // The bow: two loops and a knot.
+  for (int side : {-1, 1}) {
+    body(c, [side](cairo_t* q) {
+      cairo_save(q);
+      cairo_translate(q, 120 + side * 30, 62);
+      cairo_rotate(q, side * 0.35);
+      cairo_scale(q, 1.0, 0.62);
+      cairo_arc(q, 0, 0, 30, 0, 2 * M_PI);
+      cairo_restore(q);
+    }, ribbon, flat);
+  }
+  body(c, [](cairo_t* q) { circle(q, 120, 72, 15); }, ribbon, flat);
+  // A coin in front and a glint.
+  coin(c, 120, 208, 20);
+  sparkle(c, 70, 60, 14);
+  sparkle(c, 186, 120, 10, 0.8);
+  save(c, ctx, "ui/dailyGift.png");
+}
+
 }  // namespace
 
 void writeUiIcons(const Context& ctx) {
@@ -470,6 +507,7 @@ void writeUiIcons(const Context& ctx) {
   loadingIcon(ctx);
   pathDot(ctx);
   mapMarker(ctx);
+  dailyGift(ctx);
 }
 
 }  // namespace assetgen
