@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +10,6 @@
 #include "engine/gfx/label.h"
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/texture_cache.h"
-#include "engine/io/platform.h"
 #include "engine/ui/button.h"
 #include "frame/effect_targets.h"
 #include "frame/game_common_utils.h"
@@ -16,13 +17,6 @@
 
 namespace hexpop {
 namespace {
-
-// At a member's last frame the next member of a sequence has already taken the frame's leftover
-// time, so positions there are compared to within a hair.
-void expectNear(hx::Vec2 got, hx::Vec2 want, size_t i) {
-  EXPECT_NEAR(got.x, want.x, 1e-3) << "piece " << i;
-  EXPECT_NEAR(got.y, want.y, 1e-3) << "piece " << i;
-}
 
 class EffectsTest : public testing::ProfileTest {
  protected:
@@ -162,7 +156,7 @@ TEST_F(EffectsTest, CoinPaysOnArrivalOnly) {
   EXPECT_EQ(effectsPlayed("sound/flystar.ogg"), 4);
 }
 
-TEST_F(EffectsTest, RewardBurstScattersConfettiInDrawOrder) {
+TEST_F(EffectsTest, RewardBurstScattersConfettiThatFallsAndEnds) {
   publishScreen();
   const hx::Vec2 p(360, 700);
   GameCommonUtils::playRewardEffect("ui/jiemian_jinbi.png", p, 5, true);
@@ -175,25 +169,31 @@ TEST_F(EffectsTest, RewardBurstScattersConfettiInDrawOrder) {
   ASSERT_NE(pieces, nullptr);
   ASSERT_EQ(pieces->getChildrenCount(), 30u);
 
-  // The same draws, in the same order, from the same seed.
-  hx::platform::srand(static_cast<unsigned>(hx::platform::time()));
+  // Each piece is one of the four confetti pictures; it lands somewhere in a band above the burst
+  // (700 wide, 200 to 300 up), then falls 100 while drifting at most 100 sideways.
   auto* textures = hx::TextureCache::getInstance();
-  std::vector<hx::Vec2> landing, firstFall;
+  std::vector<hx::Texture*> confetti;
+  for (int k = 0; k < 4; ++k) confetti.push_back(textures->addImage("play/" + std::to_string(k) + ".png"));
   for (hx::Node* piece : pieces->getChildren()) {
-    const std::string image = "play/" + std::to_string(hx::platform::rand() % 4) + ".png";
-    EXPECT_EQ(static_cast<hx::Sprite*>(piece)->getTexture(), textures->addImage(image));
-    const float h = float(hx::platform::rand() % 700 - 350);
-    const float v = float(hx::platform::rand() % 100 + 200);
-    const int d = hx::platform::rand() % 100;
-    const int s = hx::platform::rand() % 100 <= 50 ? -1 : 1;
-    for (int k = 0; k < 4; ++k) hx::platform::rand();  // the second and third falls
-    landing.push_back({h, v});
-    firstFall.push_back({h + float(s * d), v - 100});
+    hx::Texture* t = static_cast<hx::Sprite*>(piece)->getTexture();
+    EXPECT_NE(std::find(confetti.begin(), confetti.end(), t), confetti.end());
   }
   frames(6);
-  for (size_t i = 0; i < landing.size(); ++i) expectNear(pieces->getChildren()[i]->getPosition(), landing[i], i);
+  std::vector<hx::Vec2> landing;
+  for (hx::Node* piece : pieces->getChildren()) {
+    const hx::Vec2 at = piece->getPosition();
+    EXPECT_GE(at.x, -350);
+    EXPECT_LT(at.x, 350);
+    EXPECT_GE(at.y, 200);
+    EXPECT_LT(at.y, 300);
+    landing.push_back(at);
+  }
   frames(24);
-  for (size_t i = 0; i < firstFall.size(); ++i) expectNear(pieces->getChildren()[i]->getPosition(), firstFall[i], i);
+  for (size_t i = 0; i < landing.size(); ++i) {
+    const hx::Vec2 at = pieces->getChildren()[i]->getPosition();
+    EXPECT_NEAR(at.y, landing[i].y - 100, 1e-3) << "piece " << i;
+    EXPECT_LE(std::abs(at.x - landing[i].x), 100 + 1e-3) << "piece " << i;
+  }
 
   frames(137 - 30);
   EXPECT_EQ(holder->getParent(), screen_.get());

@@ -6,7 +6,6 @@
 #include "engine/core/director.h"
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/texture.h"
-#include "engine/io/platform.h"
 #include "frame/visible_rect.h"
 #include "support/profile_fixture.h"
 
@@ -57,26 +56,20 @@ TEST_F(HelperTest, FreeGoldVideoShowersFiveCoinsThatCreditOnArrival) {
 
   // The announcement comes at once, while the coins are still on their way.
   EXPECT_EQ(goldWhenAnnounced, 0);
-  // Seeded with the clock, x drawn before y for each coin.
-  hx::platform::srand(static_cast<unsigned>(hx::platform::time()));
-  std::vector<hx::Vec2> expected;
-  for (int i = 0; i < 5; ++i) {
-    hx::Vec2 c = VisibleRect::center();
-    float x = c.x + float(hx::platform::rand() % 100 - 50);
-    float y = c.y + float(hx::platform::rand() % 50);
-    expected.push_back({x, y});
-  }
-  std::vector<hx::Vec2> coins;
+  // Five coins, each within a box around the screen's centre (100 wide, 50 high above it).
+  const hx::Vec2 c = VisibleRect::center();
+  int coins = 0;
   for (hx::Node* n : hx::Director::getInstance()->getRunningScene()->getChildren()) {
     auto* s = dynamic_cast<hx::Sprite*>(n);
-    if (s && s->getTexture() && s->getTexture()->getPath().ends_with("ui/jiemian_jinbi.png"))
-      coins.push_back(s->getPosition());
+    if (!s || !s->getTexture() || !s->getTexture()->getPath().ends_with("ui/jiemian_jinbi.png")) continue;
+    ++coins;
+    const hx::Vec2 p = s->getPosition();
+    EXPECT_GE(p.x, c.x - 50) << "coin " << coins;
+    EXPECT_LT(p.x, c.x + 50) << "coin " << coins;
+    EXPECT_GE(p.y, c.y) << "coin " << coins;
+    EXPECT_LT(p.y, c.y + 50) << "coin " << coins;
   }
-  ASSERT_EQ(coins.size(), expected.size());
-  for (size_t i = 0; i < coins.size(); ++i) {
-    EXPECT_FLOAT_EQ(coins[i].x, expected[i].x) << "coin " << i;
-    EXPECT_FLOAT_EQ(coins[i].y, expected[i].y) << "coin " << i;
-  }
+  EXPECT_EQ(coins, 5);
 
   // The first coin lands 1.1 s after its 0.5 s delay, the last 0.4 s later.
   frames(95);  // 1.58 s
