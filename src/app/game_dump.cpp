@@ -5,8 +5,8 @@
 
 #include "app/dump_registry.h"
 #include "board/bubble.h"
-#include "board/cannon.h"
 #include "frame/global_parameter.h"
+#include "play/cannon.h"
 #include "play/game_manager.h"
 #include "widgets/game_leader_layer.h"
 

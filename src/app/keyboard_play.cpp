@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/cannon.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/gfx/sprite.h"
+#include "play/cannon.h"
 #include "play/game_manager.h"
 
 namespace hexpop {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "board/bubble.h"
-#include "board/cannon.h"
 #include "board/colour_rules.h"
 #include "board/level_play.h"
 #include "engine/core/actions_instant.h"
@@ -22,6 +21,7 @@
 #include "frame/my_sound_manager.h"
 #include "frame/popup.h"
 #include "frame/visible_rect.h"
+#include "play/cannon.h"
 #include "play/game_scene.h"
 
 namespace hexpop {

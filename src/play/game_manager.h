@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "board/bubble_host.h"
-#include "board/cannon_host.h"
 #include "board/grid.h"
 #include "engine/core/event.h"
 #include "engine/core/geometry.h"
@@ -31,6 +30,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/ui/button.h"
 #include "frame/tollgate_config.h"
+#include "play/cannon_host.h"
 
 namespace hexpop {
 

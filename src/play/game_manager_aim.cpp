@@ -3,10 +3,10 @@
 #include <string>
 
 #include "board/bubble.h"
-#include "board/cannon.h"
 #include "board/shot_path.h"
 #include "engine/io/log.h"
 #include "frame/my_sound_manager.h"
+#include "play/cannon.h"
 #include "play/game_manager.h"
 
 namespace hexpop {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "board/bubble.h"
-#include "board/cannon.h"
 #include "board/clear_rules.h"
 #include "board/match_rules.h"
 #include "engine/core/actions_instant.h"
@@ -22,6 +21,7 @@
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
 #include "frame/visible_rect.h"
+#include "play/cannon.h"
 #include "play/game_manager.h"
 
 namespace hexpop {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "board/bubble.h"
-#include "board/cannon.h"
 #include "board/level_play.h"
 #include "board/shot_path.h"
 #include "engine/core/actions_instant.h"
@@ -12,6 +11,7 @@
 #include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
+#include "play/cannon.h"
 #include "play/game_manager.h"
 #include "play/game_scene.h"
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "board/bubble.h"
-#include "board/cannon.h"
 #include "engine/core/actions_instant.h"
 #include "engine/core/actions_interval.h"
 #include "engine/core/weak_ref.h"
 #include "engine/io/log.h"
 #include "frame/my_sound_manager.h"
+#include "play/cannon.h"
 #include "play/game_manager.h"
 
 namespace hexpop {

@@ -2,7 +2,6 @@
 // and buy marks, the use counters that the level's reports carry, and the settings button.
 #include <string>
 
-#include "board/cannon.h"
 #include "engine/gfx/sprite.h"
 #include "engine/io/log.h"
 #include "frame/bubble_color.h"
@@ -12,6 +11,7 @@
 #include "frame/my_sound_manager.h"
 #include "frame/popup.h"
 #include "frame/visible_rect.h"
+#include "play/cannon.h"
 #include "play/game_manager.h"
 #include "play/game_scene.h"
 #include "widgets/game_layer_pause.h"

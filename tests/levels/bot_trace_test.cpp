@@ -6,9 +6,9 @@
 #include <set>
 
 #include "board/bubble.h"
-#include "board/cannon.h"
 #include "board_view.h"
 #include "engine/core/event_dispatcher.h"
+#include "play/cannon.h"
 #include "play/game_manager.h"
 #include "play/game_scene.h"
 #include "shot_planner.h"

@@ -1,4 +1,4 @@
-#include "board/cannon.h"
+#include "play/cannon.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "board/cannon_host.h"
 #include "board/shot_path.h"
 #include "engine/armature/armature_display.h"
 #include "engine/gfx/label.h"
 #include "engine/gfx/label_atlas.h"
 #include "frame/localized_strings.h"
 #include "frame/visible_rect.h"
+#include "play/cannon_host.h"
 #include "play/play_fixture.h"
 
 namespace hexpop {

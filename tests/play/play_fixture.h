@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "board/bubble.h"
-#include "board/cannon.h"
 #include "board/grid.h"
 #include "engine/core/director.h"
 #include "frame/global_parameter.h"
 #include "frame/visible_rect.h"
+#include "play/cannon.h"
 #include "play/game_manager.h"
 #include "play/game_scene.h"
 #include "support/profile_fixture.h"

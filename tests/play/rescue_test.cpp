@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "board/bubble.h"
-#include "board/cannon.h"
 #include "board/grid.h"
 #include "engine/gfx/texture.h"
+#include "play/cannon.h"
 #include "play/game_manager.h"
 #include "play/play_fixture.h"
 

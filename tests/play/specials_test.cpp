@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "board/bubble.h"
-#include "board/cannon.h"
 #include "board/grid.h"
 #include "engine/gfx/particle_system.h"
 #include "frame/global_parameter.h"
+#include "play/cannon.h"
 #include "play/game_manager.h"
 #include "play/play_fixture.h"
 

@@ -10,11 +10,9 @@
 #include <set>
 
 #include "board/bubble.h"
-#include "board/cannon.h"
 #include "board/level_play.h"
 #include "board/shot_path.h"
 #include "board_view.h"
-#include "headless_world.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/scene.h"
@@ -25,7 +23,9 @@
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
 #include "frame/visible_rect.h"
+#include "headless_world.h"
 #include "host/recording_host.h"
+#include "play/cannon.h"
 #include "play/game_manager.h"
 #include "play/game_scene.h"
 #include "shot_planner.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "board/bubble.h"
-#include "board/cannon.h"
 #include "board_view.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -15,6 +14,7 @@
 #include "frame/global_parameter.h"
 #include "frame/visible_rect.h"
 #include "play/buy_bubble_win.h"
+#include "play/cannon.h"
 #include "play/game_continue_layer.h"
 #include "play/game_fail_layer.h"
 #include "play/game_manager.h"

@@ -1,9 +1,8 @@
-#include "board/cannon.h"
+#include "play/cannon.h"
 
 #include <cmath>
 #include <string>
 
-#include "board/cannon_host.h"
 #include "board/shot_path.h"
 #include "engine/armature/armature_display.h"
 #include "engine/core/actions_ease.h"
@@ -21,6 +20,7 @@
 #include "frame/localized_strings.h"
 #include "frame/my_sound_manager.h"
 #include "frame/visible_rect.h"
+#include "play/cannon_host.h"
 
 namespace hexpop {
 
