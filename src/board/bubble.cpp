@@ -125,7 +125,7 @@ void Bubble::callbackRemoveBubble() {
   hx::Node* parent = getParent();
   if (score > 0) {
     addBaoPuoLiZi();
-    if (hx::Ref<hx::LabelAtlas> label = GameCommonUtils::getNumTxetAtlax("+" + std::to_string(score))) {
+    if (hx::Ref<hx::LabelAtlas> label = GameCommonUtils::getNumTextAtlas("+" + std::to_string(score))) {
       label->setAnchorPoint({0.5f, 0.5f});
       label->setPosition(getPosition());
       label->setScale(0.8f);

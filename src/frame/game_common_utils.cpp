@@ -95,7 +95,7 @@ std::vector<std::string> GameCommonUtils::split(const std::string& s, const std:
 
 // --- labels ---------------------------------------------------------------------------------------
 
-hx::Ref<hx::LabelAtlas> GameCommonUtils::getNumTxetAtlax(const std::string& s) {
+hx::Ref<hx::LabelAtlas> GameCommonUtils::getNumTextAtlas(const std::string& s) {
   return hx::LabelAtlas::create(s, "ui/ziti_shuzi.png", 22, 26, '(');
 }
 
@@ -103,13 +103,13 @@ hx::Ref<hx::LabelAtlas> GameCommonUtils::getNumTxetAtlax1(const std::string& s) 
   return hx::LabelAtlas::create(s, "ui/ziti_shuzi1.png", 42, 53, '0');
 }
 
-hx::Ref<hx::Label> GameCommonUtils::creatBaseGameLable(const std::string& s, float size) {
+hx::Ref<hx::Label> GameCommonUtils::createBaseGameLabel(const std::string& s, float size) {
   return hx::Label::createWithTTF(s, kFont, size, hx::Size(0, 0), hx::TextHAlignment::LEFT,
                                   hx::TextVAlignment::TOP);
 }
 
-hx::Ref<hx::Label> GameCommonUtils::creatGameLable(const std::string& s, float size, bool style) {
-  hx::Ref<hx::Label> label = creatBaseGameLable(s, size);
+hx::Ref<hx::Label> GameCommonUtils::createGameLabel(const std::string& s, float size, bool style) {
+  hx::Ref<hx::Label> label = createBaseGameLabel(s, size);
   if (!label) return nullptr;
   if (style) {
     label->setTextColor(hx::Color4B(255, 234, 59, 255));
@@ -159,12 +159,12 @@ hx::Ref<hx::Layer> GameCommonUtils::viewPubMessageBox(const std::string& title, 
   layer->addChild(panel);
   const hx::Size size = panel->getContentSize();
 
-  if (hx::Ref<hx::Label> t = creatGameLable(title, 50, false)) {
+  if (hx::Ref<hx::Label> t = createGameLabel(title, 50, false)) {
     t->setColor(hx::Color3B::YELLOW);
     t->setPosition(size.width / 2, size.height - 70);
     panel->addChild(t);
   }
-  if (hx::Ref<hx::Label> m = creatGameLable(message, 40, false)) {
+  if (hx::Ref<hx::Label> m = createGameLabel(message, 40, false)) {
     m->setAnchorPoint({0.5f, 1.0f});
     m->setPosition(size.width / 2, size.height - 200);
     panel->addChild(m);

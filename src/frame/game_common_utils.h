@@ -32,14 +32,14 @@ class GameCommonUtils {
 
   // --- labels -----------------------------------------------------------------------------------
   // Digits from "ui/ziti_shuzi.png": cells 22 x 26 holding "()*+,-./0123456789:".
-  static hx::Ref<hx::LabelAtlas> getNumTxetAtlax(const std::string& s);
+  static hx::Ref<hx::LabelAtlas> getNumTextAtlas(const std::string& s);
   // Digits from "ui/ziti_shuzi1.png": cells 42 x 53 holding "0123456789".
   static hx::Ref<hx::LabelAtlas> getNumTxetAtlax1(const std::string& s);
   // The game font at size, as big as its text, left/top aligned, no effects.
-  static hx::Ref<hx::Label> creatBaseGameLable(const std::string& s, float size);
+  static hx::Ref<hx::Label> createBaseGameLabel(const std::string& s, float size);
   // style true: yellow with a thick brown outline (titles on dark art); style false: brown with a
   // thin light outline and a soft white shadow (text on light panels).
-  static hx::Ref<hx::Label> creatGameLable(const std::string& s, float size, bool style);
+  static hx::Ref<hx::Label> createGameLabel(const std::string& s, float size, bool style);
 
   // --- popups -----------------------------------------------------------------------------------
   // A half-dark button as big as the visible rectangle. Without a callback it still swallows every

@@ -231,9 +231,9 @@ void GlobalParameter::fillTollgateConfig(int level) {
   readLevelFile(text, file, tollgates_[size_t(level - 1)]);
 }
 
-STollgateConfig GlobalParameter::getTollgateConfigByIev(int level, bool loadBoard) {
+STollgateConfig GlobalParameter::getTollgateConfigByLevel(int level, bool loadBoard) {
   if (level < 1 || size_t(level) > tollgates_.size()) {
-    hx::logWarn("levels", "getTollgateConfigByIev: level " + std::to_string(level) + " is not in the catalogue");
+    hx::logWarn("levels", "getTollgateConfigByLevel: level " + std::to_string(level) + " is not in the catalogue");
     return {};
   }
   STollgateConfig& entry = tollgates_[size_t(level - 1)];

@@ -122,7 +122,7 @@ class GlobalParameter {
   void fillTollgateConfig(int level);
   // A copy of level's entry; with loadBoard its level file is read first while its board is empty.
   // A level outside the catalogue gives an empty entry (and a log line).
-  STollgateConfig getTollgateConfigByIev(int level, bool loadBoard);
+  STollgateConfig getTollgateConfigByLevel(int level, bool loadBoard);
   size_t getTollgateCount() const { return tollgates_.size(); }
   void initAllBubbleList();
   const std::vector<hx::ValueMap>& getAllBubbleList() const { return bubbleParticles_; }

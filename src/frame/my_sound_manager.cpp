@@ -40,7 +40,7 @@ void MySoundManager::setMusicIsOn(bool on) {
     hx::audio().stopBackgroundMusic(false);
     _musicName.clear();
   } else {
-    playBGMuisc(_waitPlayMusicName, true);
+    playBGMusic(_waitPlayMusicName, true);
   }
 }
 
@@ -50,7 +50,7 @@ void MySoundManager::setSoundEffectIsOn(bool on) {
   if (!on) hx::audio().stopAllEffects();
 }
 
-void MySoundManager::playBGMuisc(const std::string& name, bool loop) {
+void MySoundManager::playBGMusic(const std::string& name, bool loop) {
   _waitPlayMusicName = name;
   if (!getMusicIsOn()) return;
   if (name.empty()) return;

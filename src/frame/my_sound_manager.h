@@ -11,7 +11,7 @@ class MySoundManager {
   static void setMusicIsOn(bool on);
   static void setSoundEffectIsOn(bool on);
   // Remembers the request; plays it when music is on and it is not the track already playing.
-  static void playBGMuisc(const std::string& name, bool loop);
+  static void playBGMusic(const std::string& name, bool loop);
   // The effect's id, or 0 when effects are off.
   static unsigned playSoundEffect(const std::string& name, bool loop = false);
 

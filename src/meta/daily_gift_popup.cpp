@@ -36,7 +36,7 @@ bool DailyGiftPopup::init(long now, Handlers handlers) {
   if (!panel) return false;
   const float w = panel->getContentSize().width, h = panel->getContentSize().height;
 
-  if (hx::Ref<hx::Label> t = GameCommonUtils::creatGameLable(LocalizedStrings::getStringByKey("dailyGiftTitle"), 53, true)) {
+  if (hx::Ref<hx::Label> t = GameCommonUtils::createGameLabel(LocalizedStrings::getStringByKey("dailyGiftTitle"), 53, true)) {
     t->setPosition(w * 0.5f, h - 45);
     t->setName("dailyGiftTitle");
     panel->addChild(t);
@@ -50,7 +50,7 @@ bool DailyGiftPopup::init(long now, Handlers handlers) {
         {hx::RotateTo::create(0.4f, 6), hx::RotateTo::create(0.8f, -6), hx::RotateTo::create(0.4f, 0)})));
   }
   const std::string text = LocalizedStrings::format(LocalizedStrings::getStringByKey("dailyGiftText"), kGold);
-  if (hx::Ref<hx::Label> l = GameCommonUtils::creatGameLable(text, 34, false)) {
+  if (hx::Ref<hx::Label> l = GameCommonUtils::createGameLabel(text, 34, false)) {
     l->setAlignment(hx::TextHAlignment::CENTER, hx::TextVAlignment::CENTER);
     l->setPosition(w * 0.5f, 200);
     l->setName("dailyGiftText");
@@ -59,7 +59,7 @@ bool DailyGiftPopup::init(long now, Handlers handlers) {
   hx::Button* take = addButton("ui/next.png", {w * 0.5f, 90}, kCollectTag, Tap::Ends, Click::Before,
                                [this](hx::Button*) { collect(); });
   if (take) {
-    if (hx::Ref<hx::Label> word = GameCommonUtils::creatGameLable(LocalizedStrings::getStringByKey("dailyGiftTake"), 40, true)) {
+    if (hx::Ref<hx::Label> word = GameCommonUtils::createGameLabel(LocalizedStrings::getStringByKey("dailyGiftTake"), 40, true)) {
       word->setPosition(take->getContentSize().width * 0.5f, take->getContentSize().height * 0.5f);
       take->addChild(word);
     }

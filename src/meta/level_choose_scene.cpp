@@ -38,7 +38,7 @@ constexpr float kLabelScale = 1 / kFrameScale;  // their labels at the screen's 
 constexpr float kGoldScale = 1.2f / kFrameScale;
 
 hx::Ref<hx::Label> hudLabel(const std::string& text, float size) {
-  hx::Ref<hx::Label> l = GameCommonUtils::creatGameLable(text, size, false);
+  hx::Ref<hx::Label> l = GameCommonUtils::createGameLabel(text, size, false);
   if (l) {
     l->setTextColor(kHudText);
     l->enableOutline(kHudOutline, 2);
@@ -234,7 +234,7 @@ void LevelChooseScene::buildButtons() {
     spinBtn->setName("spinBtn");
     spinBtn->setPosition(VisibleRect::leftTop() + hx::Vec2(80, -240));
     spinBtn->setVisible(GlobalParameter::getInstance()->getUnLockLevel() > 1);
-    if (hx::Ref<hx::Label> l = GameCommonUtils::creatBaseGameLable(spinText(), 26)) {
+    if (hx::Ref<hx::Label> l = GameCommonUtils::createBaseGameLabel(spinText(), 26)) {
       l->setTextColor(hx::Color4B(255, 255, 255, 255));
       l->enableOutline(hx::Color4B(57, 136, 156, 255), 3);
       l->setAlignment(hx::TextHAlignment::CENTER, hx::TextVAlignment::CENTER);

@@ -131,7 +131,7 @@ void LevelChooseScene::addNodes(int unlocked, float visibleHeight) {
   if (count < MapLayout::nodeCount(unlocked))
     hx::logWarn(kTag, "the position file lists " + std::to_string(count) + " levels; the map shows those");
   for (int i = 1; i <= count; ++i) {
-    const STollgateConfig entry = profile->getTollgateConfigByIev(i, false);
+    const STollgateConfig entry = profile->getTollgateConfigByLevel(i, false);
     hx::Ref<hx::Button> node = hx::Button::create("ui/kuangti_guanka.png", "", "ui/kuangti_guanka0.png");
     if (!node) node = hx::Button::create();
     const float w = node->getContentSize().width, h = node->getContentSize().height;
@@ -153,7 +153,7 @@ void LevelChooseScene::addNodes(int unlocked, float visibleHeight) {
     mapScroll->addChild(node);
     tollgatePosList.push_back(p);
     nodes_.push_back(node.get());
-    if (hx::Ref<hx::LabelAtlas> number = GameCommonUtils::getNumTxetAtlax(std::to_string(i))) {
+    if (hx::Ref<hx::LabelAtlas> number = GameCommonUtils::getNumTextAtlas(std::to_string(i))) {
       number->setAnchorPoint({0.5f, 0.5f});
       number->setPosition(w * 0.5f, h * 0.5f);
       node->addChild(number);

@@ -21,7 +21,7 @@ bool LevelEntryPopup::init(int level, std::function<void()> onStart, std::functi
   const float w = panel->getContentSize().width, h = panel->getContentSize().height;
 
   std::string title = LocalizedStrings::format(LocalizedStrings::getStringByKey("guanKa"), level);
-  if (hx::Ref<hx::Label> t = GameCommonUtils::creatGameLable(title, 53, true)) {
+  if (hx::Ref<hx::Label> t = GameCommonUtils::createGameLabel(title, 53, true)) {
     t->setPosition(w * 0.5f, h - 45);
     t->setName("entryTitle");
     panel->addChild(t);

@@ -17,7 +17,7 @@ namespace {
 
 void addButtonLabel(hx::Button* button, hx::Vec2 offset, hx::Color4B text, hx::Color4B outline) {
   if (!button) return;
-  hx::Ref<hx::Label> l = GameCommonUtils::creatGameLable(LocalizedStrings::getStringByKey("refill"), 32, false);
+  hx::Ref<hx::Label> l = GameCommonUtils::createGameLabel(LocalizedStrings::getStringByKey("refill"), 32, false);
   if (!l) return;
   l->setTextColor(text);
   l->enableOutline(outline, 3);
@@ -36,21 +36,21 @@ bool LivesPopup::init(int lives, const std::string& countdown, bool videoReady, 
   if (!panel) return false;
   const float w = panel->getContentSize().width, h = panel->getContentSize().height;
 
-  if (hx::Ref<hx::Label> t = GameCommonUtils::creatGameLable(LocalizedStrings::getStringByKey("buyLife"), 53, true)) {
+  if (hx::Ref<hx::Label> t = GameCommonUtils::createGameLabel(LocalizedStrings::getStringByKey("buyLife"), 53, true)) {
     t->setPosition(w * 0.5f, h - 80);
     panel->addChild(t);
   }
   if (hx::Ref<hx::Sprite> heart = hx::Sprite::create("ui/jiemian_tili.png")) {
     heart->setPosition(w * 0.5f, h * 0.5f + 60);
     panel->addChild(heart);
-    if (hx::Ref<hx::Label> n = GameCommonUtils::creatGameLable(std::to_string(lives), 53, true)) {
+    if (hx::Ref<hx::Label> n = GameCommonUtils::createGameLabel(std::to_string(lives), 53, true)) {
       n->setPosition(heart->getContentSize().width * 0.5f, heart->getContentSize().height * 0.5f + 5);
       n->setName("lifeLayerNum");
       heart->addChild(n);
       lifeLayerNumLabel = n.get();
     }
   }
-  if (hx::Ref<hx::Label> t = GameCommonUtils::creatGameLable(
+  if (hx::Ref<hx::Label> t = GameCommonUtils::createGameLabel(
           LocalizedStrings::format(LocalizedStrings::getStringByKey("addLife"), countdown), 31, false)) {
     t->setPosition(w * 0.5f, 240);
     t->setName("lifeLayerTime");
@@ -63,7 +63,7 @@ bool LivesPopup::init(int lives, const std::string& countdown, bool videoReady, 
   videoRefillBtn = addButton("ui/addlifevideo.png", {w * 0.5f + 120, 150}, kVideoTag, Tap::Stays, Click::None,
                              [this](hx::Button* b) { onRefill(b); });
   addButtonLabel(videoRefillBtn, {-5, 5}, hx::Color4B(32, 101, 27, 255), hx::Color4B(131, 247, 137, 255));
-  setEefillLifeBtn(videoReady);
+  setRefillLifeBtn(videoReady);
   addButton("ui/closeBtn.png", {w - 30, h - 70}, kCloseTag, Tap::Ends, Click::Before, [this](hx::Button*) { close(); });
   return true;
 }
@@ -77,7 +77,7 @@ void LivesPopup::showCountdown(const std::string& countdown) {
     lifeLayerTimeLabel->setString(LocalizedStrings::format(LocalizedStrings::getStringByKey("addLife"), countdown));
 }
 
-void LivesPopup::setEefillLifeBtn(bool enabled) {
+void LivesPopup::setRefillLifeBtn(bool enabled) {
   if (!videoRefillBtn) return;
   videoRefillBtn->setEnabled(enabled);
   if (auto* l = dynamic_cast<hx::Label*>(videoRefillBtn->getChildByTag(kLabelTag))) {
@@ -94,7 +94,7 @@ void LivesPopup::onRefill(hx::Button* sender) {
   }
   if (sender->getTag() == kVideoTag) {
     // One request per popup: the reward arrives as an event, whether or not the popup is still open.
-    setEefillLifeBtn(false);
+    setRefillLifeBtn(false);
     GameHelper::getInstance()->showShiPinGuangGao(Lives::kVideoCode);
     return;
   }

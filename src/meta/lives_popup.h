@@ -32,7 +32,7 @@ class LivesPopup : public Popup {
   void showLives(int lives);
   void showCountdown(const std::string& countdown);
   // The video button's state and the colours of its label.
-  void setEefillLifeBtn(bool enabled);
+  void setRefillLifeBtn(bool enabled);
 
   hx::Label* lifeLayerNumLabel = nullptr;
   hx::Label* lifeLayerTimeLabel = nullptr;

@@ -113,7 +113,7 @@ bool LuckySpin::init(int) {
   panel->setPosition(VisibleRect::center() + hx::Vec2(0, 100));
   const float w = kPanelW, h = kPanelH;
 
-  if (hx::Ref<hx::Label> title = GameCommonUtils::creatGameLable(LocalizedStrings::getStringByKey("spinTitle"), 60, true)) {
+  if (hx::Ref<hx::Label> title = GameCommonUtils::createGameLabel(LocalizedStrings::getStringByKey("spinTitle"), 60, true)) {
     title->setPosition(w * 0.5f, h - 50);
     panel->addChild(title);
   }
@@ -129,7 +129,7 @@ bool LuckySpin::init(int) {
     addMaskAndItem(reel, j);
   }
   auto textLabel = [](const char* key, float boxW, float boxH) {
-    hx::Ref<hx::Label> label = GameCommonUtils::creatBaseGameLable(LocalizedStrings::getStringByKey(key), 31);
+    hx::Ref<hx::Label> label = GameCommonUtils::createBaseGameLabel(LocalizedStrings::getStringByKey(key), 31);
     if (label) {
       label->setTextColor(hx::Color4B(255, 255, 255, 255));
       label->enableOutline(hx::Color4B(0, 0, 0, 255), 2);
@@ -151,7 +151,7 @@ bool LuckySpin::init(int) {
       barText->setPosition(520 * 0.5f - 60, 68 * 0.5f);
       bar->addChild(barText);
     }
-    if (hx::Ref<hx::Label> percent = GameCommonUtils::creatGameLable(n == kSpinsPerDay ? "50%" : "200%", 42, false)) {
+    if (hx::Ref<hx::Label> percent = GameCommonUtils::createGameLabel(n == kSpinsPerDay ? "50%" : "200%", 42, false)) {
       percent->setTextColor(hx::Color4B(255, 255, 255, 255));
       percent->enableOutline(hx::Color4B(0, 0, 0, 255), 3);
       percent->setPosition(520 - 65, 68 * 0.5f + 2);
@@ -174,7 +174,7 @@ bool LuckySpin::init(int) {
     icon->setPosition(bs.width * 0.5f, 50);
     spin->addChild(icon, 1, kVideoIconTag);
   }
-  if (hx::Ref<hx::Label> text = GameCommonUtils::creatBaseGameLable("", 42)) {
+  if (hx::Ref<hx::Label> text = GameCommonUtils::createBaseGameLabel("", 42)) {
     text->setTextColor(hx::Color4B(255, 255, 255, 255));
     text->enableOutline(hx::Color4B(57, 136, 156, 255), 3);
     text->setAlignment(hx::TextHAlignment::CENTER, hx::TextVAlignment::CENTER);

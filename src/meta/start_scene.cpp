@@ -35,7 +35,7 @@ hx::Ref<hx::Scene> StartScene::createScene() {
 }
 
 bool StartScene::init() {
-  MySoundManager::playBGMuisc("sound/main_music.mp3", true);
+  MySoundManager::playBGMusic("sound/main_music.mp3", true);
   hx::Ref<hx::Sprite> bg = hx::Sprite::create("ui/bgS.png");
   if (!bg) {
     hx::logError("title", "ui/bgS.png is missing: no title screen");

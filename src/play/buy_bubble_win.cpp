@@ -32,7 +32,7 @@ bool BuyBubbleWin::init(int) {
   const int shots = shot_offer::kGoldShots;
 
   const std::string title = LocalizedStrings::format(LocalizedStrings::getStringByKey("buyBubbles"), shots);
-  if (hx::Ref<hx::Label> t = GameCommonUtils::creatGameLable(title, 53, true)) {
+  if (hx::Ref<hx::Label> t = GameCommonUtils::createGameLabel(title, 53, true)) {
     t->setPosition(W / 2, H - 50);
     panel->addChild(t);
   }
@@ -46,7 +46,7 @@ bool BuyBubbleWin::init(int) {
     }
   }
   const std::string info = LocalizedStrings::format(LocalizedStrings::getStringByKey("buyBubblesInfo"), shots);
-  if (hx::Ref<hx::Label> i = GameCommonUtils::creatGameLable(info, 31, false)) {
+  if (hx::Ref<hx::Label> i = GameCommonUtils::createGameLabel(info, 31, false)) {
     i->setPosition(W / 2, 310);
     panel->addChild(i);
   }

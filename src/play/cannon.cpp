@@ -51,7 +51,7 @@ const std::string& pictureOf(int kind) {
 
 // The yellow button label: outline, and a soft shadow unless it is the small icon's.
 hx::Ref<hx::Label> yellowLabel(const std::string& text, float size, bool shadow) {
-  hx::Ref<hx::Label> label = GameCommonUtils::creatBaseGameLable(text, size);
+  hx::Ref<hx::Label> label = GameCommonUtils::createBaseGameLabel(text, size);
   if (!label) return nullptr;
   label->setTextColor(kYellowText);
   label->enableOutline(kBlack, 2);
@@ -135,7 +135,7 @@ bool Cannon::init() {
     cookies->play("Idle", -1);
   }
 
-  if (hx::Ref<hx::Label> count = GameCommonUtils::creatGameLable("0", 40, true)) {
+  if (hx::Ref<hx::Label> count = GameCommonUtils::createGameLabel("0", 40, true)) {
     count->setPosition(0, -35);
     count->enableBold();
     count->setTextColor(hx::Color4B(255, 255, 255, 255));
@@ -230,7 +230,7 @@ hx::Vec2 Cannon::getReadyBubblePosition(bool useSaved) const {
   return cannonSprite->convertToWorldSpace(readyBubble->getPosition());
 }
 
-hx::Vec2 Cannon::getCannonMaxHightPt() const {
+hx::Vec2 Cannon::getCannonMaxHeightPt() const {
   if (!cannonSprite) return convertToWorldSpace({0, 0});
   return convertToWorldSpace(cannonSprite->getPosition() + hx::Vec2(0, cannonSprite->getContentSize().height));
 }
@@ -449,7 +449,7 @@ void Cannon::addBubbleContinue(int total, bool withEffect, int added) {
 
 // --- the won level ---------------------------------------------------------------------------------------
 
-void Cannon::playSeccessEffect() {
+void Cannon::playSuccessEffect() {
   CannonHost* host = CannonHost::current();
   hx::Node* layer = host ? host->effectLayer() : nullptr;
   if (cannonSprite) cannonSprite->setVisible(false);
@@ -464,7 +464,7 @@ void Cannon::playSeccessEffect() {
   hx::Ref<hx::ArmatureDisplay> finale = loadCharacter("GrandFinale");
   if (!finale || !finale->hasAnimation("GrandFinale")) {
     // Without its animation the celebration must not hold up the end of the level.
-    if (finale) hx::logWarn(kTag, "playSeccessEffect: play/GrandFinale_ske.json has no animation \"GrandFinale\"");
+    if (finale) hx::logWarn(kTag, "playSuccessEffect: play/GrandFinale_ske.json has no animation \"GrandFinale\"");
     onGrandFinaleComplete();
     return;
   }

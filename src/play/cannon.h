@@ -48,7 +48,7 @@ class Cannon : public hx::Node {
   // Screen position of the ready ball, or of its first place when useSaved.
   hx::Vec2 getReadyBubblePosition(bool useSaved) const;
   // Screen position of the top centre of the cannon picture.
-  hx::Vec2 getCannonMaxHightPt() const;
+  hx::Vec2 getCannonMaxHeightPt() const;
   // A booster takes over the ready ball; a bomb is drawn larger.
   void changeReadyBubbleColor(int kind);
   // The fired ball leaves the mouth; the object stays, hidden, until the next one is loaded.
@@ -79,7 +79,7 @@ class Cannon : public hx::Node {
 
   // --- the won level -------------------------------------------------------------------------------
   // The celebration animation and confetti; when it ends the shots left fly off.
-  void playSeccessEffect();
+  void playSuccessEffect();
   // Every shot left flies off as a ball worth 50 points; the last landing ends the level.
   void waitBubbleFly();
   void BubbleFly(Bubble* ball, float delay);

@@ -35,7 +35,7 @@ bool GameContinueLayer::init() {
   panel->setPosition(VisibleRect::center() + hx::Vec2(0, 150));
   const float W = 540, H = 500;
 
-  if (hx::Ref<hx::Label> title = GameCommonUtils::creatGameLable(LocalizedStrings::getStringByKey("noBubble"), 53, true)) {
+  if (hx::Ref<hx::Label> title = GameCommonUtils::createGameLabel(LocalizedStrings::getStringByKey("noBubble"), 53, true)) {
     title->setPosition(W / 2, H - 80);
     panel->addChild(title);
   }
@@ -52,7 +52,7 @@ bool GameContinueLayer::init() {
         gold->addChild(amount);
       }
     }
-    if (hx::Ref<hx::Label> orText = GameCommonUtils::creatGameLable(LocalizedStrings::getStringByKey("or"), 37, false)) {
+    if (hx::Ref<hx::Label> orText = GameCommonUtils::createGameLabel(LocalizedStrings::getStringByKey("or"), 37, false)) {
       orText->setPosition(BW / 2, BH / 2);
       box->addChild(orText);
     }

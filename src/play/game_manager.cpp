@@ -37,7 +37,7 @@ const hx::Color4B kBlack(0, 0, 0, 255);
 
 // A HUD label: the house label in yellow with a black outline.
 hx::Ref<hx::Label> hudLabel(const std::string& text, float size) {
-  hx::Ref<hx::Label> label = GameCommonUtils::creatGameLable(text, size, false);
+  hx::Ref<hx::Label> label = GameCommonUtils::createGameLabel(text, size, false);
   if (!label) return nullptr;
   label->setTextColor(kHudText);
   label->enableOutline(kBlack, 2);
@@ -102,7 +102,7 @@ bool GameManager::init() {
 
   const int level = profile->getCurTollgate();
   bLong = board::startsWithLongLine(level);
-  tollgateConfig = profile->getTollgateConfigByIev(level, true);
+  tollgateConfig = profile->getTollgateConfigByLevel(level, true);
   tollgateConfig.level = level;  // also for a level the catalogue does not know (an empty entry)
   bBonusShots = board::bonusShotsLevel(level);
   bubbleNum = board::startingShots(level, tollgateConfig.fireBubble);

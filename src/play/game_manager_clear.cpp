@@ -155,7 +155,7 @@ void GameManager::clearBubble(int row, int column, int& pirateCount, bool withIc
 
   // Where the shots a marker takes or gives fly: beside the cannon's counter.
   auto toCounter = [this] {
-    return cannon ? convertToNodeSpace(cannon->getCannonMaxHightPt()) + hx::Vec2(150, -50)
+    return cannon ? convertToNodeSpace(cannon->getCannonMaxHeightPt()) + hx::Vec2(150, -50)
                   : VisibleRect::bottom() + hx::Vec2(150, 200);
   };
   if (ball->getBHaiDao()) {
@@ -166,7 +166,7 @@ void GameManager::clearBubble(int row, int column, int& pirateCount, bool withIc
       pirate->setPosition(ballPointIn(ball, this));
       pirate->setScale(2);
       addChild(pirate);
-      hx::Ref<hx::Label> loss = GameCommonUtils::creatGameLable("-3", 40, false);
+      hx::Ref<hx::Label> loss = GameCommonUtils::createGameLabel("-3", 40, false);
       if (loss) {
         loss->setPosition(100, pirate->getContentSize().height / 2);
         loss->setVisible(false);
@@ -190,7 +190,7 @@ void GameManager::clearBubble(int row, int column, int& pirateCount, bool withIc
     bubbleNum = add.shots;
     lastBubbleNum = bubbleNum;
     if (cannon) cannon->setbubbleNum(bubbleNum);
-    if (hx::Ref<hx::LabelAtlas> gain = GameCommonUtils::getNumTxetAtlax("+3")) {
+    if (hx::Ref<hx::LabelAtlas> gain = GameCommonUtils::getNumTextAtlas("+3")) {
       gain->setPosition(ballPointIn(ball, this));
       gain->setScale(2);
       addChild(gain);

@@ -91,7 +91,7 @@ void GameManager::addSaveChongWu() {
   // The fly-out only shows these points; the level-won bookkeeping puts them on the label.
   score += kGoalBonusPerShot * bubbleNum;
   if (cannon) {
-    cannon->playSeccessEffect();
+    cannon->playSuccessEffect();
   } else {
     addSuccessLayer(false);
   }

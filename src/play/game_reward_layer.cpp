@@ -15,7 +15,7 @@ constexpr const char* kTag = "reward";
 
 // A line of text in a 500 x 30 box that shrinks it to fit.
 void addFittedText(hx::Node* panel, const std::string& text, hx::Vec2 at) {
-  hx::Ref<hx::Label> label = GameCommonUtils::creatGameLable(text, 28, false);
+  hx::Ref<hx::Label> label = GameCommonUtils::createGameLabel(text, 28, false);
   if (!label) return;
   label->setDimensions(500, 30);
   label->setOverflow(hx::Label::Overflow::SHRINK);
@@ -41,7 +41,7 @@ bool GameRewardLayer::init(int kind, int count) {
   const float W = 580, H = 525;
   GlobalParameter* profile = GlobalParameter::getInstance();
 
-  if (hx::Ref<hx::Label> title = GameCommonUtils::creatGameLable(LocalizedStrings::getStringByKey("getReward"), 53, true)) {
+  if (hx::Ref<hx::Label> title = GameCommonUtils::createGameLabel(LocalizedStrings::getStringByKey("getReward"), 53, true)) {
     title->setPosition(W / 2, H - 80);
     panel->addChild(title);
   }
@@ -53,7 +53,7 @@ bool GameRewardLayer::init(int kind, int count) {
       tool->setPosition(bs.width / 2, bs.height / 2);
       box->addChild(tool);
     }
-    if (hx::Ref<hx::Label> n = GameCommonUtils::creatGameLable("+" + std::to_string(count), 34, false)) {
+    if (hx::Ref<hx::Label> n = GameCommonUtils::createGameLabel("+" + std::to_string(count), 34, false)) {
       n->setTextColor({246, 255, 0, 255});
       n->enableOutline({0, 0, 0, 255}, 2);
       n->setPosition(bs.width, 20);

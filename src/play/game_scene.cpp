@@ -42,7 +42,7 @@ bool GameScene::init() {
   addChild(back, 100);
   GameCommonUtils::addYunCeng(front, back, true);
 
-  MySoundManager::playBGMuisc("sound/game_scene_bg.mp3", true);
+  MySoundManager::playBGMusic("sound/game_scene_bg.mp3", true);
 
   const hx::Rect visible = VisibleRect::getVisibleRect();
   const float s = std::max(visible.size.width / 960.0f, visible.size.height / 1280.0f);

@@ -27,7 +27,7 @@ const hx::Color4B kScoreText(79, 51, 20, 255);
 const hx::Color4B kScoreOutline(250, 245, 209, 255);
 
 hx::Ref<hx::Label> scoreStyleLabel(const std::string& text, float size) {
-  hx::Ref<hx::Label> label = GameCommonUtils::creatGameLable(text, size, false);
+  hx::Ref<hx::Label> label = GameCommonUtils::createGameLabel(text, size, false);
   if (!label) return nullptr;
   label->setTextColor(kScoreText);
   label->enableOutline(kScoreOutline, 3);
@@ -70,12 +70,12 @@ bool GameSuccessLayer::init() {
     panel->addChild(line);
   }
   const std::string best = LocalizedStrings::getStringByKey("bestScore") + std::to_string(profile->getBestScore(level));
-  if (hx::Ref<hx::Label> b = GameCommonUtils::creatGameLable(best, 31, false)) {
+  if (hx::Ref<hx::Label> b = GameCommonUtils::createGameLabel(best, 31, false)) {
     b->setPosition(W / 2, 300);
     panel->addChild(b);
   }
   const std::string title = LocalizedStrings::format(LocalizedStrings::getStringByKey("guanKa"), level);
-  if (hx::Ref<hx::Label> t = GameCommonUtils::creatGameLable(title, 53, true)) {
+  if (hx::Ref<hx::Label> t = GameCommonUtils::createGameLabel(title, 53, true)) {
     t->setPosition(W / 2, H - 60);
     t->setColor({255, 255, 0});
     panel->addChild(t);

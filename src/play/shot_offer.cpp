@@ -5,7 +5,7 @@
 namespace hexpop::shot_offer {
 
 hx::Ref<hx::Label> amountLabel(int amount) {
-  hx::Ref<hx::Label> label = GameCommonUtils::creatGameLable("+" + std::to_string(amount), 41, false);
+  hx::Ref<hx::Label> label = GameCommonUtils::createGameLabel("+" + std::to_string(amount), 41, false);
   if (!label) return nullptr;
   label->setTextColor({255, 234, 0, 255});
   label->enableOutline({0, 0, 0, 255}, 2);

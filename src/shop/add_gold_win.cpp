@@ -26,7 +26,7 @@ bool AddGoldWin::init(int c) {
   if (!panel) return false;
   const float w = 500, h = 420;
 
-  if (hx::Ref<hx::Label> title = GameCommonUtils::creatGameLable(LocalizedStrings::getStringByKey("getCoint"), 53, true)) {
+  if (hx::Ref<hx::Label> title = GameCommonUtils::createGameLabel(LocalizedStrings::getStringByKey("getCoint"), 53, true)) {
     title->setPosition(w / 2, h - 50);
     panel->addChild(title);
   }
@@ -48,7 +48,7 @@ bool AddGoldWin::init(int c) {
                                     [this](hx::Button* b) { closeGoldWinCallback(b); })) {
     close->setName("goldCloseBtn");
   }
-  hx::Ref<hx::Label> countdown = GameCommonUtils::creatGameLable("00:00:00", 41, false);
+  hx::Ref<hx::Label> countdown = GameCommonUtils::createGameLabel("00:00:00", 41, false);
   if (countdown) {
     countdown->enableBold();
     countdown->setTextColor(hx::Color4B(255, 234, 0, 255));

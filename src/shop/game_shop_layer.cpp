@@ -48,7 +48,7 @@ bool GameShopLayer::init(int f) {
       video->addChild(picture, 0, 0);
     }
   }
-  hx::Ref<hx::Label> countdown = GameCommonUtils::creatGameLable("00:00:00", 34, false);
+  hx::Ref<hx::Label> countdown = GameCommonUtils::createGameLabel("00:00:00", 34, false);
   if (countdown) {
     countdown->enableBold();
     countdown->setTextColor(hx::Color4B(255, 234, 0, 255));
@@ -89,13 +89,13 @@ void GameShopLayer::addRow(hx::Node* panel, int kind) {
       r.picture = tool.get();
     }
   }
-  if (hx::Ref<hx::LabelAtlas> stock = GameCommonUtils::getNumTxetAtlax(std::to_string(profile->getToolNum(kind)))) {
+  if (hx::Ref<hx::LabelAtlas> stock = GameCommonUtils::getNumTextAtlas(std::to_string(profile->getToolNum(kind)))) {
     stock->setPosition(boxAt + hx::Vec2(30, -30));
     stock->setName("shopStock" + std::to_string(kind));
     row->addChild(stock, 1);
     r.stock = stock.get();
   }
-  if (hx::Ref<hx::Label> name = GameCommonUtils::creatGameLable(profile->getToolName(kind), 31, false)) {
+  if (hx::Ref<hx::Label> name = GameCommonUtils::createGameLabel(profile->getToolName(kind), 31, false)) {
     name->setTextColor(hx::Color4B(255, 205, 3, 255));
     name->enableOutline(hx::Color4B(169, 68, 0, 255), 1);
     name->enableShadow(hx::Color4B(169, 68, 0, 255), hx::Size(2, -2));
@@ -104,14 +104,14 @@ void GameShopLayer::addRow(hx::Node* panel, int kind) {
     row->addChild(name);
     r.name = name.get();
   }
-  if (hx::Ref<hx::Label> dec = GameCommonUtils::creatGameLable(profile->getToolDec(kind), 28, false)) {
+  if (hx::Ref<hx::Label> dec = GameCommonUtils::createGameLabel(profile->getToolDec(kind), 28, false)) {
     dec->setAnchorPoint({0, 0.5f});
     dec->setPosition(kRowW * 0.25f, kRowH / 3);
     row->addChild(dec);
     r.description = dec.get();
   }
   const std::string priceText = LocalizedStrings::format(LocalizedStrings::getStringByKey("somegold"), kPrices[size_t(kind)]);
-  if (hx::Ref<hx::Label> price = GameCommonUtils::creatGameLable(priceText, 31, false)) {
+  if (hx::Ref<hx::Label> price = GameCommonUtils::createGameLabel(priceText, 31, false)) {
     price->setTextColor(hx::Color4B(207, 49, 0, 255));
     price->setPosition(kRowW / 2 + 80, kRowH * 2 / 3);
     row->addChild(price);

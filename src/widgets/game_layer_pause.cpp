@@ -118,12 +118,12 @@ void GameLayerPause::showTuiChuQueRen() {
   const float W = ps.width, H = ps.height;
 
   const char* messageKey = bInGame ? "TuiChuContent" : "TuiChuYouXiString";
-  if (hx::Ref<hx::Label> message = GameCommonUtils::creatGameLable(LocalizedStrings::getStringByKey(messageKey), 31, false)) {
+  if (hx::Ref<hx::Label> message = GameCommonUtils::createGameLabel(LocalizedStrings::getStringByKey(messageKey), 31, false)) {
     message->setAlignment(hx::TextHAlignment::CENTER, hx::TextVAlignment::CENTER);
     message->setPosition(W / 2, 0.6f * H);
     panel->addChild(message);
   }
-  if (hx::Ref<hx::Label> title = GameCommonUtils::creatGameLable(LocalizedStrings::getStringByKey("TuiChuString"), 53, true)) {
+  if (hx::Ref<hx::Label> title = GameCommonUtils::createGameLabel(LocalizedStrings::getStringByKey("TuiChuString"), 53, true)) {
     title->setPosition(W / 2, 0.8f * H + 10);
     panel->addChild(title);
   }

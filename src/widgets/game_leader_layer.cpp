@@ -109,7 +109,7 @@ bool GameLeaderLayer::init(double r, hx::Vec2 hole, const std::string& text, hx:
       box->setContentSize({440, 200});
       box->setPosition(textPos - corner);
       dark->addChild(box);
-      if (hx::Ref<hx::Label> label = GameCommonUtils::creatGameLable(text, 31, false)) {
+      if (hx::Ref<hx::Label> label = GameCommonUtils::createGameLabel(text, 31, false)) {
         label->setDimensions(360, 180);
         label->setAlignment(hx::TextHAlignment::CENTER, hx::TextVAlignment::CENTER);
         label->setPosition(220, 100);

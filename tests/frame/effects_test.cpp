@@ -49,7 +49,7 @@ class EffectsTest : public testing::ProfileTest {
     icon_->setPosition(600, 1400);
     icon_->setScale(0.8f);
     stage_->addChild(icon_);
-    text_ = GameCommonUtils::creatBaseGameLable("0", 30);
+    text_ = GameCommonUtils::createBaseGameLabel("0", 30);
     stage_->addChild(text_);
     EffectTargets::stage = stage_.get();
     EffectTargets::topGoldIcon = icon_.get();

@@ -83,9 +83,9 @@ TEST(CommonText, NumbersAndTexts) {
 }
 
 TEST_F(CommonUtilsTest, LabelStylesAndDigitAtlases) {
-  auto base = GameCommonUtils::creatBaseGameLable("Level 12", 40);
-  auto bright = GameCommonUtils::creatGameLable("Level 12", 40, true);
-  auto dark = GameCommonUtils::creatGameLable("Level 12", 40, false);
+  auto base = GameCommonUtils::createBaseGameLabel("Level 12", 40);
+  auto bright = GameCommonUtils::createGameLabel("Level 12", 40, true);
+  auto dark = GameCommonUtils::createGameLabel("Level 12", 40, false);
   ASSERT_TRUE(base && bright && dark);
   EXPECT_EQ(base->getHorizontalAlignment(), hx::TextHAlignment::LEFT);
   EXPECT_EQ(base->getVerticalAlignment(), hx::TextVAlignment::TOP);
@@ -104,7 +104,7 @@ TEST_F(CommonUtilsTest, LabelStylesAndDigitAtlases) {
     hx::Ref<hx::LabelAtlas> label;
     int w, h, glyphs;
   };
-  const Atlas atlases[] = {{GameCommonUtils::getNumTxetAtlax("(12:30)"), 22, 26, 19},
+  const Atlas atlases[] = {{GameCommonUtils::getNumTextAtlas("(12:30)"), 22, 26, 19},
                            {GameCommonUtils::getNumTxetAtlax1("1230"), 42, 53, 10}};
   for (const auto& a : atlases) {
     ASSERT_TRUE(a.label);
@@ -207,9 +207,9 @@ TEST_F(CommonUtilsTest, AnimationCollectsTheNamedFramesInOrder) {
 TEST_F(CommonUtilsTest, MissingArtGivesNothingAndTheCoinStillPays) {
   hx::FileUtils::getInstance()->setSearchPaths({(root_ / "assets").string() + "/"});
   hx::LogCapture log;
-  EXPECT_FALSE(GameCommonUtils::getNumTxetAtlax("12"));
+  EXPECT_FALSE(GameCommonUtils::getNumTextAtlas("12"));
   EXPECT_FALSE(GameCommonUtils::getNumTxetAtlax1("12"));
-  EXPECT_FALSE(GameCommonUtils::creatGameLable("Hi", 30, true));
+  EXPECT_FALSE(GameCommonUtils::createGameLabel("Hi", 30, true));
   EXPECT_FALSE(GameCommonUtils::getFullScreenButton());
   EXPECT_FALSE(GameCommonUtils::viewPubMessageBox("t", "m", nullptr, nullptr, true));
 

@@ -99,30 +99,30 @@ TEST_F(ProfileTest, CatalogueIsFilledOnceAndBoardsLoadLazily) {
   p.fillTollgatePos();
   ASSERT_EQ(p.getTollgateCount(), 2u);
 
-  STollgateConfig shallow = p.getTollgateConfigByIev(1, false);
+  STollgateConfig shallow = p.getTollgateConfigByLevel(1, false);
   EXPECT_EQ(shallow.pos, hx::Vec2(10, 20));
   EXPECT_TRUE(shallow.targetBubble.empty());
-  STollgateConfig full = p.getTollgateConfigByIev(1, true);
+  STollgateConfig full = p.getTollgateConfigByLevel(1, true);
   EXPECT_EQ(full.fireBubble, 25);
   EXPECT_EQ(full.targetBubble[0][1], 1);
 
   // Once loaded, the board is not read again: a changed file makes no difference.
   writeAsset("config/level1.json", R"({"fireBubble":99,"targetBubble":[{"row":1,"cololumn":1,"color":2}]})");
-  EXPECT_EQ(p.getTollgateConfigByIev(1, true).fireBubble, 25);
+  EXPECT_EQ(p.getTollgateConfigByLevel(1, true).fireBubble, 25);
   p.fillTollgatePos();
-  EXPECT_EQ(p.getTollgateConfigByIev(1, true).targetBubble.size(), 1u);
+  EXPECT_EQ(p.getTollgateConfigByLevel(1, true).targetBubble.size(), 1u);
 
   // An empty board is read again at the next request.
-  EXPECT_EQ(p.getTollgateConfigByIev(2, true).fireBubble, 20);
+  EXPECT_EQ(p.getTollgateConfigByLevel(2, true).fireBubble, 20);
   writeAsset("config/level2.json", R"({"fireBubble":21,"targetBubble":[{"row":1,"cololumn":1,"color":2}]})");
-  EXPECT_EQ(p.getTollgateConfigByIev(2, true).fireBubble, 21);
+  EXPECT_EQ(p.getTollgateConfigByLevel(2, true).fireBubble, 21);
 
   // A copy: changing it leaves the catalogue alone.
   full.targetBubble.clear();
-  EXPECT_FALSE(p.getTollgateConfigByIev(1, false).targetBubble.empty());
+  EXPECT_FALSE(p.getTollgateConfigByLevel(1, false).targetBubble.empty());
 
   hx::LogCapture log;
-  EXPECT_EQ(p.getTollgateConfigByIev(3, true).level, 0);
+  EXPECT_EQ(p.getTollgateConfigByLevel(3, true).level, 0);
   EXPECT_EQ(log.lines().size(), 1u);
 }
 

@@ -68,19 +68,19 @@ TEST_F(ProfileTest, SwitchesSetBeforeTheFirstStartDefaultsAreKept) {
 }
 
 TEST_F(ProfileTest, MusicRequestedWhileOffStartsWhenSwitchedOn) {
-  MySoundManager::playBGMuisc("sound/main_music.mp3", true);
+  MySoundManager::playBGMusic("sound/main_music.mp3", true);
   MySoundManager::setMusicIsOn(false);
   EXPECT_EQ(audio_.countOf("stopBackgroundMusic"), 1);
   EXPECT_EQ(MySoundManager::musicName(), "");
-  MySoundManager::playBGMuisc("sound/game_scene_bg.mp3", true);
+  MySoundManager::playBGMusic("sound/game_scene_bg.mp3", true);
   EXPECT_EQ(audio_.currentMusic(), "");
   MySoundManager::setMusicIsOn(true);
   EXPECT_EQ(audio_.currentMusic(), "sound/game_scene_bg.mp3");
 }
 
 TEST_F(ProfileTest, TheSameTrackIsNotRestarted) {
-  MySoundManager::playBGMuisc("sound/main_music.mp3", true);
-  MySoundManager::playBGMuisc("sound/main_music.mp3", true);
+  MySoundManager::playBGMusic("sound/main_music.mp3", true);
+  MySoundManager::playBGMusic("sound/main_music.mp3", true);
   EXPECT_EQ(audio_.countOf("playBackgroundMusic"), 1);
   MySoundManager::setMusicIsOn(false);
   MySoundManager::setMusicIsOn(true);

@@ -106,7 +106,7 @@ TEST_F(LevelFilesTest, EveryLevelIsWellFormedAndWinnable) {
   const std::map<int, int> firstLevelOfMarker = {{2, 37}, {3, 47}, {4, 55}};
   for (int level = 1; level <= kLevels; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
-    const STollgateConfig cfg = profile().getTollgateConfigByIev(level, true);
+    const STollgateConfig cfg = profile().getTollgateConfigByLevel(level, true);
     ASSERT_FALSE(cfg.targetBubble.empty()) << "no balls: the file is missing or does not parse";
     EXPECT_EQ(cfg.level, level);
     int pets = 0;

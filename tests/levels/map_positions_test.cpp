@@ -27,7 +27,7 @@ TEST_F(MapPositionsTest, NewestNodeInViewForEveryUnlockedLevel) {
   for (double vh : {1280.0, 1560.0}) {
     for (int unlocked = 1; unlocked <= kLevels; ++unlocked) {
       SCOPED_TRACE("height " + std::to_string(int(vh)) + ", unlocked level " + std::to_string(unlocked));
-      const double y = profile().getTollgateConfigByIev(unlocked, false).pos.y * vh / 1280;
+      const double y = profile().getTollgateConfigByLevel(unlocked, false).pos.y * vh / 1280;
       const int tiles = std::min(unlocked / 10 + 2, 40);
       const double m = std::trunc(std::min(y, (tiles - 1) * vh + 0.4 * vh));
       const double e = std::max(0.0, std::trunc(m - 0.4 * vh));
@@ -44,11 +44,11 @@ TEST_F(MapPositionsTest, PathSegmentsShowDotsAndNodesStayOnTheMap) {
   profile().fillTollgatePos();
   ASSERT_EQ(profile().getTollgateCount(), size_t(kLevels));
   for (int level = 1; level <= kLevels; ++level) {
-    const hx::Vec2 p = profile().getTollgateConfigByIev(level, false).pos;
+    const hx::Vec2 p = profile().getTollgateConfigByLevel(level, false).pos;
     EXPECT_GE(p.x, 100) << "level " << level;
     EXPECT_LE(p.x, 620) << "level " << level;
     if (level == 1) continue;
-    const hx::Vec2 q = profile().getTollgateConfigByIev(level - 1, false).pos;
+    const hx::Vec2 q = profile().getTollgateConfigByLevel(level - 1, false).pos;
     EXPECT_GT(p.y, q.y) << "level " << level << " should stand above the one before";
     EXPECT_GE(p.distance(q), 130) << "levels " << level - 1 << " and " << level;
   }

@@ -178,7 +178,7 @@ TEST_F(CannonTest, FiveShotsLeftFlyOffOneByOneAndTheLastLandingWins) {
 
 TEST_F(CannonTest, WithNoShotLeftTheWinFollowsTheCelebration) {
   cannon_->setbubbleNum(0);
-  cannon_->playSeccessEffect();
+  cannon_->playSuccessEffect();
   EXPECT_FALSE(cannon_->cannonSprite->isVisible());
   EXPECT_FALSE(cannon_->changeBtn->isVisible());
   ASSERT_NE(cannon_->grandFinale, nullptr);
