@@ -99,7 +99,7 @@ hx::Ref<hx::LabelAtlas> GameCommonUtils::getNumTextAtlas(const std::string& s) {
   return hx::LabelAtlas::create(s, "ui/ziti_shuzi.png", 22, 26, '(');
 }
 
-hx::Ref<hx::LabelAtlas> GameCommonUtils::getNumTxetAtlax1(const std::string& s) {
+hx::Ref<hx::LabelAtlas> GameCommonUtils::getNumTextAtlas1(const std::string& s) {
   return hx::LabelAtlas::create(s, "ui/ziti_shuzi1.png", 42, 53, '0');
 }
 
@@ -226,60 +226,6 @@ hx::Ref<hx::Animate> GameCommonUtils::getAnimationByImage(const std::string& pli
 }
 
 // --- scene effects --------------------------------------------------------------------------------
-
-void GameCommonUtils::addYunCeng(hx::Node* leftNode, hx::Node* rightNode, bool open) {
-  if (!leftNode && !rightNode) {
-    hx::logWarn(kTag, "addYunCeng: no nodes");
-    return;
-  }
-  const hx::Rect visible = VisibleRect::getVisibleRect();
-  const float W = visible.size.width, H = visible.size.height;
-  if (leftNode) leftNode->setPosition(VisibleRect::leftBottom());
-  if (rightNode) rightNode->setPosition(VisibleRect::rightBottom());
-
-  // The cloud's size sets the rows' spacing; without the picture the curtain still moves and
-  // ends on time, so the scene change that follows it is not held up.
-  hx::Ref<hx::Texture> cloud = hx::TextureCache::getInstance()->addImage("ui/yun.png");
-  if (cloud) {
-    const float cw = float(cloud->getPixelsWide()), ch = float(cloud->getPixelsHigh());
-    for (int r = 0; float(r) < H / 80.0f; ++r) {
-      for (int i = 0; i < 12; ++i) {
-        const int k = i - r % 3;
-        const float wave = ch * float(i % 2) * 0.25f;
-        hx::Node* holder = i < 6 ? leftNode : rightNode;
-        if (!holder) continue;
-        hx::Ref<hx::Sprite> c = hx::Sprite::createWithTexture(cloud);
-        if (!c) continue;
-        if (i < 6) {
-          c->setPosition(cw * float(k) / 3.0f + (open ? 0 : -W), float(r) * ch * 0.5f + wave);
-        } else {
-          c->setPosition(W - cw * float(k) / 3.0f + (open ? 0 : W), float(r) * ch * 0.5f - wave);
-        }
-        holder->addChild(c);
-      }
-    }
-  }
-
-  const float shift = open ? -W : W;
-  hx::WeakRef<hx::Node> left(leftNode), right(rightNode);
-  auto removeBoth = hx::CallFunc::create([left, right] {
-    if (hx::Node* n = left.get()) n->removeFromParent();
-    if (hx::Node* n = right.get()) n->removeFromParent();
-  });
-  // The removal rides on the right half's move (on the left's when there is no right half).
-  if (leftNode) {
-    hx::Ref<hx::MoveBy> move = hx::MoveBy::create(1.0f, hx::Vec2(shift, 0));
-    if (rightNode) {
-      leftNode->runAction(move);
-    } else {
-      leftNode->runAction(hx::Sequence::create({move.get(), removeBoth.get()}));
-    }
-  }
-  if (rightNode) {
-    rightNode->runAction(hx::Sequence::create({hx::MoveBy::create(1.0f, hx::Vec2(-shift, 0)).get(),
-                                               removeBoth.get()}));
-  }
-}
 
 void GameCommonUtils::playGoldEffect(const hx::Vec2& p, int amount, float delay) {
   MySoundManager::playSoundEffect(kFlySound);

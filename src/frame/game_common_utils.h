@@ -1,7 +1,7 @@
 #pragma once
 // The game's common look and its small shared effects: number texts, digit atlases, labels in the
-// two house styles, the popup dimmer, the message box, ready-made actions, the cloud curtain
-// between scenes and the flying coin and reward burst.
+// two house styles, the popup dimmer, the message box, ready-made actions, and the flying coin and
+// reward burst. (The cloud curtain between scenes is widgets/cloud_curtain.h.)
 //
 // Whatever needs a picture or the font returns null when it is missing (the engine logs it);
 // callers skip that element.
@@ -34,7 +34,7 @@ class GameCommonUtils {
   // Digits from "ui/ziti_shuzi.png": cells 22 x 26 holding "()*+,-./0123456789:".
   static hx::Ref<hx::LabelAtlas> getNumTextAtlas(const std::string& s);
   // Digits from "ui/ziti_shuzi1.png": cells 42 x 53 holding "0123456789".
-  static hx::Ref<hx::LabelAtlas> getNumTxetAtlax1(const std::string& s);
+  static hx::Ref<hx::LabelAtlas> getNumTextAtlas1(const std::string& s);
   // The game font at size, as big as its text, left/top aligned, no effects.
   static hx::Ref<hx::Label> createBaseGameLabel(const std::string& s, float size);
   // style true: yellow with a thick brown outline (titles on dark art); style false: brown with a
@@ -66,9 +66,6 @@ class GameCommonUtils {
                                                   int to, float delay, unsigned loops);
 
   // --- scene effects ----------------------------------------------------------------------------
-  // The cloud curtain. The caller has added both nodes to its layer; they are filled with clouds,
-  // moved for 1 s (open false: over the screen; open true: off it) and then removed.
-  static void addYunCeng(hx::Node* leftNode, hx::Node* rightNode, bool open);
   // A coin flies from p to the gold icon and adds amount gold when it arrives, 1.1 s plus delay
   // after the call.
   static void playGoldEffect(const hx::Vec2& p, int amount, float delay);

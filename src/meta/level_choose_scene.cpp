@@ -19,6 +19,7 @@
 #include "meta/lives_popup.h"
 #include "meta/lucky_spin.h"
 #include "meta/map_layout.h"
+#include "widgets/cloud_curtain.h"
 #include "widgets/scene_routes.h"
 
 // The map's set-up, its head-up display and the lives it shows; the scrolling map and the entry
@@ -135,7 +136,7 @@ void LevelChooseScene::arrive(const MapArrival& arrival) {
   hx::Ref<hx::Node> front = hx::Node::create(), back = hx::Node::create();
   addChild(front, 100);
   addChild(back, 100);
-  GameCommonUtils::addYunCeng(front, back, true);
+  CloudCurtain::addClouds(front, back, true);
 }
 
 hx::Button* LevelChooseScene::hudButton(const std::string& image, int tag, hx::Node* parent, int z) {

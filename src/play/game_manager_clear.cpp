@@ -271,7 +271,7 @@ void GameManager::addComboEffect() {
   if (!badge) return;
   badge->setPosition(VisibleRect::center() + hx::Vec2(20, 150));
   addChild(badge);
-  if (hx::Ref<hx::LabelAtlas> number = GameCommonUtils::getNumTxetAtlax1(std::to_string(combo))) {
+  if (hx::Ref<hx::LabelAtlas> number = GameCommonUtils::getNumTextAtlas1(std::to_string(combo))) {
     number->setPosition(-70, badge->getContentSize().height / 2);
     number->setScale(1.5f);
     badge->addChild(number);

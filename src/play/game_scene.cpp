@@ -16,6 +16,7 @@
 #include "play/game_fail_layer.h"
 #include "play/game_manager.h"
 #include "play/game_success_layer.h"
+#include "widgets/cloud_curtain.h"
 #include "widgets/scene_routes.h"
 
 namespace hexpop {
@@ -40,7 +41,7 @@ bool GameScene::init() {
   hx::Ref<hx::Node> front = hx::Node::create(), back = hx::Node::create();
   addChild(front, 100);
   addChild(back, 100);
-  GameCommonUtils::addYunCeng(front, back, true);
+  CloudCurtain::addClouds(front, back, true);
 
   MySoundManager::playBGMusic("sound/game_scene_bg.mp3", true);
 

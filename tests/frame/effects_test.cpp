@@ -14,6 +14,7 @@
 #include "frame/effect_targets.h"
 #include "frame/game_common_utils.h"
 #include "support/profile_fixture.h"
+#include "widgets/cloud_curtain.h"
 
 namespace hexpop {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(EffectsTest, CloudCurtainRowsAndMoves) {
     hx::Ref<hx::Node> left = hx::Node::create(), right = hx::Node::create();
     scene()->addChild(left);
     scene()->addChild(right);
-    GameCommonUtils::addYunCeng(left, right, c.open);
+    CloudCurtain::addClouds(left, right, c.open);
     ASSERT_EQ(left->getChildrenCount(), 6 * c.rows);
     ASSERT_EQ(right->getChildrenCount(), 6 * c.rows);
     // Row 1, its second cloud on each side (i = 1 and i = 7, k = 0 and 6).

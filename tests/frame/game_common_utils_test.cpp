@@ -1,4 +1,5 @@
 #include "frame/game_common_utils.h"
+#include "widgets/cloud_curtain.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ TEST_F(CommonUtilsTest, LabelStylesAndDigitAtlases) {
     int w, h, glyphs;
   };
   const Atlas atlases[] = {{GameCommonUtils::getNumTextAtlas("(12:30)"), 22, 26, 19},
-                           {GameCommonUtils::getNumTxetAtlax1("1230"), 42, 53, 10}};
+                           {GameCommonUtils::getNumTextAtlas1("1230"), 42, 53, 10}};
   for (const auto& a : atlases) {
     ASSERT_TRUE(a.label);
     EXPECT_EQ(a.label->glyphCount(), a.glyphs);
@@ -208,7 +209,7 @@ TEST_F(CommonUtilsTest, MissingArtGivesNothingAndTheCoinStillPays) {
   hx::FileUtils::getInstance()->setSearchPaths({(root_ / "assets").string() + "/"});
   hx::LogCapture log;
   EXPECT_FALSE(GameCommonUtils::getNumTextAtlas("12"));
-  EXPECT_FALSE(GameCommonUtils::getNumTxetAtlax1("12"));
+  EXPECT_FALSE(GameCommonUtils::getNumTextAtlas1("12"));
   EXPECT_FALSE(GameCommonUtils::createGameLabel("Hi", 30, true));
   EXPECT_FALSE(GameCommonUtils::getFullScreenButton());
   EXPECT_FALSE(GameCommonUtils::viewPubMessageBox("t", "m", nullptr, nullptr, true));
@@ -220,7 +221,7 @@ TEST_F(CommonUtilsTest, MissingArtGivesNothingAndTheCoinStillPays) {
   hx::Ref<hx::Node> left = hx::Node::create(), right = hx::Node::create();
   scene()->addChild(left);
   scene()->addChild(right);
-  GameCommonUtils::addYunCeng(left, right, false);
+  CloudCurtain::addClouds(left, right, false);
   frames(60);
   EXPECT_EQ(left->getParent(), nullptr);
   EXPECT_EQ(right->getParent(), nullptr);

@@ -25,6 +25,7 @@
 #include "engine/io/platform.h"
 #include "frame/game_common_utils.h"
 #include "gpu/screen_compare.h"
+#include "widgets/cloud_curtain.h"
 
 namespace hexpop::test {
 namespace {
@@ -111,7 +112,7 @@ hx::Ref<hx::Scene> buildScene(const fs::path& dir) {
   hx::Ref<hx::Node> left = hx::Node::create(), right = hx::Node::create();
   scene->addChild(left, 10);
   scene->addChild(right, 10);
-  GameCommonUtils::addYunCeng(left, right, false);
+  CloudCurtain::addClouds(left, right, false);
   return scene;
 }
 
