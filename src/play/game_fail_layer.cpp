@@ -10,9 +10,10 @@
 
 namespace hexpop {
 
-hx::Ref<GameFailLayer> GameFailLayer::create() { return hx::createNode<GameFailLayer>(); }
+hx::Ref<GameFailLayer> GameFailLayer::create(int level) { return hx::createNode<GameFailLayer>(level); }
 
-bool GameFailLayer::init() {
+bool GameFailLayer::init(int level) {
+  level_ = level;
   setName("failLayer");
   GameHelper::getInstance()->changeScene(14);
   addBlocker();
@@ -37,7 +38,7 @@ bool GameFailLayer::init() {
 
 void GameFailLayer::menuCallback(hx::Button* sender) {
   GlobalParameter* profile = GlobalParameter::getInstance();
-  targetLevel = sender->getTag() == kReplayTag ? profile->getCurTollgate() : 0;
+  targetLevel = sender->getTag() == kReplayTag ? level_ : 0;
   profile->setCurTollgate(targetLevel);
   SceneFlow::afterCurtain(this, [this] { backChooseLevel(); });
 }

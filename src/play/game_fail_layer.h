@@ -10,15 +10,17 @@ class GameFailLayer : public Popup {
  public:
   static constexpr int kMapTag = 1, kReplayTag = 2;
 
-  static hx::Ref<GameFailLayer> create();
+  // level: the level failed (what replay opens the map with).
+  static hx::Ref<GameFailLayer> create(int level);
   const char* kindName() const override { return "GameFailLayer"; }
-  bool init();
+  bool init(int level);
   // The map, once the curtain has closed.
   void backChooseLevel();
 
  private:
   void menuCallback(hx::Button* sender);
 
+  int level_ = 0;
   int targetLevel = 0;
 };
 

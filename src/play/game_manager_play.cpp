@@ -14,6 +14,7 @@
 #include "play/cannon.h"
 #include "play/game_manager.h"
 #include "play/game_scene.h"
+#include "play/game_success_layer.h"
 
 namespace hexpop {
 
@@ -133,7 +134,7 @@ void GameManager::addSuccessLayer(bool afterReward) {
   profile->setTollgateStar(level, stars);
   profile->setUnlockLevel(level + 1);
 
-  if (auto* scene = dynamic_cast<GameScene*>(getParent())) scene->viewSuccessLayer(oldStar, stars);
+  if (auto* scene = dynamic_cast<GameScene*>(getParent())) scene->viewSuccessLayer({level, score, stars}, oldStar);
 
   const int step = profile->getLeaderStep();
   const int next = board::leaderStepAfterWin(step, level);

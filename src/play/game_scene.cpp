@@ -53,6 +53,7 @@ bool GameScene::init() {
     addChild(bg, 0);
   }
   const int level = GlobalParameter::getInstance()->getCurTollgate();
+  level_ = level;
   const std::string picture = "ui/bg" + std::to_string(((level % 3) + 3) % 3) + ".png";
   hx::Ref<hx::Sprite> ground = hx::Sprite::create(picture);
   if (!ground) {
@@ -76,9 +77,10 @@ bool GameScene::init() {
   return true;
 }
 
-void GameScene::viewSuccessLayer(int oldStar, int newStar) {
+void GameScene::viewSuccessLayer(const LevelResult& result, int oldStar) {
   GlobalParameter::getInstance()->addLifeNum(1);
-  if (auto* layer = popups_.open(kSuccessSlot, GameSuccessLayer::create(), 10)) layer->showStarReward(oldStar, newStar);
+  if (auto* layer = popups_.open(kSuccessSlot, GameSuccessLayer::create(result), 10))
+    layer->showStarReward(oldStar, result.stars);
   if (GameManager* gm = gameManager.get()) {
     GameHelper::getInstance()->finishLevel(gm->tollgateConfig.level, gm->lastBubbleNum, gm->getUsedTools(),
                                            gm->getLevelProgress());
@@ -89,7 +91,7 @@ void GameScene::viewContinueLayer() { popups_.open(kContinueSlot, GameContinueLa
 
 void GameScene::viewFailLayer() {
   MySoundManager::playSoundEffect("sound/shibai.wav");
-  popups_.open(kFailSlot, GameFailLayer::create(), 10);
+  popups_.open(kFailSlot, GameFailLayer::create(level_), 10);
   if (GameManager* gm = gameManager.get()) {
     GameHelper::getInstance()->failLevel(gm->tollgateConfig.level, 0, gm->lastBubbleNum, gm->getUsedTools(),
                                          gm->bFired, gm->getLevelProgress());

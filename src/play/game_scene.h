@@ -8,6 +8,8 @@
 
 namespace hexpop {
 
+struct LevelResult;
+
 class GameManager;
 
 class GameScene : public hx::Layer {
@@ -31,7 +33,7 @@ class GameScene : public hx::Layer {
   bool init();
 
   // Level complete: a life back, the level-complete screen, the finishLevel report.
-  void viewSuccessLayer(int oldStar, int newStar);
+  void viewSuccessLayer(const LevelResult& result, int oldStar);
   // Out of shots: the continue offer.
   void viewContinueLayer();
   // Level failed: its sound, the level-failed screen, the failLevel report.
@@ -56,6 +58,7 @@ class GameScene : public hx::Layer {
  private:
   hx::WeakRef<GameManager> gameManager;
   PopupHolder popups_{this};
+  int level_ = 0;  // the level this scene plays (what its popups are told)
 };
 
 }  // namespace hexpop

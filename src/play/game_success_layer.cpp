@@ -36,9 +36,12 @@ hx::Ref<hx::Label> scoreStyleLabel(const std::string& text, float size) {
 
 }  // namespace
 
-hx::Ref<GameSuccessLayer> GameSuccessLayer::create() { return hx::createNode<GameSuccessLayer>(); }
+hx::Ref<GameSuccessLayer> GameSuccessLayer::create(const LevelResult& result) {
+  return hx::createNode<GameSuccessLayer>(result);
+}
 
-bool GameSuccessLayer::init() {
+bool GameSuccessLayer::init(const LevelResult& result) {
+  result_ = result;
   setName("successLayer");
   GameHelper::getInstance()->changeScene(13);
   addBlocker();
@@ -47,7 +50,7 @@ bool GameSuccessLayer::init() {
   if (!panel) return false;
   const float W = 508, H = 680;
   GlobalParameter* profile = GlobalParameter::getInstance();
-  const int level = profile->getCurTollgate();
+  const int level = result_.level;
 
   const hx::Vec2 slots[3] = {{W / 4, H - 210}, {W / 2, H - 190}, {3 * W / 4, H - 210}};
   const float turns[3] = {-30, 0, 30};
@@ -61,7 +64,7 @@ bool GameSuccessLayer::init() {
     starPositions[i] = convertToNodeSpace(panel->convertToWorldSpace(slots[i]));
   }
 
-  if (hx::Ref<hx::Label> s = scoreStyleLabel(std::to_string(profile->getCurScore()), 70)) {
+  if (hx::Ref<hx::Label> s = scoreStyleLabel(std::to_string(result_.score), 70)) {
     s->setPosition(W / 2, H / 2 + 50);
     panel->addChild(s);
   }
@@ -85,7 +88,7 @@ bool GameSuccessLayer::init() {
   nextBtn = addButton("ui/NextLevel.png", {W / 2 - 120, 120}, kNextTag, Tap::Ends, Click::Before, leave);
 
   // The profile's stars come from this win; anything outside 0..3 would miss the three slots.
-  starNum = std::clamp(profile->getCurStar(), 0, 3);
+  starNum = std::clamp(result_.stars, 0, 3);
   scheduleOnce([this](float) { addStarEffect(); }, 0.5f, "addStarEffect");
   return true;
 }
@@ -171,7 +174,7 @@ void GameSuccessLayer::addStarEffect() {
 
 void GameSuccessLayer::menuCallback(hx::Button* sender) {
   GlobalParameter* profile = GlobalParameter::getInstance();
-  const int level = profile->getCurTollgate();
+  const int level = result_.level;
   targetLevel = 0;
   if (sender->getTag() == kNextTag) targetLevel = level < kLastLevel ? level + 1 : level;
   profile->setCurTollgate(targetLevel);

@@ -14,15 +14,22 @@
 
 namespace hexpop {
 
+// What the level-complete screen shows: the level won, its score and its stars.
+struct LevelResult {
+  int level = 0;
+  int score = 0;
+  int stars = 0;
+};
+
 class GameSuccessLayer : public Popup {
  public:
   static constexpr int kCloseTag = 1, kNextTag = 3;
   static constexpr int kBaseReward = 25, kVideoReward = 125;
   static constexpr int kLastLevel = 400;
 
-  static hx::Ref<GameSuccessLayer> create();
+  static hx::Ref<GameSuccessLayer> create(const LevelResult& result);
   const char* kindName() const override { return "GameSuccessLayer"; }
-  bool init();
+  bool init(const LevelResult& result);
 
   // The gold reward and the video button that raises it (the stars play no part in it).
   void showStarReward(int oldStar, int newStar);
@@ -55,6 +62,7 @@ class GameSuccessLayer : public Popup {
   int creditedGold = 0;  // what leaving has already sent towards the gold counter
   bool bVideoTried = false;
   bool bVideoRewarded = false;
+  LevelResult result_;
   int targetLevel = 0;   // the level the map opens with (0: none)
 };
 

@@ -73,7 +73,7 @@ TEST_F(LevelComplete, StarsFlyInHalfASecondApartWithTheirSounds) {
 TEST_F(LevelComplete, StarsOutsideZeroToThreeAreClamped) {
   for (auto [stored, shown] : {std::pair{7, 3}, {-2, 0}, {2, 2}}) {
     profile().setCurStar(stored);
-    hx::Ref<GameSuccessLayer> s = GameSuccessLayer::create();
+    hx::Ref<GameSuccessLayer> s = GameSuccessLayer::create({0, 0, stored});
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getStarNum(), shown);
     s->addStarEffect();  // would index past the three slots unclamped
@@ -119,7 +119,7 @@ TEST_F(LevelComplete, NextPreselectsTheFollowingLevelButNotPastTheLast) {
   for (auto [level, next] : {std::pair{12, 13}, {399, 400}, {400, 400}}) {
     SCOPED_TRACE(level);
     profile().setCurTollgate(level);
-    hx::Ref<GameSuccessLayer> s = GameSuccessLayer::create();
+    hx::Ref<GameSuccessLayer> s = GameSuccessLayer::create({level, 0, 0});
     hx::Director::getInstance()->getRunningScene()->addChild(s);
     s->showStarReward(0, 3);
     press(s->getNextButton());
