@@ -7,8 +7,6 @@
 #include "frame/game_events.h"
 #include "frame/global_parameter.h"
 #include "frame/localized_strings.h"
-#include "play/game_manager.h"
-#include "play/game_scene.h"
 #include "play/shot_offer.h"
 
 namespace hexpop {
@@ -17,9 +15,12 @@ namespace {
 constexpr const char* kTag = "buyShots";
 }
 
-hx::Ref<BuyBubbleWin> BuyBubbleWin::create(int n) { return hx::createNode<BuyBubbleWin>(n); }
+hx::Ref<BuyBubbleWin> BuyBubbleWin::create(int n, Handlers handlers) {
+  return hx::createNode<BuyBubbleWin>(n, std::move(handlers));
+}
 
-bool BuyBubbleWin::init(int) {
+bool BuyBubbleWin::init(int, Handlers handlers) {
+  handlers_ = std::move(handlers);
   setName("buyBubbleWin");
   addBlocker();
   hx::Ref<hx::Sprite> frame = hx::Sprite::create("ui/bigPubFrame.png");
@@ -70,14 +71,12 @@ void BuyBubbleWin::menuCallback(hx::Button* sender) {
     return;
   }
   GlobalParameter* profile = GlobalParameter::getInstance();
-  GameManager* gm = GameManager::getInstance();
-  auto* scene = gm ? dynamic_cast<GameScene*>(gm->getParent()) : nullptr;
   if (!shot_offer::canPay(profile->getTotalGoldNum())) {
-    if (scene) scene->showAddGoldWin(20);
+    if (handlers_.needGold) handlers_.needGold();
     return;
   }
   // Checked before the gold is taken: shots the level would refuse must not cost anything.
-  if (!gm || !gm->acceptsContinue(3)) {
+  if (!handlers_.accepts || !handlers_.accepts(3)) {
     hx::logWarn(kTag, "shots not sold: the level is not in play");
     return;
   }

@@ -9,8 +9,6 @@
 #include "frame/global_parameter.h"
 #include "frame/localized_strings.h"
 #include "frame/visible_rect.h"
-#include "play/game_manager.h"
-#include "play/game_scene.h"
 #include "play/shot_offer.h"
 
 namespace hexpop {
@@ -18,15 +16,14 @@ namespace hexpop {
 namespace {
 constexpr const char* kTag = "continue";
 
-GameScene* playScene() {
-  GameManager* gm = GameManager::getInstance();
-  return gm ? dynamic_cast<GameScene*>(gm->getParent()) : nullptr;
-}
 }  // namespace
 
-hx::Ref<GameContinueLayer> GameContinueLayer::create() { return hx::createNode<GameContinueLayer>(); }
+hx::Ref<GameContinueLayer> GameContinueLayer::create(Handlers handlers) {
+  return hx::createNode<GameContinueLayer>(std::move(handlers));
+}
 
-bool GameContinueLayer::init() {
+bool GameContinueLayer::init(Handlers handlers) {
+  handlers_ = std::move(handlers);
   setName("continueLayer");
   GameHelper::getInstance()->changeScene(15);
   addBlocker();
@@ -85,11 +82,10 @@ void GameContinueLayer::menuCallback(hx::Button* sender) {
     case kGoldTag: {
       GlobalParameter* profile = GlobalParameter::getInstance();
       if (!shot_offer::canPay(profile->getTotalGoldNum())) {
-        if (GameScene* scene = playScene()) scene->showAddGoldWin(21);
+        if (handlers_.needGold) handlers_.needGold();
         break;
       }
-      GameManager* gm = GameManager::getInstance();
-      if (!gm || !gm->acceptsContinue(1)) {
+      if (!handlers_.accepts || !handlers_.accepts(1)) {
         hx::logWarn(kTag, "gold continue refused: the level no longer waits for one");
         break;
       }
@@ -101,7 +97,7 @@ void GameContinueLayer::menuCallback(hx::Button* sender) {
       break;
     }
     case kCloseTag:
-      if (GameScene* scene = playScene()) scene->viewFailLayer();
+      if (handlers_.gaveUp) handlers_.gaveUp();
       close();
       break;
     default:

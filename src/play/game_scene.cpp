@@ -87,7 +87,18 @@ void GameScene::viewSuccessLayer(const LevelResult& result, int oldStar) {
   }
 }
 
-void GameScene::viewContinueLayer() { popups_.open(kContinueSlot, GameContinueLayer::create(), 0); }
+bool GameScene::levelAccepts(int code) const {
+  GameManager* gm = gameManager.get();
+  return gm && gm->acceptsContinue(code);
+}
+
+void GameScene::viewContinueLayer() {
+  GameContinueLayer::Handlers h;
+  h.needGold = [this] { showAddGoldWin(21); };
+  h.accepts = [this](int code) { return levelAccepts(code); };
+  h.gaveUp = [this] { viewFailLayer(); };
+  popups_.open(kContinueSlot, GameContinueLayer::create(std::move(h)), 0);
+}
 
 void GameScene::viewFailLayer() {
   MySoundManager::playSoundEffect("sound/shibai.wav");
@@ -102,6 +113,11 @@ void GameScene::viewShopLayer(int from) { popups_.open(kShopSlot, SceneFlow::mak
 
 void GameScene::showAddGoldWin(int from) { popups_.open(kAddGoldSlot, SceneFlow::makeAddGold(from), 0); }
 
-void GameScene::showBuyBubbleWin() { popups_.open(kBuyBubbleSlot, BuyBubbleWin::create(0), 0); }
+void GameScene::showBuyBubbleWin() {
+  BuyBubbleWin::Handlers h;
+  h.needGold = [this] { showAddGoldWin(20); };
+  h.accepts = [this](int code) { return levelAccepts(code); };
+  popups_.open(kBuyBubbleSlot, BuyBubbleWin::create(0, std::move(h)), 0);
+}
 
 }  // namespace hexpop

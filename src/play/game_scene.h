@@ -57,6 +57,9 @@ class GameScene : public hx::Layer {
 
  private:
   hx::WeakRef<GameManager> gameManager;
+  // Whether the level takes a continue or bought shots (code as in "gameContinue") now.
+  bool levelAccepts(int code) const;
+
   PopupHolder popups_{this};
   int level_ = 0;  // the level this scene plays (what its popups are told)
 };
