@@ -1,7 +1,7 @@
 #pragma once
-// The game's common look and its small shared effects: number texts, digit atlases, labels in the
-// two house styles, the popup dimmer, the message box, ready-made actions, and the flying coin and
-// reward burst. (The cloud curtain between scenes is widgets/cloud_curtain.h.)
+// The game's common look and its small shared effects: digit atlases, labels in the two house
+// styles, the popup dimmer, the message box, ready-made actions, and the flying coin and reward
+// burst. Numbers in texts are frame/text_numbers.h; the cloud curtain is widgets/cloud_curtain.h.
 //
 // Whatever needs a picture or the font returns null when it is missing (the engine logs it);
 // callers skip that element.
@@ -21,14 +21,6 @@ namespace hexpop {
 class GameCommonUtils {
  public:
   static constexpr const char* kFont = "founts/20THCENT.TTF";
-
-  // --- numbers and texts ------------------------------------------------------------------------
-  static std::string getNumToString(int n);
-  // The leading decimal integer of s (blanks and one sign allowed before it), 0 when there is
-  // none; values beyond the int range stop at INT_MAX / INT_MIN.
-  static int getStringToNum(const std::string& s);
-  // Cuts s at every character found in delimiters, dropping empty pieces.
-  static std::vector<std::string> split(const std::string& s, const std::string& delimiters);
 
   // --- labels -----------------------------------------------------------------------------------
   // Digits from "ui/ziti_shuzi.png": cells 22 x 26 holding "()*+,-./0123456789:".

@@ -7,8 +7,8 @@
 
 #include "engine/io/log.h"
 #include "frame/bubble_color.h"
-#include "frame/game_common_utils.h"
 #include "frame/grid_rules.h"
+#include "frame/text_numbers.h"
 
 namespace hexpop {
 namespace {
@@ -69,9 +69,9 @@ bool isDrawableKind(int kind) { return (kind >= BC_YELLOW && kind <= BC_OVER) ||
 }  // namespace
 
 bool parseMapPosition(const std::string& text, hx::Vec2& out) {
-  std::vector<std::string> pieces = GameCommonUtils::split(text, ",");
+  std::vector<std::string> pieces = TextNumbers::split(text, ",");
   if (pieces.size() != 2) return false;
-  out = {float(GameCommonUtils::getStringToNum(pieces[0])), float(GameCommonUtils::getStringToNum(pieces[1]))};
+  out = {float(TextNumbers::leadingNumber(pieces[0])), float(TextNumbers::leadingNumber(pieces[1]))};
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
+#include "frame/text_numbers.h"
 #include "frame/visible_rect.h"
 #include "meta/daily_gift_popup.h"
 #include "meta/lives.h"
@@ -207,7 +208,7 @@ void LevelChooseScene::buildGoldFrame() {
     frame->addChild(icon);
     goldIcon = icon.get();
   }
-  if (hx::Ref<hx::Label> l = hudLabel(GameCommonUtils::getNumToString(GlobalParameter::getInstance()->getTotalGoldNum()), 30)) {
+  if (hx::Ref<hx::Label> l = hudLabel(TextNumbers::numberText(GlobalParameter::getInstance()->getTotalGoldNum()), 30)) {
     l->setPosition(fs.width * 0.5f + 15, fs.height * 0.5f + 3);
     l->setScale(kGoldScale);
     l->setName("goldLabel");
@@ -291,7 +292,7 @@ void LevelChooseScene::showLivesCount(int lives) {
 }
 
 void LevelChooseScene::showGold(int gold) {
-  if (goldLabel) goldLabel->setString(GameCommonUtils::getNumToString(gold));
+  if (goldLabel) goldLabel->setString(TextNumbers::numberText(gold));
   fitBetween(goldLabel, kGoldScale, goldIcon, goldPlus_);
 }
 

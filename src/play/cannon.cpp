@@ -19,6 +19,7 @@
 #include "frame/global_parameter.h"
 #include "frame/localized_strings.h"
 #include "frame/my_sound_manager.h"
+#include "frame/text_numbers.h"
 #include "frame/visible_rect.h"
 #include "play/cannon_host.h"
 
@@ -365,7 +366,7 @@ void Cannon::showBubbleTip() {
 }
 
 int Cannon::getBubbleCount() const {
-  return bubbleNumLabel ? GameCommonUtils::getStringToNum(bubbleNumLabel->getString()) : 0;
+  return bubbleNumLabel ? TextNumbers::leadingNumber(bubbleNumLabel->getString()) : 0;
 }
 
 void Cannon::changeBtnView(bool active) {

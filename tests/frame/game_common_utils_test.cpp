@@ -1,5 +1,4 @@
 #include "frame/game_common_utils.h"
-#include "widgets/cloud_curtain.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +12,10 @@
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/sprite_frame_cache.h"
 #include "engine/io/log.h"
+#include "frame/text_numbers.h"
 #include "frame/visible_rect.h"
 #include "support/profile_fixture.h"
+#include "widgets/cloud_curtain.h"
 
 namespace hexpop {
 namespace {
@@ -58,7 +59,7 @@ TEST(CommonText, SplitDropsEmptyPieces) {
                         {"", ",", {}},
                         {"whole", "", {"whole"}},
                         {"no-cut", ",", {"no-cut"}}};
-  for (const auto& c : cases) EXPECT_EQ(GameCommonUtils::split(c.s, c.delimiters), c.want) << '"' << c.s << '"';
+  for (const auto& c : cases) EXPECT_EQ(TextNumbers::split(c.s, c.delimiters), c.want) << '"' << c.s << '"';
 }
 
 TEST(CommonText, NumbersAndTexts) {
@@ -77,10 +78,10 @@ TEST(CommonText, NumbersAndTexts) {
                         {"-2147483648", INT_MIN},
                         {"99999999999999999999999999", INT_MAX},
                         {"-99999999999999999999999999", INT_MIN}};
-  for (const auto& c : cases) EXPECT_EQ(GameCommonUtils::getStringToNum(c.s), c.want) << '"' << c.s << '"';
+  for (const auto& c : cases) EXPECT_EQ(TextNumbers::leadingNumber(c.s), c.want) << '"' << c.s << '"';
   for (int n : {0, -7, 1234, INT_MIN, INT_MAX})
-    EXPECT_EQ(GameCommonUtils::getStringToNum(GameCommonUtils::getNumToString(n)), n);
-  EXPECT_EQ(GameCommonUtils::getNumToString(-7), "-7");
+    EXPECT_EQ(TextNumbers::leadingNumber(TextNumbers::numberText(n)), n);
+  EXPECT_EQ(TextNumbers::numberText(-7), "-7");
 }
 
 TEST_F(CommonUtilsTest, LabelStylesAndDigitAtlases) {
