@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/dump_registry.h"
+#include "app/editor_hooks.h"
 #include "app/gallery_scene.h"
 #include "app/game_dump.h"
 #include "app/game_recorder.h"
@@ -32,6 +33,7 @@
 #include "engine/io/kv_store.h"
 #include "engine/io/log.h"
 #include "engine/io/platform.h"
+#include "flow/editor_flow.h"
 #include "flow/scene_flow.h"
 #include "frame/game_application.h"
 #include "frame/global_parameter.h"
@@ -200,7 +202,9 @@ int Program::prepare() {
   backend_->setEscapeHandler([this] { escape(); });
   keys_ = std::make_unique<hexpop::KeyboardPlay>(*backend_);
   hexpop::KeyboardPlay* keys = keys_.get();
-  backend_->setKeyHandler([keys](int key, bool repeat) { return keys->onKey(key, repeat); });
+  backend_->setKeyHandler([keys](int key, bool repeat) {
+    return hexpop::editorShortcut(key, (SDL_GetModState() & KMOD_CTRL) != 0) || keys->onKey(key, repeat);
+  });
   hx::Director* d = hx::Director::getInstance();
   d->setView(backend_->makeView());
   d->setBackend(backend_.get());
@@ -209,6 +213,7 @@ int Program::prepare() {
   hx::View::setFactory([b](const std::string&, int, int, float) { return b->makeView(); });
   hexpop::registerBuiltInDumpParts();
   hexpop::registerGameDump();
+  hexpop::registerEditorDump();
   startHost(scenario);
   return 0;
 }
@@ -244,6 +249,14 @@ void Program::chooseFirstScene() {
   auto gallery = [roots] { return hx::Ref<hx::Scene>(hexpop::GalleryScene::create(roots)); };
   if (o_.gallery) {
     hexpop::GameApplication::setFirstSceneFactory(gallery);
+  } else if (o_.editor) {
+    hexpop::SceneFlow::EditorStart start{o_.level.value_or(0), o_.editorOut};
+    hexpop::GameApplication::setFirstSceneFactory([start] {
+      std::string why;
+      if (hx::Ref<hx::Scene> scene = hexpop::SceneFlow::makeEditorScene(start, why)) return scene;
+      hx::logError("main", "--editor: " + why + "; starting on the title");
+      return hexpop::SceneFlow::firstScene();
+    });
   } else if (o_.level) {
     const int level = *o_.level;
     hexpop::GameApplication::setFirstSceneFactory([level] {
@@ -291,6 +304,9 @@ int Program::runScenario() {
   hooks.shot = [b](const std::string& path) { return shoot(*b, path); };
   hooks.host = [this](const std::vector<std::string>& args) { return hostCommand(args); };
   hooks.level = [](int level) { return hexpop::SceneFlow::toLevel(level); };
+  hooks.editor = [this, frame = hooks.frame](const std::string& arg) {
+    return hexpop::editorScenarioCommand(arg, o_.editorOut, frame);
+  };
   hooks.grant = [](const std::vector<int>& kinds) { hexpop::GlobalParameter::getInstance()->setRewardTools(kinds); };
   hooks.key = [this](const std::string& name) -> std::string {
     if (name == "ESCAPE") {

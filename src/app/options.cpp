@@ -37,6 +37,8 @@ const char* usageText() {
          "  --assets DIR       search DIR for assets before the built-in asset root\n"
          "  --level N          start in level N\n"
          "  --gallery          show every picture, particle effect and sound of the asset root\n"
+         "  --editor           the level editor, on level N with --level N (else an empty level 1)\n"
+         "  --editor-out DIR   where the editor saves config/levelN.json (default the data folder)\n"
          "  --no-video         the desktop host has no rewarded video ready\n"
          "  --record FILE      write what the player does as a scenario that replays the game\n"
          "  --renderer R       software or gpu (default: gpu in a window unless the only OpenGL\n"
@@ -117,6 +119,11 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
     } else if (arg == "--gallery") {
       if (!noValue()) return false;
       o.gallery = true;
+    } else if (arg == "--editor") {
+      if (!noValue()) return false;
+      o.editor = true;
+    } else if (arg == "--editor-out") {
+      if (!takeValue(o.editorOut)) return false;
     } else if (arg == "--record") {
       if (!takeValue(o.recordFile)) return false;
     } else if (arg == "--renderer") {

@@ -16,6 +16,8 @@ struct Options {
   std::optional<int> level;        // straight into this level
   bool noVideo = false;            // the desktop host has no rewarded video ready
   bool gallery = false;
+  bool editor = false;             // the level editor instead of the title
+  std::string editorOut;           // where the editor saves; "" = the data folder
   // How the window draws: "gpu" (SDL's OpenGL / OpenGL ES renderer, the default in a window) or
   // "software" (always so offscreen). Empty: the default (software when the only OpenGL runs on the CPU).
   std::string renderer;

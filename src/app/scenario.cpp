@@ -93,6 +93,11 @@ std::string checkArgs(const ScenarioCommand& c) {
     if (a.size() != 1 || !integer(a[0], n) || n < 1) return "usage: level N (N from 1)";
     return "";
   }
+  if (c.op == "editor") {
+    // editor N: the editor on level N; editor await: frames until the verdict is in (real time).
+    if (a.size() == 1 && (a[0] == "await" || (integer(a[0], n) && n >= 1))) return "";
+    return "usage: editor N (N from 1) | editor await";
+  }
   if (c.op == "wait") {
     std::string e = numbers(1, "wait SECONDS");
     if (e.empty() && (d < 0 || d > 36000)) return "wait needs 0 .. 36000 seconds";
@@ -244,6 +249,12 @@ int ScenarioRunner::execute(const ScenarioCommand& c) {
     std::string why = hooks_.level ? hooks_.level(std::atoi(a[0].c_str())) : "starting a level is not available here";
     if (!why.empty()) {
       std::fprintf(stderr, "%slevel %s: %s\n", where(c).c_str(), a[0].c_str(), why.c_str());
+      return kScriptError;
+    }
+  } else if (c.op == "editor") {
+    std::string why = hooks_.editor ? hooks_.editor(a[0]) : "the editor is not available here";
+    if (!why.empty()) {
+      std::fprintf(stderr, "%seditor %s: %s\n", where(c).c_str(), a[0].c_str(), why.c_str());
       return kScriptError;
     }
   } else if (c.op == "wait") {

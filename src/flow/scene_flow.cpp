@@ -19,13 +19,26 @@ void show(hx::Ref<hx::Scene> scene) {
   else d->runWithScene(scene);
 }
 
+std::function<hx::Ref<hx::Scene>()> g_levelReturn;
+
 }  // namespace
+
+void setLevelReturn(std::function<hx::Ref<hx::Scene>()> back) { g_levelReturn = std::move(back); }
 
 hx::Ref<hx::Scene> firstScene() { return StartScene::createScene(); }
 
 void toTitle() { show(StartScene::createScene()); }
 
 hx::Scene* toMap(MapArrival arrival) {
+  if (g_levelReturn) {
+    // Nothing is put on the scene that comes back: it is not the map.
+    auto back = std::move(g_levelReturn);
+    g_levelReturn = nullptr;
+    if (hx::Ref<hx::Scene> scene = back()) {
+      show(scene);
+      return nullptr;
+    }
+  }
   GlobalParameter* profile = GlobalParameter::getInstance();
   profile->setCurTollgate(arrival.level);
   hx::Ref<hx::Scene> map = LevelChooseScene::createScene(arrival);

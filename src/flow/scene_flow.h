@@ -5,6 +5,7 @@
 //
 // The flow sits above the screens: it knows their scene factories. The screens know only
 // widgets/scene_routes.h, the part of the flow declared below them.
+#include <functional>
 #include <string>
 
 #include "engine/core/ref.h"
@@ -15,6 +16,10 @@ namespace hexpop::SceneFlow {
 
 // The scene the game starts on: the title.
 hx::Ref<hx::Scene> firstScene();
+
+// While set, the next end of a level (where it would go to the map) shows the scene this makes
+// instead, once: the level editor's Play comes back to the editor. Null clears it.
+void setLevelReturn(std::function<hx::Ref<hx::Scene>()> back);
 
 // The in-game scene of level n, not yet shown; null with the reason in why (as toLevel).
 hx::Ref<hx::Scene> makeLevelScene(int level, std::string& why);

@@ -241,6 +241,14 @@ STollgateConfig GlobalParameter::getTollgateConfigByLevel(int level, bool loadBo
   return entry;
 }
 
+void GlobalParameter::replaceTollgateBoard(int level, const STollgateConfig& config) {
+  if (level < 1 || size_t(level) > tollgates_.size()) return;
+  STollgateConfig& entry = tollgates_[size_t(level - 1)];
+  entry.iCount = config.iCount;
+  entry.fireBubble = config.fireBubble;
+  entry.targetBubble = config.targetBubble;
+}
+
 void GlobalParameter::initAllBubbleList() {
   if (!bubbleParticles_.empty()) return;
   for (int i = 0; i <= 8; ++i)

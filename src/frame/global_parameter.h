@@ -124,6 +124,9 @@ class GlobalParameter {
   // A level outside the catalogue gives an empty entry (and a log line).
   STollgateConfig getTollgateConfigByLevel(int level, bool loadBoard);
   size_t getTollgateCount() const { return tollgates_.size(); }
+  // Puts config's shots, goal and board in level's entry (the level editor's Play, and putting the
+  // entry back afterwards); the map's fields stay.
+  void replaceTollgateBoard(int level, const STollgateConfig& config);
   void initAllBubbleList();
   const std::vector<hx::ValueMap>& getAllBubbleList() const { return bubbleParticles_; }
 

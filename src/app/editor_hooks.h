@@ -1,0 +1,18 @@
+#pragma once
+// What the program adds for the level editor: its dump section and the verdict's node fields, the
+// scenario command "editor", and the Ctrl+Z / Ctrl+Y shortcuts.
+#include <functional>
+#include <string>
+
+namespace hexpop {
+
+// The "editor" section (the level being edited, the history, the last save) and, on the verdict
+// popup, its win rates and progress.
+void registerEditorDump();
+// "editor N" opens the editor on level N saving into outDir; "editor await" runs frames (in real
+// time: the bot's children run outside the virtual clock) until the verdict is in. "" or why not.
+std::string editorScenarioCommand(const std::string& arg, const std::string& outDir, const std::function<void()>& frame);
+// Undo (z) and redo (y) with Ctrl held; true when the editor took the key.
+bool editorShortcut(int key, bool ctrl);
+
+}  // namespace hexpop

@@ -1,0 +1,544 @@
+#include "editor/editor_scene.h"
+
+#include <algorithm>
+
+#include "board/bubble.h"
+#include "frame/bubble_color.h"
+#include "board/grid.h"
+#include "editor/level_writer.h"
+#include "editor/verdict.h"
+#include "editor/verdict_panel.h"
+#include "engine/core/director.h"
+#include "engine/core/event.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/gfx/clipping_node.h"
+#include "engine/gfx/label.h"
+#include "engine/gfx/scale9_sprite.h"
+#include "engine/gfx/sprite.h"
+#include "engine/io/log.h"
+#include "engine/ui/button.h"
+#include "frame/game_common_utils.h"
+#include "frame/my_sound_manager.h"
+#include "frame/visible_rect.h"
+
+namespace hexpop::editor {
+namespace {
+
+constexpr const char* kTag = "editor";
+constexpr float kPaletteHeight = 350;  // palette and buttons, from the bottom of the screen
+constexpr float kTopBar = 120;         // the board hangs this far below the top, as in play
+constexpr int kVerdictZ = 50;
+
+// A ball as the board shows it: its kind's picture with the marker's picture over it.
+hx::Ref<hx::Node> ballNode(int code) {
+  hx::Ref<Bubble> ball = Bubble::createBubble(colourCodeKind(code));
+  if (!ball) return nullptr;
+  const hx::Vec2 centre(ball->getContentSize().width / 2, ball->getContentSize().height / 2);
+  const char* overlay = nullptr;
+  switch (colourCodeMarker(code)) {
+    case BubbleMarker::None: break;
+    case BubbleMarker::Pet: overlay = "ui/jiejiu2.png"; break;
+    case BubbleMarker::ColorChanger: overlay = "bubble/bubble_change.png"; break;
+    case BubbleMarker::Pirate: overlay = "bubble/bubble_haidao.png"; break;
+    case BubbleMarker::AddShots: overlay = "bubble/bubble_add.png"; break;
+  }
+  if (overlay) {
+    if (hx::Ref<hx::Sprite> s = hx::Sprite::create(overlay)) {
+      s->setPosition(centre);
+      // The cage is drawn at the board's scale in play; the ball's own scale would grow it.
+      if (colourCodeMarker(code) == BubbleMarker::Pet) s->setScale(1.0f / ball->getScale());
+      ball->addChild(s);
+    }
+  }
+  return ball;
+}
+
+void click() { MySoundManager::playSoundEffect("sound/click_btn.ogg"); }
+
+}  // namespace
+
+hx::Ref<EditorScene> EditorScene::create(EditorState state, EditorHandlers handlers) {
+  return hx::createNode<EditorScene>(std::move(state), std::move(handlers));
+}
+
+EditorScene::EditorScene() : runner_(std::make_unique<VerdictRunner>()) {}
+EditorScene::~EditorScene() = default;
+
+bool EditorScene::init(EditorState state, EditorHandlers handlers) {
+  state_ = std::move(state);
+  handlers_ = std::move(handlers);
+  setName("editorScene");
+  hx::Ref<hx::EventListenerTouchOneByOne> touch = hx::EventListenerTouchOneByOne::create();
+  touch->onTouchBegan = [this](hx::Touch* t, hx::Event*) { return touchBegan(t); };
+  touch->onTouchMoved = [this](hx::Touch* t, hx::Event*) { touchMoved(t); };
+  touch->onTouchEnded = [this](hx::Touch*, hx::Event*) { touchEnded(); };
+  touch->onTouchCancelled = [this](hx::Touch*, hx::Event*) { touchEnded(); };
+  hx::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+  MySoundManager::playBGMusic("sound/game_scene_bg.mp3", true);
+  layout();
+  if (!state_.notice.empty()) {
+    showNotice(state_.notice, true);
+    state_.notice.clear();
+  }
+  scheduleUpdate();
+  return true;
+}
+
+// Everything is built from the state, so a new window shape is a new layout.
+void EditorScene::layout() {
+  if (hx::Node* old = root_.get()) old->removeFromParent();
+  hx::Ref<hx::Node> root = hx::Node::create();
+  addChild(root, 0);
+  root_ = root.get();
+  laidOut_ = VisibleRect::getVisibleRect().size;
+  paletteItems_.clear();
+  buildBackground();
+  buildBoard();
+  buildTopBar();
+  buildPalette();
+  buildActions();
+  redrawBoard();
+  refresh();
+}
+
+void EditorScene::buildBackground() {
+  hx::Node* root = root_.get();
+  const hx::Rect visible = VisibleRect::getVisibleRect();
+  const float s = std::max(visible.size.width / 960.0f, visible.size.height / 1280.0f);
+  if (hx::Ref<hx::Sprite> bg = hx::Sprite::create("ui/IngameBG.png")) {
+    bg->setScale(s);
+    bg->setPosition(VisibleRect::center());
+    root->addChild(bg, 0);
+  }
+  if (hx::Ref<hx::Sprite> ground = hx::Sprite::create("ui/bg" + std::to_string(state_.level.number % 3) + ".png")) {
+    ground->setScale(s);
+    ground->setAnchorPoint({0.5f, 0.0f});
+    ground->setPosition(VisibleRect::bottom());
+    ground->setOpacity(150);
+    root->addChild(ground, 0);
+  }
+}
+
+void EditorScene::buildBoard() {
+  hx::Node* root = root_.get();
+  const hx::Vec2 top = VisibleRect::top();
+  boardTopY_ = top.y - kTopBar;
+  boardBottom_ = kPaletteHeight;
+  hx::Ref<hx::ClippingRectangleNode> clip =
+      hx::ClippingRectangleNode::create(hx::Rect(0, boardBottom_, VisibleRect::getVisibleRect().size.width, boardTopY_ - boardBottom_ + 40));
+  clip->setName("editorBoard");
+  clip->setContentSize({VisibleRect::getVisibleRect().size.width, boardTopY_ - boardBottom_});
+  root->addChild(clip, 1);
+  // The ceiling line where the game hangs it; the balls are its children at the game's cell positions.
+  hx::Ref<hx::Sprite> line = hx::Sprite::create("ui/topLine.png");
+  if (!line) {
+    line = hx::Sprite::create();
+    line->setContentSize({720, 22});
+  }
+  line->setPosition(top.x, top.y - line->getContentSize().height / 2 - kTopBar);
+  clip->addChild(line);
+  boardRoot_ = line.get();
+  hx::Ref<hx::Node> cells = hx::Node::create();
+  line->addChild(cells, -1);
+  cells_ = cells.get();
+}
+
+void EditorScene::buildTopBar() {
+  hx::Node* root = root_.get();
+  const hx::Vec2 top = VisibleRect::top();
+  if (hx::Ref<hx::Sprite> bar = hx::Sprite::create("ui/top.png")) {
+    bar->setScale(1.5f);
+    bar->setPosition(top.x, top.y - bar->getContentSize().height * 0.75f);
+    root->addChild(bar, 2);
+  }
+  const float y = top.y - 48;
+  if (hx::Ref<hx::Label> t = GameCommonUtils::createGameLabel("Level " + std::to_string(state_.level.number), 34, true)) {
+    t->setPosition(86, y);
+    root->addChild(t, 3);
+  }
+  // A field: a blue pill with its value and round − / + buttons either side.
+  auto field = [&](float x, const std::string& name, const std::string& caption, std::function<void(int)> step) {
+    if (hx::Ref<hx::Sprite> pill = hx::Sprite::create("ui/infoFrame.png")) {
+      pill->setScale(0.8f);
+      pill->setPosition(x, y);
+      root->addChild(pill, 3);
+    }
+    hx::Ref<hx::Label> value = GameCommonUtils::createGameLabel("", 30, true);
+    value->setPosition(x, y);
+    value->setName(name);
+    root->addChild(value, 4);
+    if (hx::Ref<hx::Label> c = GameCommonUtils::createGameLabel(caption, 20, true)) {
+      c->setPosition(x, y - 40);
+      root->addChild(c, 4);
+    }
+    textButton(root, "ui/kuangti_guanka.png", "-", {x - 80, y}, 44, name + "Less", [step] { step(-1); });
+    textButton(root, "ui/kuangti_guanka.png", "+", {x + 80, y}, 44, name + "More", [step] { step(+1); });
+    return value.get();
+  };
+  shotsLabel_ = field(296, "editorShots", "shots", [this](int d) { setShots(state_.level.shots + d); });
+  rowsLabel_ = field(514, "editorRows", "rows", [this](int d) { setRows(state_.level.rows + d); });
+  // The goal is the pets on the board, shown like the game's goal counter.
+  if (hx::Ref<hx::Sprite> pet = hx::Sprite::create("ui/jiejiu1.png")) {
+    pet->setScale(0.7f);
+    pet->setPosition(640, y + 4);
+    root->addChild(pet, 3);
+  }
+  hx::Ref<hx::Label> goal = GameCommonUtils::createGameLabel("", 30, true);
+  goal->setPosition(680, y - 2);
+  goal->setName("editorGoal");
+  root->addChild(goal, 4);
+  goalLabel_ = goal.get();
+}
+
+void EditorScene::buildPalette() {
+  hx::Node* root = root_.get();
+  const float w = VisibleRect::getVisibleRect().size.width;
+  if (hx::Ref<hx::Sprite> wood = hx::Sprite::create("ui/bottom.png")) {
+    wood->setScaleX(w / wood->getContentSize().width);
+    wood->setScaleY(kPaletteHeight / (wood->getContentSize().height - 20));
+    wood->setAnchorPoint({0.5f, 0.0f});
+    wood->setPosition(w / 2, 0);
+    root->addChild(wood, 2);
+  }
+  hx::Ref<hx::Node> palette = hx::Node::create();
+  palette->setName("editorPalette");
+  palette->setContentSize({w, kPaletteHeight - 90});
+  palette->setPosition(0, 90);
+  root->addChild(palette, 3);
+  hx::Ref<hx::Sprite> mark = hx::Sprite::create("ui/light.png");
+  if (mark) {
+    mark->setScale(0.32f);
+    palette->addChild(mark, 0);
+    brushMark_ = mark.get();
+  }
+  auto item = [&](const std::string& picture, hx::Vec2 at, Brush brush, float scale, const char* overlay = nullptr) {
+    hx::Ref<hx::Button> b = hx::Button::create(picture);
+    if (!b) return;
+    // A marker shows on a ball, as on the board.
+    if (overlay) {
+      if (hx::Ref<hx::Sprite> o = hx::Sprite::create(overlay)) {
+        o->setPosition(b->getContentSize().width / 2, b->getContentSize().height / 2);
+        b->addChild(o);
+      }
+    }
+    b->setScale(scale);
+    b->setPosition(at);
+    b->setPressedZoom(1.1f);
+    b->setTag(brush.erase ? 99 : int(brush.marker) * 100 + brush.kind);
+    b->addClickEventListener([this, brush](hx::Node*) {
+      click();
+      Brush next = brush;
+      // A marker keeps the kind chosen, a kind keeps the marker; markers go on plain colours only.
+      if (brush.erase) next = {state_.brush.kind, state_.brush.marker, true};
+      else if (brush.kind < 0) next = {state_.brush.kind, brush.marker, false};
+      else next = {brush.kind, isPlainColour(brush.kind) ? state_.brush.marker : BubbleMarker::None, false};
+      if (!isPlainColour(next.kind)) next.marker = BubbleMarker::None;
+      state_.brush = next;
+      refresh();
+    });
+    palette->addChild(b, 1);
+    paletteItems_.push_back({brush, b.get()});
+  };
+  const float pitch = std::min(64.0f, w / 11.4f);
+  auto rowX = [&](float i, int count) { return w / 2 + (float(i) - float(count - 1) / 2) * pitch; };
+  const float bubbleScale = 0.95f;
+  // Row 1: the plain colours, the eraser and the mirror switch.
+  for (int k = BC_YELLOW; k <= BC_ORANGE; ++k)
+    item("bubble/bubble_" + std::to_string(k) + ".png", {rowX(float(k), 11), 215}, {k, BubbleMarker::None, false}, bubbleScale);
+  item("ui/jiemian_shezhi1.png", {rowX(7, 11), 215}, {0, BubbleMarker::None, true}, 0.6f);
+  hx::Ref<hx::Button> mirror = hx::Button::create("ui/infoFrame.png");
+  if (mirror) {
+    mirror->setPosition(rowX(9, 11) + 10, 215);
+    mirror->setScale(0.95f);
+    mirror->setName("editorMirror");
+    mirror->addClickEventListener([this](hx::Node*) {
+      click();
+      state_.mirror = !state_.mirror;
+      refresh();
+    });
+    hx::Ref<hx::Label> text = GameCommonUtils::createGameLabel("", 26, true);
+    text->setPosition(mirror->getContentSize().width / 2, mirror->getContentSize().height / 2 + 2);
+    mirror->addChild(text);
+    mirrorLabel_ = text.get();
+    palette->addChild(mirror, 1);
+    mirrorBtn_ = mirror.get();
+  }
+  // Row 2: every special kind.
+  const int specials[] = {BC_BLOCK, BC_PASS, BC_GOLD, BC_BOMB, BC_MORE_COLOR, BC_ROCKET, BC_SKASA, BC_LIGHTING, BC_ICE, BC_HEDGEHOG, BC_OVER};
+  for (int i = 0; i < 11; ++i)
+    item("bubble/bubble_" + std::to_string(specials[i]) + ".png", {rowX(float(i), 11), 145}, {specials[i], BubbleMarker::None, false}, bubbleScale);
+  // Row 3: the row changers, then the markers a plain ball can carry.
+  for (int i = 0; i < 6; ++i)
+    item("bubble/bubble_" + std::to_string(BC_ROW_0 + i) + ".png", {rowX(float(i), 11), 75}, {BC_ROW_0 + i, BubbleMarker::None, false}, bubbleScale);
+  item("ui/jiejiu2.png", {rowX(6.5f, 11), 75}, {-1, BubbleMarker::Pet, false}, 0.8f);
+  item("bubble/bubble_1.png", {rowX(7.5f, 11), 75}, {-1, BubbleMarker::ColorChanger, false}, bubbleScale, "bubble/bubble_change.png");
+  item("bubble/bubble_2.png", {rowX(8.5f, 11), 75}, {-1, BubbleMarker::Pirate, false}, bubbleScale, "bubble/bubble_haidao.png");
+  item("bubble/bubble_4.png", {rowX(9.5f, 11), 75}, {-1, BubbleMarker::AddShots, false}, bubbleScale, "bubble/bubble_add.png");
+  if (hx::Ref<hx::Label> caption = GameCommonUtils::createGameLabel("markers", 18, true)) {
+    caption->setPosition(rowX(8, 11), 30);
+    palette->addChild(caption, 1);
+  }
+}
+
+void EditorScene::buildActions() {
+  hx::Node* root = root_.get();
+  const float w = VisibleRect::getVisibleRect().size.width;
+  const float y = 48;
+  auto arrow = [&](float x, bool flip, const std::string& name, std::function<void()> action) {
+    hx::Button* b = textButton(root, "ui/jiemian_back.png", "", {x, y}, 64, name, std::move(action));
+    if (b && flip) b->setScaleX(-b->getScaleX());
+    return b;
+  };
+  const float k = w / 720.0f;
+  upBtn_ = textButton(root, "ui/kuangti_guanka.png", "^", {34 * k, y}, 50, "editorScrollUp", [this] { scrollBy(-1); });
+  undoBtn_ = arrow(96 * k, false, "editorUndo", [this] { undo(); });
+  redoBtn_ = arrow(160 * k, true, "editorRedo", [this] { redo(); });
+  textButton(root, "ui/next.png", "Save", {262 * k, y}, 120, "editorSave", [this] { save(); });
+  playBtn_ = textButton(root, "ui/next.png", "Play", {390 * k, y}, 120, "editorPlay", [this] { play(); });
+  textButton(root, "ui/spin.png", "Verdict", {540 * k, y + 4}, 150, "editorVerdictBtn", [this] { openVerdict(); });
+  downBtn_ = textButton(root, "ui/kuangti_guanka.png", "v", {686 * k, y}, 50, "editorScrollDown", [this] { scrollBy(+1); });
+}
+
+hx::Button* EditorScene::textButton(hx::Node* parent, const std::string& picture, const std::string& text, hx::Vec2 at,
+                                    float width, const std::string& name, std::function<void()> action) {
+  hx::Ref<hx::Button> b = hx::Button::create(picture);
+  if (!b) return nullptr;
+  const float scale = width / b->getContentSize().width;
+  b->setScale(scale);
+  b->setPosition(at);
+  b->setName(name);
+  b->setPressedZoom(1.08f);
+  b->addClickEventListener([action = std::move(action)](hx::Node*) {
+    click();
+    action();
+  });
+  if (!text.empty()) {
+    if (hx::Ref<hx::Label> l = GameCommonUtils::createGameLabel(text, 30 / scale, true)) {
+      l->setPosition(b->getContentSize().width / 2, b->getContentSize().height / 2 + 3 / scale);
+      b->addChild(l);
+    }
+  }
+  parent->addChild(b, 5);
+  return b.get();
+}
+
+int EditorScene::visibleRows() const { return std::max(1, int((boardTopY_ - boardBottom_) / board::kRowPitch)); }
+
+void EditorScene::redrawBoard() {
+  hx::Node* cells = cells_.get();
+  hx::Node* line = boardRoot_.get();
+  if (!cells || !line) return;
+  cells->removeAllChildren();
+  const EditLevel& lv = state_.level;
+  const hx::Vec2 top = VisibleRect::top();
+  line->setPosition(top.x, top.y - line->getContentSize().height / 2 - kTopBar + float(state_.scrollRow * board::kRowPitch));
+  for (int row = 0; row < lv.rows; ++row) {
+    for (int column = 0; column < board::columnsInRow(row); ++column) {
+      const hx::Vec2 at = board::cellPosition(row, column, 0);
+      auto it = lv.cells.find({row, column});
+      if (it == lv.cells.end()) {
+        // An empty cell: a faint disc, so the grid shows where a ball may go.
+        if (hx::Ref<hx::Sprite> slot = hx::Sprite::create("ui/guidemask.png")) {
+          slot->setScale(58.0f / slot->getContentSize().width);
+          slot->setOpacity(state_.mirror && column >= (board::columnsInRow(row) + 1) / 2 ? 34 : 52);
+          slot->setPosition(at);
+          cells->addChild(slot);
+        }
+        continue;
+      }
+      if (hx::Ref<hx::Node> ball = ballNode(it->second)) {
+        ball->setPosition(at);
+        cells->addChild(ball);
+      }
+    }
+  }
+  // The bottom of the level: rows are added and removed here.
+  if (hx::Ref<hx::Sprite> edge = hx::Sprite::create("ui/line.png")) {
+    edge->setScaleX(720.0f / edge->getContentSize().width);
+    edge->setPosition(360, float(-(lv.rows * board::kRowPitch) - 6));
+    cells->addChild(edge);
+  }
+}
+
+void EditorScene::refresh() {
+  const EditLevel& lv = state_.level;
+  if (hx::Label* l = shotsLabel_.get()) l->setString(std::to_string(lv.shots));
+  if (hx::Label* l = rowsLabel_.get()) l->setString(std::to_string(lv.rows));
+  if (hx::Label* l = goalLabel_.get()) l->setString(std::to_string(lv.petCount()));
+  if (hx::Label* l = mirrorLabel_.get()) l->setString(state_.mirror ? "Mirror on" : "Mirror off");
+  if (hx::Button* b = mirrorBtn_.get()) b->setOpacity(state_.mirror ? 255 : 170);
+  if (hx::Button* b = undoBtn_.get()) b->setEnabled(state_.history.canUndo());
+  if (hx::Button* b = redoBtn_.get()) b->setEnabled(state_.history.canRedo());
+  if (hx::Button* b = undoBtn_.get()) b->setOpacity(state_.history.canUndo() ? 255 : 110);
+  if (hx::Button* b = redoBtn_.get()) b->setOpacity(state_.history.canRedo() ? 255 : 110);
+  // An empty board or one without pets has nothing to play.
+  if (hx::Button* b = playBtn_.get()) {
+    b->setEnabled(!lv.cells.empty());
+    b->setOpacity(lv.cells.empty() ? 110 : 255);
+  }
+  const int maxScroll = std::max(0, lv.rows - visibleRows());
+  if (hx::Button* b = upBtn_.get()) b->setEnabled(state_.scrollRow > 0), b->setOpacity(state_.scrollRow > 0 ? 255 : 110);
+  if (hx::Button* b = downBtn_.get()) b->setEnabled(state_.scrollRow < maxScroll), b->setOpacity(state_.scrollRow < maxScroll ? 255 : 110);
+  // The glow sits behind the brush's kind; the chosen marker and the eraser are lit up too.
+  for (auto& [brush, node] : paletteItems_) {
+    hx::Node* n = node.get();
+    if (!n) continue;
+    const bool kindItem = !brush.erase && brush.kind >= 0;
+    const bool chosen = state_.brush.erase ? brush.erase
+                        : kindItem         ? brush.kind == state_.brush.kind
+                                           : !brush.erase && brush.marker == state_.brush.marker;
+    const bool usable = kindItem || brush.erase || isPlainColour(state_.brush.kind);
+    n->setOpacity(usable ? 255 : 90);
+    if (auto* b = dynamic_cast<hx::Button*>(n)) b->setEnabled(usable);
+    if (chosen && kindItem && !state_.brush.erase) {
+      if (hx::Node* mark = brushMark_.get()) mark->setPosition(n->getPosition());
+    }
+    n->setColor(chosen && !kindItem ? hx::Color3B(255, 255, 160) : hx::Color3B::WHITE);
+  }
+  if (hx::Node* mark = brushMark_.get()) mark->setVisible(!state_.brush.erase);
+}
+
+// --- painting ---------------------------------------------------------------------------------
+
+bool EditorScene::touchBegan(hx::Touch* touch) {
+  const hx::Vec2 p = touch->getLocation();
+  if (p.y < boardBottom_ || p.y > boardTopY_ + 20 || verdictPanel()) return false;
+  stroking_ = true;
+  strokeStart_ = state_.level;
+  paintAt(p);
+  return true;
+}
+
+void EditorScene::touchMoved(hx::Touch* touch) {
+  if (stroking_) paintAt(touch->getLocation());
+}
+
+void EditorScene::touchEnded() {
+  if (!stroking_) return;
+  stroking_ = false;
+  state_.history.record(strokeStart_, state_.level);
+  refresh();
+}
+
+void EditorScene::paintAt(hx::Vec2 world) {
+  hx::Node* line = boardRoot_.get();
+  if (!line || world.y < boardBottom_) return;
+  const hx::Vec2 local = line->convertToNodeSpace(world);
+  const RowCol cell = board::nearestCell(local.x, local.y, 0);
+  if (cell.row < 0 || cell.row >= state_.level.rows) return;
+  // Only near a cell's centre: a drag across the gap between two rows paints neither by accident.
+  if (!board::withinRadius(local, board::cellPosition(cell.row, cell.column, 0), 36)) return;
+  paintCell({cell.row, cell.column});
+  if (state_.mirror) paintCell(mirrorCell({cell.row, cell.column}));
+  redrawBoard();
+}
+
+void EditorScene::paintCell(Cell cell) {
+  if (!board::isValidCell(cell.first, cell.second)) return;
+  if (state_.brush.erase) state_.level.cells.erase(cell);
+  else state_.level.cells[cell] = colourCode(state_.brush.kind, state_.brush.marker);
+}
+
+// --- edits ------------------------------------------------------------------------------------
+
+void EditorScene::edit(const std::function<void(EditLevel&)>& change) {
+  EditLevel before = state_.level;
+  change(state_.level);
+  state_.history.record(before, state_.level);
+  redrawBoard();
+  refresh();
+}
+
+void EditorScene::undo() {
+  if (!state_.history.undo(state_.level)) return;
+  redrawBoard();
+  refresh();
+}
+
+void EditorScene::redo() {
+  if (!state_.history.redo(state_.level)) return;
+  redrawBoard();
+  refresh();
+}
+
+void EditorScene::setShots(int shots) {
+  edit([&](EditLevel& lv) { lv.shots = std::clamp(shots, kMinShots, kMaxShots); });
+}
+
+void EditorScene::setRows(int rows) {
+  edit([&](EditLevel& lv) {
+    lv.rows = std::clamp(rows, kMinRows, kMaxRows);
+    // A row taken away takes its balls with it (one undo brings both back).
+    for (auto it = lv.cells.begin(); it != lv.cells.end();) it = it->first.first >= lv.rows ? lv.cells.erase(it) : std::next(it);
+  });
+  // Like the game's board, the view follows the lowest row.
+  state_.scrollRow = std::clamp(state_.level.rows - visibleRows(), 0, std::max(0, state_.level.rows - visibleRows()));
+  redrawBoard();
+  refresh();
+}
+
+void EditorScene::scrollBy(int rows) {
+  state_.scrollRow = std::clamp(state_.scrollRow + rows, 0, std::max(0, state_.level.rows - visibleRows()));
+  redrawBoard();
+  refresh();
+}
+
+void EditorScene::save() {
+  const SaveResult r = saveLevel(state_.level, state_.paths.outDir, state_.paths.protectedDirs);
+  lastSaveOk_ = r.ok;
+  lastSave_ = r.ok ? r.path : r.error;
+  if (r.ok) hx::logInfo(kTag, "saved " + r.path);
+  else hx::logWarn(kTag, r.error);
+  showNotice(r.ok ? "Saved " + r.path : r.error, !r.ok);
+}
+
+void EditorScene::play() {
+  if (state_.level.cells.empty()) return;
+  if (handlers_.onPlay) handlers_.onPlay(state_);
+}
+
+void EditorScene::openVerdict() {
+  if (verdictPanel()) return;
+  VerdictRunner::Settings s;
+  s.botPath = state_.paths.botPath;
+  s.resDir = state_.paths.resDir;
+  runner_->start(state_.level, s);
+  hx::Ref<VerdictPanel> panel = hx::createNode<VerdictPanel>(runner_.get(), [this](int shots) { setShots(shots); });
+  if (!panel) return;
+  addChild(panel, kVerdictZ);
+  verdict_ = panel.get();
+}
+
+VerdictPanel* EditorScene::verdictPanel() const { return dynamic_cast<VerdictPanel*>(verdict_.get()); }
+
+void EditorScene::showNotice(const std::string& text, bool error) {
+  if (hx::Node* old = noticeBox_.get()) old->removeFromParent();
+  hx::Node* root = root_.get();
+  if (!root) return;
+  hx::Ref<hx::Label> label = GameCommonUtils::createGameLabel(text, 24, false);
+  if (!label) return;
+  label->setMaxLineWidth(640);
+  label->setHorizontalAlignment(hx::TextHAlignment::CENTER);
+  if (error) label->setTextColor(hx::Color4B(190, 30, 20, 255));
+  const hx::Size size = label->getContentSize();
+  hx::Ref<hx::Scale9Sprite> box = hx::Scale9Sprite::create("ui/shopToolFrame.png");
+  hx::Ref<hx::Node> holder = box ? hx::Ref<hx::Node>(box) : hx::Node::create();
+  holder->setContentSize({size.width + 40, size.height + 24});
+  holder->setName("editorNotice");
+  holder->setPosition(VisibleRect::center().x, boardBottom_ + size.height / 2 + 30);
+  label->setPosition(holder->getContentSize().width / 2, holder->getContentSize().height / 2);
+  holder->addChild(label);
+  root->addChild(holder, 20);
+  noticeBox_ = holder.get();
+  noticeLabel_ = label.get();
+  holder->scheduleOnce([this](float) {
+    if (hx::Node* n = noticeBox_.get()) n->removeFromParent();
+  }, error ? 8.0f : 4.0f, "editorNoticeGone");
+}
+
+void EditorScene::update(float) {
+  // A new window shape lays the screen out again from the state.
+  if (VisibleRect::getVisibleRect().size != laidOut_ && !stroking_) layout();
+}
+
+}  // namespace hexpop::editor
