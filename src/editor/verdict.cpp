@@ -323,6 +323,7 @@ void VerdictRunner::work(EditLevel level, Settings s) {
     auto rank = [](const std::string& p) { return p == "perfect" ? 0 : p == "careful" ? 1 : 2; };
     return rank(a.player) < rank(b.player);
   });
+  v.shotsInPlay = level.shots + bonus;
   if (!v.cancelled && v.error.empty()) {
     v.suggestedShots = suggestShots(plenty, bonus, s.target);
     int best = 0;

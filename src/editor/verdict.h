@@ -48,6 +48,7 @@ std::vector<std::string> boardWarnings(const EditLevel& level);
 
 struct Verdict {
   int level = 0, shots = 0, seeds = 0;
+  int shotsInPlay = 0;  // what a game starts with (the file's shots and the game's bonus)
   double target = 0;
   std::string targetPlayer;
   std::vector<PlayerVerdict> players;

@@ -104,7 +104,8 @@ void VerdictPanel::showResult(const Verdict& v) {
   float y = kHeight - 130;
   if (hx::Label* s = status_.get()) {
     s->setString(v.cancelled ? "Cancelled" : !v.error.empty() ? v.error : std::to_string(v.seeds) + " games per player, " +
-                                                                        std::to_string(v.shots) + " shots");
+                                                                        std::to_string(v.shots) + " shots (" +
+                                                                        std::to_string(v.shotsInPlay) + " in play)");
     s->setPosition(kWidth / 2, y);
     s->setMaxLineWidth(kWidth - 60);
   }
