@@ -67,7 +67,7 @@ void registerEditorDump() {
     m["canRedo"] = hx::Value(s.history.canRedo());
     hx::ValueMap cells;
     for (const auto& [cell, code] : s.level.cells)
-      cells["[" + std::to_string(cell.first) + "," + std::to_string(cell.second) + "]"] = hx::Value(code);
+      cells[std::to_string(cell.first) + "," + std::to_string(cell.second)] = hx::Value(code);
     m["cells"] = hx::Value(cells);
     m["cellCount"] = hx::Value(int(s.level.cells.size()));
     m["lastSave"] = hx::Value(ed->lastSave());
@@ -84,10 +84,12 @@ void registerEditorDump() {
   });
 }
 
-std::string editorScenarioCommand(const std::string& arg, const std::string& outDir, const std::function<void()>& frame) {
-  if (arg != "await") {
+std::string editorScenarioCommand(const std::vector<std::string>& args, const std::string& outDir,
+                                  const std::function<void()>& frame) {
+  if (args.at(0) != "await") {
     SceneFlow::EditorStart start;
-    start.level = std::atoi(arg.c_str());
+    start.level = std::atoi(args[0].c_str());
+    start.empty = args.size() > 1;
     start.outDir = outDir;
     return SceneFlow::toEditor(start);
   }

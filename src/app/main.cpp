@@ -250,7 +250,7 @@ void Program::chooseFirstScene() {
   if (o_.gallery) {
     hexpop::GameApplication::setFirstSceneFactory(gallery);
   } else if (o_.editor) {
-    hexpop::SceneFlow::EditorStart start{o_.level.value_or(0), o_.editorOut};
+    hexpop::SceneFlow::EditorStart start{o_.level.value_or(0), false, o_.editorOut};
     hexpop::GameApplication::setFirstSceneFactory([start] {
       std::string why;
       if (hx::Ref<hx::Scene> scene = hexpop::SceneFlow::makeEditorScene(start, why)) return scene;
@@ -304,8 +304,8 @@ int Program::runScenario() {
   hooks.shot = [b](const std::string& path) { return shoot(*b, path); };
   hooks.host = [this](const std::vector<std::string>& args) { return hostCommand(args); };
   hooks.level = [](int level) { return hexpop::SceneFlow::toLevel(level); };
-  hooks.editor = [this, frame = hooks.frame](const std::string& arg) {
-    return hexpop::editorScenarioCommand(arg, o_.editorOut, frame);
+  hooks.editor = [this, frame = hooks.frame](const std::vector<std::string>& args) {
+    return hexpop::editorScenarioCommand(args, o_.editorOut, frame);
   };
   hooks.grant = [](const std::vector<int>& kinds) { hexpop::GlobalParameter::getInstance()->setRewardTools(kinds); };
   hooks.key = [this](const std::string& name) -> std::string {

@@ -94,9 +94,11 @@ std::string checkArgs(const ScenarioCommand& c) {
     return "";
   }
   if (c.op == "editor") {
-    // editor N: the editor on level N; editor await: frames until the verdict is in (real time).
-    if (a.size() == 1 && (a[0] == "await" || (integer(a[0], n) && n >= 1))) return "";
-    return "usage: editor N (N from 1) | editor await";
+    // editor N [new]: the editor on level N (new: an empty one); editor await: frames until the
+    // verdict is in (real time).
+    if (a.size() == 1 && a[0] == "await") return "";
+    if ((a.size() == 1 || (a.size() == 2 && a[1] == "new")) && integer(a[0], n) && n >= 1) return "";
+    return "usage: editor N [new] (N from 1) | editor await";
   }
   if (c.op == "wait") {
     std::string e = numbers(1, "wait SECONDS");
@@ -252,7 +254,7 @@ int ScenarioRunner::execute(const ScenarioCommand& c) {
       return kScriptError;
     }
   } else if (c.op == "editor") {
-    std::string why = hooks_.editor ? hooks_.editor(a[0]) : "the editor is not available here";
+    std::string why = hooks_.editor ? hooks_.editor(a) : "the editor is not available here";
     if (!why.empty()) {
       std::fprintf(stderr, "%seditor %s: %s\n", where(c).c_str(), a[0].c_str(), why.c_str());
       return kScriptError;

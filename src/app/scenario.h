@@ -5,7 +5,8 @@
 //   profile KEY VALUE        before start: writes an int (or true / false) into the profile store
 //   clock SECONDS            sets the virtual clock (seconds since 1970)
 //   level N                  straight into level N (the run fails when there is no such level)
-//   editor N                 the level editor on level N (the run fails when there is no such level)
+//   editor N [new]           the level editor on level N, or with new on an empty level N (the run
+//                            fails when there is no such level)
 //   editor await             runs frames until the editor's verdict is in (it runs in real time)
 //   wait SECONDS             runs frames
 //   tap X Y                  touch down and up at once, no frame between
@@ -61,8 +62,8 @@ class ScenarioRunner {
     std::function<std::string(const std::vector<std::string>& args)> host;
     // Starts level N; "" when it did, else the reason it did not. Without it "level" fails.
     std::function<std::string(int level)> level;
-    // "editor N" / "editor await"; "" when it worked, else why not. Without it "editor" fails.
-    std::function<std::string(const std::string& arg)> editor;
+    // "editor N [new]" / "editor await"; "" when it worked, else why not. Without it "editor" fails.
+    std::function<std::string(const std::vector<std::string>& args)> editor;
     // Leaves the free boosters of the next level started. Without it "grant" fails.
     std::function<void(const std::vector<int>& kinds)> grant;
     // Presses a key (LEFT, RIGHT, SPACE, TAB, ESCAPE); "" when it could. Without it "key" fails.

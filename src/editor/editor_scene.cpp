@@ -224,13 +224,15 @@ void EditorScene::buildPalette() {
     b->setScale(scale);
     b->setPosition(at);
     b->setPressedZoom(1.1f);
-    b->setTag(brush.erase ? 99 : int(brush.marker) * 100 + brush.kind);
+    // Tags for scripts: a kind's number, a marker's hundreds (100 pet .. 400 add-shots), 999 the eraser.
+    b->setTag(brush.erase ? 999 : brush.kind >= 0 ? brush.kind : int(brush.marker) * 100);
     b->addClickEventListener([this, brush](hx::Node*) {
       click();
       Brush next = brush;
       // A marker keeps the kind chosen, a kind keeps the marker; markers go on plain colours only.
       if (brush.erase) next = {state_.brush.kind, state_.brush.marker, true};
-      else if (brush.kind < 0) next = {state_.brush.kind, brush.marker, false};
+      else if (brush.kind < 0)  // the chosen marker again takes it off
+        next = {state_.brush.kind, state_.brush.marker == brush.marker && !state_.brush.erase ? BubbleMarker::None : brush.marker, false};
       else next = {brush.kind, isPlainColour(brush.kind) ? state_.brush.marker : BubbleMarker::None, false};
       if (!isPlainColour(next.kind)) next.marker = BubbleMarker::None;
       state_.brush = next;

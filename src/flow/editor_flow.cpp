@@ -61,7 +61,7 @@ hx::Ref<hx::Scene> makeEditorScene(const EditorStart& start, std::string& why) {
   }
   EditorState state;
   state.level.number = number;
-  if (start.level > 0) {
+  if (start.level > 0 && !start.empty) {
     const std::string file = "config/level" + std::to_string(number) + ".json";
     std::string text, error;
     if (hx::FileUtils::getInstance()->readFile(file, text, &error)) {

@@ -11,6 +11,7 @@ namespace hexpop::SceneFlow {
 
 struct EditorStart {
   int level = 0;           // 0: a new empty level 1
+  bool empty = false;      // a new empty level of that number, its file not read
   std::string outDir;      // where Save writes; "" = the profile's data folder
 };
 
