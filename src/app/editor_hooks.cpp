@@ -1,5 +1,7 @@
 #include "app/editor_hooks.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -49,7 +51,22 @@ hx::Value verdictValue(const editor::Verdict& v) {
   return hx::Value(m);
 }
 
+int onMouse(void*, SDL_Event* e) {
+  editor::EditorScene* ed = runningEditor();
+  if (!ed) return 1;
+  hx::Director* d = hx::Director::getInstance();
+  if ((e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) && e->button.button == SDL_BUTTON_RIGHT &&
+      e->button.which != SDL_TOUCH_MOUSEID)
+    ed->eraseStroke(e->type == SDL_MOUSEBUTTONDOWN ? 0 : 2, d->convertFrameToDesign({float(e->button.x), float(e->button.y)}));
+  else if (e->type == SDL_MOUSEMOTION && (e->motion.state & SDL_BUTTON_RMASK) && e->motion.which != SDL_TOUCH_MOUSEID)
+    ed->eraseStroke(1, d->convertFrameToDesign({float(e->motion.x), float(e->motion.y)}));
+  return 1;
+}
+
 }  // namespace
+
+void watchEditorMouse() { SDL_AddEventWatch(&onMouse, nullptr); }
+void stopWatchingEditorMouse() { SDL_DelEventWatch(&onMouse, nullptr); }
 
 void registerEditorDump() {
   DumpRegistry::add("editor", []() -> hx::Value {

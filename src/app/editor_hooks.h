@@ -17,5 +17,9 @@ std::string editorScenarioCommand(const std::vector<std::string>& args, const st
                                   const std::function<void()>& frame);
 // Undo (z) and redo (y) with Ctrl held; true when the editor took the key.
 bool editorShortcut(int key, bool ctrl);
+// The mouse's right button erases on the editor's board (the game itself takes the left button
+// only). Watches SDL's events from the call until the stop.
+void watchEditorMouse();
+void stopWatchingEditorMouse();
 
 }  // namespace hexpop

@@ -214,6 +214,7 @@ int Program::prepare() {
   hexpop::registerBuiltInDumpParts();
   hexpop::registerGameDump();
   hexpop::registerEditorDump();
+  hexpop::watchEditorMouse();
   startHost(scenario);
   return 0;
 }
@@ -347,6 +348,7 @@ void Program::shutdown() {
   }
   d->reset();  // frees scenes and caches while the backend still owns their textures
   if (backend_) backend_->setKeyHandler(nullptr);
+  hexpop::stopWatchingEditorMouse();
   keys_.reset();
   hx::setAudioEngine(nullptr);
   audio_.reset();

@@ -205,11 +205,13 @@ void EditorScene::buildPalette() {
   palette->setContentSize({w, kPaletteHeight - 90});
   palette->setPosition(0, 90);
   root->addChild(palette, 3);
-  hx::Ref<hx::Sprite> mark = hx::Sprite::create("ui/light.png");
-  if (mark) {
-    mark->setScale(0.32f);
-    palette->addChild(mark, 0);
-    brushMark_ = mark.get();
+  // Glows behind what the brush paints: its kind (or the eraser) and its marker.
+  for (hx::WeakRef<hx::Node>* slot : {&brushMark_, &markerMark_}) {
+    if (hx::Ref<hx::Sprite> mark = hx::Sprite::create("ui/light.png")) {
+      mark->setScale(0.45f);
+      palette->addChild(mark, 0);
+      *slot = mark.get();
+    }
   }
   auto item = [&](const std::string& picture, hx::Vec2 at, Brush brush, float scale, const char* overlay = nullptr) {
     hx::Ref<hx::Button> b = hx::Button::create(picture);
@@ -381,30 +383,34 @@ void EditorScene::refresh() {
   const int maxScroll = std::max(0, lv.rows - visibleRows());
   if (hx::Button* b = upBtn_.get()) b->setEnabled(state_.scrollRow > 0), b->setOpacity(state_.scrollRow > 0 ? 255 : 110);
   if (hx::Button* b = downBtn_.get()) b->setEnabled(state_.scrollRow < maxScroll), b->setOpacity(state_.scrollRow < maxScroll ? 255 : 110);
-  // The glow sits behind the brush's kind; the chosen marker and the eraser are lit up too.
+  // The glows sit behind the brush's kind (or the eraser) and its marker; what the brush cannot
+  // take is dimmed and does not react.
+  hx::Node* kindMark = brushMark_.get();
+  hx::Node* markerMark = markerMark_.get();
+  if (markerMark) markerMark->setVisible(false);
   for (auto& [brush, node] : paletteItems_) {
     hx::Node* n = node.get();
     if (!n) continue;
     const bool kindItem = !brush.erase && brush.kind >= 0;
-    const bool chosen = state_.brush.erase ? brush.erase
-                        : kindItem         ? brush.kind == state_.brush.kind
-                                           : !brush.erase && brush.marker == state_.brush.marker;
     const bool usable = kindItem || brush.erase || isPlainColour(state_.brush.kind);
     n->setOpacity(usable ? 255 : 90);
     if (auto* b = dynamic_cast<hx::Button*>(n)) b->setEnabled(usable);
-    if (chosen && kindItem && !state_.brush.erase) {
-      if (hx::Node* mark = brushMark_.get()) mark->setPosition(n->getPosition());
+    if (state_.brush.erase ? brush.erase : kindItem && brush.kind == state_.brush.kind) {
+      if (kindMark) kindMark->setPosition(n->getPosition());
     }
-    n->setColor(chosen && !kindItem ? hx::Color3B(255, 255, 160) : hx::Color3B::WHITE);
+    if (!kindItem && !brush.erase && !state_.brush.erase && state_.brush.marker != BubbleMarker::None &&
+        brush.marker == state_.brush.marker && markerMark) {
+      markerMark->setPosition(n->getPosition());
+      markerMark->setVisible(true);
+    }
   }
-  if (hx::Node* mark = brushMark_.get()) mark->setVisible(!state_.brush.erase);
 }
 
 // --- painting ---------------------------------------------------------------------------------
 
 bool EditorScene::touchBegan(hx::Touch* touch) {
   const hx::Vec2 p = touch->getLocation();
-  if (p.y < boardBottom_ || p.y > boardTopY_ + 20 || verdictPanel()) return false;
+  if (stroking_ || p.y < boardBottom_ || p.y > boardTopY_ + 20 || verdictPanel()) return false;
   stroking_ = true;
   strokeStart_ = state_.level;
   paintAt(p);
@@ -412,7 +418,7 @@ bool EditorScene::touchBegan(hx::Touch* touch) {
 }
 
 void EditorScene::touchMoved(hx::Touch* touch) {
-  if (stroking_) paintAt(touch->getLocation());
+  if (stroking_ && !erasing_) paintAt(touch->getLocation());
 }
 
 void EditorScene::touchEnded() {
@@ -435,9 +441,23 @@ void EditorScene::paintAt(hx::Vec2 world) {
   redrawBoard();
 }
 
+void EditorScene::eraseStroke(int phase, hx::Vec2 at) {
+  if (phase == 0) {
+    if (stroking_ || at.y < boardBottom_ || at.y > boardTopY_ + 20 || verdictPanel()) return;
+    stroking_ = erasing_ = true;
+    strokeStart_ = state_.level;
+    paintAt(at);
+  } else if (erasing_ && phase == 1) {
+    paintAt(at);
+  } else if (erasing_) {
+    erasing_ = false;
+    touchEnded();
+  }
+}
+
 void EditorScene::paintCell(Cell cell) {
   if (!board::isValidCell(cell.first, cell.second)) return;
-  if (state_.brush.erase) state_.level.cells.erase(cell);
+  if (state_.brush.erase || erasing_) state_.level.cells.erase(cell);
   else state_.level.cells[cell] = colourCode(state_.brush.kind, state_.brush.marker);
 }
 

@@ -66,6 +66,8 @@ class EditorScene : public hx::Scene {
   // Ctrl+Z / Ctrl+Y and the buttons.
   void undo();
   void redo();
+  // The mouse's right button: a stroke of the eraser, whatever the brush (point in design units).
+  void eraseStroke(int phase, hx::Vec2 at);  // 0 down, 1 moved, 2 up
   // The last save's result ("" before one): the path written, or why not.
   const std::string& lastSave() const { return lastSave_; }
   bool lastSaveOk() const { return lastSaveOk_; }
@@ -111,10 +113,11 @@ class EditorScene : public hx::Scene {
   float boardBottom_ = 0, boardTopY_ = 0;  // the board's area on screen (design units)
   hx::WeakRef<hx::Node> root_, boardRoot_, cells_, verdict_;
   hx::WeakRef<hx::Label> shotsLabel_, rowsLabel_, goalLabel_, noticeLabel_, mirrorLabel_;
-  hx::WeakRef<hx::Node> noticeBox_, brushMark_;
+  hx::WeakRef<hx::Node> noticeBox_, brushMark_, markerMark_;
   hx::WeakRef<hx::Button> undoBtn_, redoBtn_, playBtn_, mirrorBtn_, upBtn_, downBtn_;
   std::vector<std::pair<Brush, hx::WeakRef<hx::Node>>> paletteItems_;
   bool stroking_ = false;
+  bool erasing_ = false;  // a right-button stroke
   EditLevel strokeStart_;
   std::string lastSave_;
   bool lastSaveOk_ = false;
