@@ -26,6 +26,7 @@ namespace {
 
 constexpr const char* kTag = "editor";
 constexpr float kPaletteHeight = 350;  // palette and buttons, from the bottom of the screen
+constexpr float kGrass = 55;           // the grass on top of the palette's wood, which the board stays above
 constexpr float kTopBar = 120;         // the board hangs this far below the top, as in play
 constexpr int kVerdictZ = 50;
 
@@ -123,7 +124,7 @@ void EditorScene::buildBoard() {
   hx::Node* root = root_.get();
   const hx::Vec2 top = VisibleRect::top();
   boardTopY_ = top.y - kTopBar;
-  boardBottom_ = kPaletteHeight;
+  boardBottom_ = kPaletteHeight + kGrass;
   hx::Ref<hx::ClippingRectangleNode> clip =
       hx::ClippingRectangleNode::create(hx::Rect(0, boardBottom_, VisibleRect::getVisibleRect().size.width, boardTopY_ - boardBottom_ + 40));
   clip->setName("editorBoard");
@@ -326,7 +327,10 @@ hx::Button* EditorScene::textButton(hx::Node* parent, const std::string& picture
   return b.get();
 }
 
-int EditorScene::visibleRows() const { return std::max(1, int((boardTopY_ - boardBottom_) / board::kRowPitch)); }
+// Rows whose balls show whole between the ceiling line (22 high) and the palette.
+int EditorScene::visibleRows() const {
+  return std::max(1, int((boardTopY_ - 22 - 70 - boardBottom_) / board::kRowPitch) + 1);
+}
 
 void EditorScene::redrawBoard() {
   hx::Node* cells = cells_.get();
