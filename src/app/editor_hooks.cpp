@@ -98,6 +98,8 @@ void registerEditorDump() {
     fields["progress"] = hx::Value(double(panel->progress()));
     fields["done"] = hx::Value(panel->shown().has_value());
     if (panel->shown()) fields["verdict"] = verdictValue(*panel->shown());
+    fields["target"] = hx::Value(panel->target());
+    fields["suggestedShots"] = panel->suggestedShots() ? hx::Value(*panel->suggestedShots()) : hx::Value();
   });
 }
 

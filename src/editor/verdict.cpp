@@ -324,6 +324,8 @@ void VerdictRunner::work(EditLevel level, Settings s) {
     return rank(a.player) < rank(b.player);
   });
   v.shotsInPlay = level.shots + bonus;
+  v.bonus = bonus;
+  v.plentyGames = plenty;
   if (!v.cancelled && v.error.empty()) {
     v.suggestedShots = suggestShots(plenty, bonus, s.target);
     int best = 0;

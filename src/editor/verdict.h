@@ -52,7 +52,9 @@ struct Verdict {
   double target = 0;
   std::string targetPlayer;
   std::vector<PlayerVerdict> players;
-  std::optional<int> suggestedShots;
+  std::optional<int> suggestedShots;  // for target
+  std::vector<BotGame> plentyGames;   // the target player's games with plenty of shots
+  int bonus = 0;                      // shots in play above the file's
   std::vector<std::string> warnings;
   std::string error;  // the bot could not be run
   bool cancelled = false;

@@ -1,5 +1,6 @@
 #include "editor/verdict_panel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/gfx/clipping_node.h"
@@ -13,7 +14,7 @@ namespace hexpop::editor {
 namespace {
 
 constexpr float kWidth = 680, kHeight = 700;
-constexpr int kCancelTag = 1, kCloseTag = 2, kUseTag = 3;
+constexpr int kCancelTag = 1, kCloseTag = 2, kUseTag = 3, kLessTag = 4, kMoreTag = 5;
 
 std::string pct(double share) { return std::to_string(int(std::lround(share * 100))) + "%"; }
 
@@ -128,23 +129,25 @@ void VerdictPanel::showResult(const Verdict& v) {
     y -= 44;
   }
   y -= 16;
-  if (v.suggestedShots) {
-    const std::string text = "For " + pct(v.target) + " won by " + v.targetPlayer + ": " + std::to_string(*v.suggestedShots) + " shots";
-    addText(table, text, 30, {kWidth / 2, y}, {0.5f, 0.5f});
-    if (*v.suggestedShots != v.shots) {
-      const int shots = *v.suggestedShots;
-      use_ = addButton("ui/next.png", {kWidth / 2, 80}, kUseTag, Tap::Ends, Click::Before, [this, shots](hx::Button*) {
-        if (onUseShots_) onUseShots_(shots);
-        close();
+  // The target win rate, five points a step: the suggestion follows from the games with plenty of shots.
+  if (!v.cancelled && v.error.empty()) {
+    const float ty = y;
+    auto stepButton = [&](float x, const std::string& text, const std::string& name, int step) {
+      hx::Button* b = addButton("ui/kuangti_guanka.png", {x, ty}, step < 0 ? kLessTag : kMoreTag, Tap::Stays, Click::Before, [this, step](hx::Button*) {
+        target_ = std::clamp(target_ + 0.05 * step, 0.05, 1.0);
+        showSuggestion();
       });
-      if (hx::Button* b = use_.get()) {
-        b->setScale(0.6f);
-        b->setName("editorVerdictUse");
-        addText(b, "Use " + std::to_string(shots), 52, {b->getContentSize().width / 2, b->getContentSize().height / 2 + 4},
-                {0.5f, 0.5f}, true);
-      }
-    }
-    y -= 44;
+      if (!b) return;
+      b->setScale(0.42f);
+      b->setName(name);
+      addText(b, text, 70, {b->getContentSize().width / 2, b->getContentSize().height / 2 + 6}, {0.5f, 0.5f}, true);
+    };
+    stepButton(50, "-", "editorTargetLess", -1);
+    stepButton(kWidth - 50, "+", "editorTargetMore", +1);
+    suggestionY_ = ty;
+    target_ = v.target;
+    showSuggestion();
+    y -= 54;
   }
   for (const std::string& w : v.warnings) {
     if (hx::Label* l = addText(table, w, 26, {kWidth / 2, y}, {0.5f, 1.0f})) {
@@ -153,6 +156,35 @@ void VerdictPanel::showResult(const Verdict& v) {
       l->setHorizontalAlignment(hx::TextHAlignment::CENTER);
       y -= l->getContentSize().height + 8;
     }
+  }
+}
+
+void VerdictPanel::showSuggestion() {
+  if (!shown_) return;
+  const Verdict& v = *shown_;
+  if (hx::Node* old = suggestion_.get()) old->removeFromParent();
+  if (hx::Button* old = use_.get()) old->removeFromParent();
+  hx::Node* panel = getPanel();
+  if (!panel) return;
+  hx::Ref<hx::Node> holder = hx::Node::create();
+  holder->setName("editorSuggestion");
+  panel->addChild(holder);
+  suggestion_ = holder.get();
+  suggested_ = suggestShots(v.plentyGames, v.bonus, target_);
+  const std::string lead = "For " + pct(target_) + " won by " + v.targetPlayer + ": ";
+  addText(holder.get(), lead + (suggested_ ? std::to_string(*suggested_) + (*suggested_ == 1 ? " shot" : " shots") : "out of reach"),
+          30, {kWidth / 2, suggestionY_}, {0.5f, 0.5f});
+  if (!suggested_ || *suggested_ == v.shots) return;
+  const int shots = *suggested_;
+  use_ = addButton("ui/next.png", {kWidth / 2, 80}, kUseTag, Tap::Ends, Click::Before, [this, shots](hx::Button*) {
+    if (onUseShots_) onUseShots_(shots);
+    close();
+  });
+  if (hx::Button* b = use_.get()) {
+    b->setScale(0.6f);
+    b->setName("editorVerdictUse");
+    addText(b, "Use " + std::to_string(shots), 52, {b->getContentSize().width / 2, b->getContentSize().height / 2 + 4},
+            {0.5f, 0.5f}, true);
   }
 }
 
