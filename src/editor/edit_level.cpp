@@ -14,6 +14,11 @@ int EditLevel::petCount() const {
 
 int EditLevel::lowestRow() const { return cells.empty() ? -1 : cells.rbegin()->first.first; }
 
+int rowsFor(const EditLevel& level) {
+  const int lowest = level.lowestRow();
+  return std::clamp(lowest + 3, kMinRows, std::max(kMaxRows, lowest + 1));
+}
+
 Cell mirrorCell(Cell c) { return {c.first, board::columnsInRow(c.first) - 1 - c.second}; }
 
 STollgateConfig toTollgateConfig(const EditLevel& level) {
@@ -31,7 +36,7 @@ EditLevel fromTollgateConfig(int number, const STollgateConfig& config) {
   e.shots = config.fireBubble;
   for (const auto& [row, columns] : config.targetBubble)
     for (const auto& [column, code] : columns) e.cells[{row, column}] = code;
-  e.rows = std::clamp(e.lowestRow() + 3, kMinRows, std::max(kMaxRows, e.lowestRow() + 1));
+  e.rows = rowsFor(e);
   return e;
 }
 

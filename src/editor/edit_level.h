@@ -22,6 +22,10 @@ struct EditLevel {
   bool operator==(const EditLevel&) const = default;
 };
 
+// Rows to show for painting: three free rows under the lowest ball, within the field's limits (a
+// deeper ball still gets its row).
+int rowsFor(const EditLevel& level);
+
 // The cell mirrored about the board's vertical middle (its own row: 10 cells in even rows, 9 in odd).
 Cell mirrorCell(Cell c);
 

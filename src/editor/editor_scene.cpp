@@ -340,7 +340,9 @@ void EditorScene::redrawBoard() {
   const EditLevel& lv = state_.level;
   const hx::Vec2 top = VisibleRect::top();
   line->setPosition(top.x, top.y - line->getContentSize().height / 2 - kTopBar + float(state_.scrollRow * board::kRowPitch));
-  for (int row = 0; row < lv.rows; ++row) {
+  // Only the rows in view: a file may put a ball thousands of rows down.
+  const int first = std::max(0, state_.scrollRow - 1), last = std::min(lv.rows, state_.scrollRow + visibleRows() + 1);
+  for (int row = first; row < last; ++row) {
     for (int column = 0; column < board::columnsInRow(row); ++column) {
       const hx::Vec2 at = board::cellPosition(row, column, 0);
       auto it = lv.cells.find({row, column});
@@ -493,7 +495,8 @@ void EditorScene::setShots(int shots) {
 
 void EditorScene::setRows(int rows) {
   edit([&](EditLevel& lv) {
-    lv.rows = std::clamp(rows, kMinRows, kMaxRows);
+    // A file may hold balls deeper than the field's limit: they stay until rows are taken away.
+    lv.rows = std::clamp(rows, kMinRows, std::max(kMaxRows, lv.rows));
     // A row taken away takes its balls with it (one undo brings both back).
     for (auto it = lv.cells.begin(); it != lv.cells.end();) it = it->first.first >= lv.rows ? lv.cells.erase(it) : std::next(it);
   });

@@ -205,8 +205,7 @@ class SalvageHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Sa
 
 }  // namespace
 
-LoadedLevel readLevelForEdit(std::string_view text, const std::string& fileName, int number) {
-  (void)fileName;
+LoadedLevel readLevelForEdit(std::string_view text, int number) {
   LoadedLevel out;
   out.level.number = number;
   out.level.cells.clear();
@@ -226,7 +225,7 @@ LoadedLevel readLevelForEdit(std::string_view text, const std::string& fileName,
   if (handler.goal_ && *handler.goal_ != out.level.petCount())
     out.dropped.push_back("\"iCount\" " + std::to_string(*handler.goal_) + " is not the " +
                           std::to_string(out.level.petCount()) + " pets on the board (the goal follows the board)");
-  out.level.rows = std::clamp(out.level.lowestRow() + 3, kMinRows, std::max(kMaxRows, out.level.lowestRow() + 1));
+  out.level.rows = rowsFor(out.level);
   return out;
 }
 

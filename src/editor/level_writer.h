@@ -22,9 +22,9 @@ struct LoadedLevel {
 };
 
 // Reads a level file for editing: every element before a syntax error is kept, and elements the
-// game would skip are dropped with a line saying why. number and the fallback shots come from the
-// caller (the file does not hold its number).
-LoadedLevel readLevelForEdit(std::string_view text, const std::string& fileName, int number);
+// game would skip are dropped with a line saying why. number comes from the caller (the file does
+// not hold its number).
+LoadedLevel readLevelForEdit(std::string_view text, int number);
 
 // The one-line notice that names what was dropped ("" when nothing was).
 std::string droppedNotice(const std::string& fileName, const std::vector<std::string>& dropped);

@@ -293,7 +293,8 @@ void VerdictRunner::work(EditLevel level, Settings s) {
   }
   for (Child& c : children) {
     if (c.pid <= 0) continue;
-    if (cancel_) kill(c.pid, SIGKILL);
+    // Cancelled, or the loop gave up on a child still talking: it is not waited for.
+    if (cancel_ || c.fd >= 0) kill(c.pid, SIGKILL);
     if (c.fd >= 0) ::close(c.fd);
     c.fd = -1;
     while (waitpid(c.pid, &c.status, 0) < 0 && errno == EINTR) {

@@ -38,7 +38,11 @@ void playEdited(const EditorState& state) {
     g_playing.reset();
     return back;
   });
-  if (!toLevel(level).empty()) setLevelReturn(nullptr);
+  if (toLevel(level).empty()) return;
+  setLevelReturn(nullptr);
+  profile->replaceTollgateBoard(level, *g_original);
+  g_original.reset();
+  g_playing.reset();
 }
 
 hx::Ref<hx::Scene> editorScene(EditorState state) {
@@ -65,7 +69,7 @@ hx::Ref<hx::Scene> makeEditorScene(const EditorStart& start, std::string& why) {
     const std::string file = "config/level" + std::to_string(number) + ".json";
     std::string text, error;
     if (hx::FileUtils::getInstance()->readFile(file, text, &error)) {
-      editor::LoadedLevel loaded = editor::readLevelForEdit(text, file, number);
+      editor::LoadedLevel loaded = editor::readLevelForEdit(text, number);
       state.level = loaded.level;
       state.notice = editor::droppedNotice(file, loaded.dropped);
       if (!state.notice.empty()) hx::logWarn("editor", state.notice);

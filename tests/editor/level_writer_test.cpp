@@ -29,7 +29,7 @@ TEST(LevelRoundTrip, EveryBuiltInLevelComesBackTheSame) {
     const std::string file = std::string(HEXPOP_RES_DIR) + "/config/level" + std::to_string(n) + ".json";
     const std::string text = slurp(file);
     ASSERT_FALSE(text.empty()) << file;
-    const LoadedLevel loaded = readLevelForEdit(text, file, n);
+    const LoadedLevel loaded = readLevelForEdit(text, n);
     EXPECT_TRUE(loaded.dropped.empty()) << file << ": " << droppedNotice(file, loaded.dropped);
     const std::string written = levelFileText(loaded.level);
     EXPECT_EQ(written, text) << file;
@@ -69,7 +69,7 @@ TEST(LevelRead, DamagedFilesKeepWhatCanBeRead) {
        {"\"iCount\" 4 is not the 1 pets"}},
   };
   for (const Case& c : cases) {
-    const LoadedLevel l = readLevelForEdit(c.text, "config/level9.json", 9);
+    const LoadedLevel l = readLevelForEdit(c.text, 9);
     EXPECT_EQ(l.level.number, 9) << c.name;
     EXPECT_EQ(l.level.cells.size(), c.cells) << c.name;
     EXPECT_EQ(l.level.shots, c.shots) << c.name;
@@ -80,7 +80,7 @@ TEST(LevelRead, DamagedFilesKeepWhatCanBeRead) {
   }
   // A cell the file sets twice keeps the later colour, as the game does.
   const LoadedLevel twice = readLevelForEdit(
-      R"({"targetBubble": [{"row": 1, "cololumn": 1, "color": 3}, {"row": 1, "cololumn": 1, "color": 5}]})", "f", 1);
+      R"({"targetBubble": [{"row": 1, "cololumn": 1, "color": 3}, {"row": 1, "cololumn": 1, "color": 5}]})", 1);
   EXPECT_EQ(twice.level.cells.at({0, 0}), 5);
 }
 
