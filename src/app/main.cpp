@@ -275,7 +275,9 @@ void Program::chooseFirstScene() {
 void Program::start() {
   chooseFirstScene();
   if (recorder_) {
-    recorder_->begin(hx::platform::time(), o_.seed.value_or(0), o_.level && !o_.gallery ? *o_.level : 0);
+    recorder_->begin(hx::platform::time(), o_.seed.value_or(0), o_.level && !o_.gallery && !o_.editor ? *o_.level : 0);
+    // The editor's replay opens it on the same level (its verdicts run in real time, not replayed).
+    if (o_.editor) recorder_->command(o_.level ? "editor " + std::to_string(*o_.level) : "editor 1 new");
     hexpop::GameRecorder* rec = recorder_.get();
     hx::Director::getInstance()->getEventDispatcher()->setTouchObserver(
         [rec](hx::EventDispatcher::TouchPhase phase, int, hx::Vec2 at) { rec->touch(phase, at); });
