@@ -125,6 +125,9 @@ void EditorScene::buildBoard() {
   const hx::Vec2 top = VisibleRect::top();
   boardTopY_ = top.y - kTopBar;
   boardBottom_ = kPaletteHeight + kGrass;
+  // The game starts with the lowest row at the same height whatever the level; so does the editor.
+  if (state_.scrollRow < 0) state_.scrollRow = board::scrollFor(state_.level.lowestRow(), 0).newScrollRow;
+  state_.scrollRow = std::clamp(state_.scrollRow, 0, std::max(0, state_.level.rows - visibleRows()));
   hx::Ref<hx::ClippingRectangleNode> clip =
       hx::ClippingRectangleNode::create(hx::Rect(0, boardBottom_, VisibleRect::getVisibleRect().size.width, boardTopY_ - boardBottom_ + 40));
   clip->setName("editorBoard");

@@ -45,7 +45,7 @@ struct EditorState {
   EditHistory history;
   Brush brush;
   bool mirror = false;
-  int scrollRow = 0;   // rows scrolled out of view at the top
+  int scrollRow = -1;  // rows scrolled out of view at the top; -1: as the game scrolls at the start
   std::string notice;  // shown on opening (a damaged file, a missing one)
   EditorPaths paths;
 };
