@@ -138,7 +138,7 @@ void VerdictPanel::showResult(const Verdict& v) {
         showSuggestion();
       });
       if (!b) return;
-      b->setScale(0.42f);
+      b->setScale(0.55f);
       b->setName(name);
       addText(b, text, 70, {b->getContentSize().width / 2, b->getContentSize().height / 2 + 6}, {0.5f, 0.5f}, true);
     };
