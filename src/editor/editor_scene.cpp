@@ -5,6 +5,7 @@
 #include "board/bubble.h"
 #include "frame/bubble_color.h"
 #include "board/grid.h"
+#include "editor/editor_palette.h"
 #include "editor/level_writer.h"
 #include "editor/verdict.h"
 #include "editor/verdict_panel.h"
@@ -92,7 +93,6 @@ void EditorScene::layout() {
   addChild(root, 0);
   root_ = root.get();
   laidOut_ = VisibleRect::getVisibleRect().size;
-  paletteItems_.clear();
   buildBackground();
   buildBoard();
   buildTopBar();
@@ -204,88 +204,21 @@ void EditorScene::buildPalette() {
     wood->setPosition(w / 2, 0);
     root->addChild(wood, 2);
   }
-  hx::Ref<hx::Node> palette = hx::Node::create();
-  palette->setName("editorPalette");
-  palette->setContentSize({w, kPaletteHeight - 90});
+  EditorPalette::Handlers handlers;
+  handlers.onBrush = [this](const Brush& brush) {
+    state_.brush = brush;
+    refresh();
+  };
+  handlers.onMirror = [this] {
+    state_.mirror = !state_.mirror;
+    redrawBoard();
+    refresh();
+  };
+  hx::Ref<EditorPalette> palette = hx::createNode<EditorPalette>(w, std::move(handlers));
+  if (!palette) return;
   palette->setPosition(0, 90);
   root->addChild(palette, 3);
-  // Glows behind what the brush paints: its kind (or the eraser) and its marker.
-  for (hx::WeakRef<hx::Node>* slot : {&brushMark_, &markerMark_}) {
-    if (hx::Ref<hx::Sprite> mark = hx::Sprite::create("ui/light.png")) {
-      mark->setScale(0.45f);
-      palette->addChild(mark, 0);
-      *slot = mark.get();
-    }
-  }
-  auto item = [&](const std::string& picture, hx::Vec2 at, Brush brush, float scale, const char* overlay = nullptr) {
-    hx::Ref<hx::Button> b = hx::Button::create(picture);
-    if (!b) return;
-    // A marker shows on a ball, as on the board.
-    if (overlay) {
-      if (hx::Ref<hx::Sprite> o = hx::Sprite::create(overlay)) {
-        o->setPosition(b->getContentSize().width / 2, b->getContentSize().height / 2);
-        b->addChild(o);
-      }
-    }
-    b->setScale(scale);
-    b->setPosition(at);
-    b->setPressedZoom(1.1f);
-    // Tags for scripts: a kind's number, a marker's hundreds (100 pet .. 400 add-shots), 999 the eraser.
-    b->setTag(brush.erase ? 999 : brush.kind >= 0 ? brush.kind : int(brush.marker) * 100);
-    b->addClickEventListener([this, brush](hx::Node*) {
-      click();
-      Brush next = brush;
-      // A marker keeps the kind chosen, a kind keeps the marker; markers go on plain colours only.
-      if (brush.erase) next = {state_.brush.kind, state_.brush.marker, true};
-      else if (brush.kind < 0)  // the chosen marker again takes it off
-        next = {state_.brush.kind, state_.brush.marker == brush.marker && !state_.brush.erase ? BubbleMarker::None : brush.marker, false};
-      else next = {brush.kind, isPlainColour(brush.kind) ? state_.brush.marker : BubbleMarker::None, false};
-      if (!isPlainColour(next.kind)) next.marker = BubbleMarker::None;
-      state_.brush = next;
-      refresh();
-    });
-    palette->addChild(b, 1);
-    paletteItems_.push_back({brush, b.get()});
-  };
-  const float pitch = std::min(64.0f, w / 11.4f);
-  auto rowX = [&](float i, int count) { return w / 2 + (float(i) - float(count - 1) / 2) * pitch; };
-  const float bubbleScale = 0.95f;
-  // Row 1: the plain colours, the eraser and the mirror switch.
-  for (int k = BC_YELLOW; k <= BC_ORANGE; ++k)
-    item("bubble/bubble_" + std::to_string(k) + ".png", {rowX(float(k), 11), 215}, {k, BubbleMarker::None, false}, bubbleScale);
-  item("ui/jiemian_shezhi1.png", {rowX(7, 11), 215}, {0, BubbleMarker::None, true}, 0.6f);
-  hx::Ref<hx::Button> mirror = hx::Button::create("ui/infoFrame.png");
-  if (mirror) {
-    mirror->setPosition(rowX(9, 11) + 10, 215);
-    mirror->setScale(0.95f);
-    mirror->setName("editorMirror");
-    mirror->addClickEventListener([this](hx::Node*) {
-      click();
-      state_.mirror = !state_.mirror;
-      refresh();
-    });
-    hx::Ref<hx::Label> text = GameCommonUtils::createGameLabel("", 26, true);
-    text->setPosition(mirror->getContentSize().width / 2, mirror->getContentSize().height / 2 + 2);
-    mirror->addChild(text);
-    mirrorLabel_ = text.get();
-    palette->addChild(mirror, 1);
-    mirrorBtn_ = mirror.get();
-  }
-  // Row 2: every special kind.
-  const int specials[] = {BC_BLOCK, BC_PASS, BC_GOLD, BC_BOMB, BC_MORE_COLOR, BC_ROCKET, BC_SKASA, BC_LIGHTING, BC_ICE, BC_HEDGEHOG, BC_OVER};
-  for (int i = 0; i < 11; ++i)
-    item("bubble/bubble_" + std::to_string(specials[i]) + ".png", {rowX(float(i), 11), 145}, {specials[i], BubbleMarker::None, false}, bubbleScale);
-  // Row 3: the row changers, then the markers a plain ball can carry.
-  for (int i = 0; i < 6; ++i)
-    item("bubble/bubble_" + std::to_string(BC_ROW_0 + i) + ".png", {rowX(float(i), 11), 75}, {BC_ROW_0 + i, BubbleMarker::None, false}, bubbleScale);
-  item("ui/jiejiu2.png", {rowX(6.5f, 11), 75}, {-1, BubbleMarker::Pet, false}, 0.8f);
-  item("bubble/bubble_1.png", {rowX(7.5f, 11), 75}, {-1, BubbleMarker::ColorChanger, false}, bubbleScale, "bubble/bubble_change.png");
-  item("bubble/bubble_2.png", {rowX(8.5f, 11), 75}, {-1, BubbleMarker::Pirate, false}, bubbleScale, "bubble/bubble_haidao.png");
-  item("bubble/bubble_4.png", {rowX(9.5f, 11), 75}, {-1, BubbleMarker::AddShots, false}, bubbleScale, "bubble/bubble_add.png");
-  if (hx::Ref<hx::Label> caption = GameCommonUtils::createGameLabel("markers", 18, true)) {
-    caption->setPosition(rowX(8, 11), 30);
-    palette->addChild(caption, 1);
-  }
+  palette_ = palette.get();
 }
 
 void EditorScene::buildActions() {
@@ -378,13 +311,11 @@ void EditorScene::refresh() {
   if (hx::Label* l = shotsLabel_.get()) l->setString(std::to_string(lv.shots));
   if (hx::Label* l = rowsLabel_.get()) l->setString(std::to_string(lv.rows));
   if (hx::Label* l = goalLabel_.get()) l->setString(std::to_string(lv.petCount()));
-  if (hx::Label* l = mirrorLabel_.get()) l->setString(state_.mirror ? "Mirror on" : "Mirror off");
-  if (hx::Button* b = mirrorBtn_.get()) b->setOpacity(state_.mirror ? 255 : 170);
   if (hx::Button* b = undoBtn_.get()) b->setEnabled(state_.history.canUndo());
   if (hx::Button* b = redoBtn_.get()) b->setEnabled(state_.history.canRedo());
   if (hx::Button* b = undoBtn_.get()) b->setOpacity(state_.history.canUndo() ? 255 : 110);
   if (hx::Button* b = redoBtn_.get()) b->setOpacity(state_.history.canRedo() ? 255 : 110);
-  // An empty board or one without pets has nothing to play.
+  // An empty board has nothing to play.
   if (hx::Button* b = playBtn_.get()) {
     b->setEnabled(!lv.cells.empty());
     b->setOpacity(lv.cells.empty() ? 110 : 255);
@@ -392,27 +323,7 @@ void EditorScene::refresh() {
   const int maxScroll = std::max(0, lv.rows - visibleRows());
   if (hx::Button* b = upBtn_.get()) b->setEnabled(state_.scrollRow > 0), b->setOpacity(state_.scrollRow > 0 ? 255 : 110);
   if (hx::Button* b = downBtn_.get()) b->setEnabled(state_.scrollRow < maxScroll), b->setOpacity(state_.scrollRow < maxScroll ? 255 : 110);
-  // The glows sit behind the brush's kind (or the eraser) and its marker; what the brush cannot
-  // take is dimmed and does not react.
-  hx::Node* kindMark = brushMark_.get();
-  hx::Node* markerMark = markerMark_.get();
-  if (markerMark) markerMark->setVisible(false);
-  for (auto& [brush, node] : paletteItems_) {
-    hx::Node* n = node.get();
-    if (!n) continue;
-    const bool kindItem = !brush.erase && brush.kind >= 0;
-    const bool usable = kindItem || brush.erase || isPlainColour(state_.brush.kind);
-    n->setOpacity(usable ? 255 : 90);
-    if (auto* b = dynamic_cast<hx::Button*>(n)) b->setEnabled(usable);
-    if (state_.brush.erase ? brush.erase : kindItem && brush.kind == state_.brush.kind) {
-      if (kindMark) kindMark->setPosition(n->getPosition());
-    }
-    if (!kindItem && !brush.erase && !state_.brush.erase && state_.brush.marker != BubbleMarker::None &&
-        brush.marker == state_.brush.marker && markerMark) {
-      markerMark->setPosition(n->getPosition());
-      markerMark->setVisible(true);
-    }
-  }
+  if (EditorPalette* p = palette_.get()) p->show(state_.brush, state_.mirror);
 }
 
 // --- painting ---------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/edit_history.h"
+#include "editor/editor_palette.h"
 #include "editor/edit_level.h"
 #include "engine/core/scene.h"
 #include "engine/core/weak_ref.h"
@@ -30,13 +31,6 @@ struct EditorPaths {
   std::string outDir;                      // Save writes outDir/config/levelN.json
   std::vector<std::string> protectedDirs;  // never written (the built-in asset root)
   std::string botPath, resDir;             // hexpop-bot and the asset root it plays from
-};
-
-// What the brush paints: a kind (BUBBLE_COLOR) with a marker, or nothing (the eraser).
-struct Brush {
-  int kind = 3;
-  BubbleMarker marker = BubbleMarker::None;
-  bool erase = false;
 };
 
 // Everything the editor shows, as a value: the flow keeps it while the level is played.
@@ -112,10 +106,10 @@ class EditorScene : public hx::Scene {
   hx::Size laidOut_;
   float boardBottom_ = 0, boardTopY_ = 0;  // the board's area on screen (design units)
   hx::WeakRef<hx::Node> root_, boardRoot_, cells_, verdict_;
-  hx::WeakRef<hx::Label> shotsLabel_, rowsLabel_, goalLabel_, noticeLabel_, mirrorLabel_;
-  hx::WeakRef<hx::Node> noticeBox_, brushMark_, markerMark_;
-  hx::WeakRef<hx::Button> undoBtn_, redoBtn_, playBtn_, mirrorBtn_, upBtn_, downBtn_;
-  std::vector<std::pair<Brush, hx::WeakRef<hx::Node>>> paletteItems_;
+  hx::WeakRef<hx::Label> shotsLabel_, rowsLabel_, goalLabel_, noticeLabel_;
+  hx::WeakRef<hx::Node> noticeBox_;
+  hx::WeakRef<EditorPalette> palette_;
+  hx::WeakRef<hx::Button> undoBtn_, redoBtn_, playBtn_, upBtn_, downBtn_;
   bool stroking_ = false;
   bool erasing_ = false;  // a right-button stroke
   EditLevel strokeStart_;
