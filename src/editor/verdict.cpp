@@ -329,9 +329,11 @@ void VerdictRunner::work(EditLevel level, Settings s) {
   v.plentyGames = plenty;
   if (!v.cancelled && v.error.empty()) {
     v.suggestedShots = suggestShots(plenty, bonus, s.target);
+    // The best game of any player, with the level's shots or with plenty.
     int best = 0;
-    for (const BotGame& g : plenty)
-      if (g.won && (best == 0 || g.need < best)) best = g.need;
+    for (const Child& c : children)
+      for (const BotGame& g : c.games)
+        if (g.won && (best == 0 || g.need < best)) best = g.need;
     if (best > level.shots + bonus)
       v.warnings.push_back("too few shots: the level gives " + std::to_string(level.shots + bonus) +
                            " and the best game needed " + std::to_string(best));
