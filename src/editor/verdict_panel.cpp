@@ -111,6 +111,7 @@ void VerdictPanel::showResult(const Verdict& v) {
     s->setMaxLineWidth(kWidth - 60);
   }
   y -= 62;
+  if (v.players.empty()) return;  // the bot could not be run: the status says why
   const float cols[6] = {40, 200, 300, 420, 520, 610};
   const char* heads[6] = {"Player", "Won", "Needs", "Hardest", "Spare", "3 stars"};
   for (int i = 0; i < 6; ++i) addText(table, heads[i], 26, {cols[i], y}, {i == 0 ? 0.0f : 0.5f, 0.5f});
