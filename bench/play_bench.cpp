@@ -142,20 +142,20 @@ void reportShare(benchmark::State& state, std::chrono::nanoseconds total) {
 void BM_FlightStepFullBoard(benchmark::State& state) {
   GameManager* gm = world().open(kFullBoard);
   hx::Ref<Bubble> ball = Bubble::createBubble(3);
-  gm->bubbleBackground->addChild(ball);
-  gm->flyBubble = ball.get();
-  gm->gameState = GameManager::kStateFlying;
-  const hx::Vec2 start = board::cellPosition(19, 3, gm->boardTop) - hx::Vec2(0, 130);
+  gm->state().bubbleBackground->addChild(ball);
+  gm->setFlyingBall(ball.get());
+  gm->setGameState(GameManager::kStateFlying);
+  const hx::Vec2 start = board::cellPosition(19, 3, gm->state().boardTop) - hx::Vec2(0, 130);
   state.counters["balls"] = double(gm->getCurBubbleRowCol().size());
   std::chrono::nanoseconds total{0};
   for (auto _ : state) {
     ball->setPosition(start);
-    gm->flyDir = {0.3f, 0.9539392f};
+    gm->setFlightDirection({0.3f, 0.9539392f});
     auto t0 = std::chrono::steady_clock::now();
     gm->update(1 / 60.f);
     total += std::chrono::steady_clock::now() - t0;
   }
-  if (gm->flyDir == hx::Vec2(0, 0)) state.SkipWithError("the shot landed: the step measured a landing");
+  if (gm->state().flyDir == hx::Vec2(0, 0)) state.SkipWithError("the shot landed: the step measured a landing");
   reportShare(state, total);
 }
 
@@ -169,10 +169,10 @@ void BM_LandingClear30Fall60(benchmark::State& state) {
     GameManager* gm = world().open(kBigClear);
     const size_t before = gm->getCurBubbleRowCol().size();
     hx::Ref<Bubble> shot = Bubble::createBubble(1);
-    shot->setPosition(board::cellPosition(4, 0, gm->boardTop) + hx::Vec2(2, 3));
-    gm->bubbleBackground->addChild(shot);
-    gm->flyBubble = shot.get();
-    gm->gameState = GameManager::kStateFlying;
+    shot->setPosition(board::cellPosition(4, 0, gm->state().boardTop) + hx::Vec2(2, 3));
+    gm->state().bubbleBackground->addChild(shot);
+    gm->setFlyingBall(shot.get());
+    gm->setGameState(GameManager::kStateFlying);
     state.ResumeTiming();
     auto t0 = std::chrono::steady_clock::now();
     gm->landBubble();

@@ -23,7 +23,7 @@ hx::Value point(hx::Vec2 p) { return hx::ValueVector{hx::Value(tidy(p.x)), hx::V
 
 hx::Value cellsOf(const GameManager& gm) {
   hx::ValueMap cells;
-  for (const auto& [row, columns] : gm.bubbleMap) {
+  for (const auto& [row, columns] : gm.state().bubbleMap) {
     for (const auto& [column, ball] : columns) {
       if (!ball) continue;
       hx::ValueMap c;
@@ -42,7 +42,7 @@ void addCannon(const GameManager& gm, hx::ValueMap& out) {
   out["readyKind"] = hx::Value();
   out["waitingKind"] = hx::Value();
   hx::ValueVector dots, path;
-  if (const Cannon* cannon = gm.cannon) {
+  if (const Cannon* cannon = gm.state().cannon) {
     if (cannon->readyBubble) out["readyKind"] = int(cannon->getReadyBubbleColor());
     if (cannon->waitBubble) out["waitingKind"] = int(cannon->waitBubble->getBubbleColor());
     if (cannon->aimNode && cannon->aimNode->isVisible()) {
@@ -59,36 +59,36 @@ hx::Value gameSection() {
   const GameManager* gm = GameManager::getInstance();
   if (!gm) return hx::Value();
   hx::ValueMap out;
-  out["gameState"] = gm->gameState;
-  out["level"] = gm->tollgateConfig.level;
-  out["scrollRow"] = gm->scrollRow;
-  out["shotsLeft"] = gm->bubbleNum;
+  out["gameState"] = gm->getGameState();
+  out["level"] = gm->state().tollgateConfig.level;
+  out["scrollRow"] = gm->state().scrollRow;
+  out["shotsLeft"] = gm->state().bubbleNum;
   out["longLine"] = gm->getBLong();
-  out["score"] = gm->score;
-  out["combo"] = gm->combo;
-  out["petsFreed"] = gm->saveChongWuNum;
-  out["petsRequired"] = gm->tollgateConfig.iCount;
+  out["score"] = gm->state().score;
+  out["combo"] = gm->state().combo;
+  out["petsFreed"] = gm->state().saveChongWuNum;
+  out["petsRequired"] = gm->state().tollgateConfig.iCount;
   hx::ValueVector colours;
-  for (int c : gm->colorList) colours.push_back(c);
+  for (int c : gm->state().colorList) colours.push_back(c);
   out["colorList"] = std::move(colours);
   out["cells"] = cellsOf(*gm);
   addCannon(*gm, out);
 
   // The flying ball is only looked at while one flies: after the landing it may already be gone.
   out["flying"] = hx::Value();
-  if (gm->gameState == GameManager::kStateFlying && gm->flyBubble && gm->bubbleBackground) {
+  if (gm->getGameState() == GameManager::kStateFlying && gm->state().flyBubble && gm->state().bubbleBackground) {
     hx::ValueMap f;
-    const hx::Vec2 at = gm->bubbleBackground->convertToWorldSpace(gm->flyBubble->getPosition());
+    const hx::Vec2 at = gm->state().bubbleBackground->convertToWorldSpace(gm->state().flyBubble->getPosition());
     f["x"] = tidy(at.x);
     f["y"] = tidy(at.y);
-    f["dx"] = tidy(gm->flyDir.x);
-    f["dy"] = tidy(gm->flyDir.y);
+    f["dx"] = tidy(gm->state().flyDir.x);
+    f["dy"] = tidy(gm->state().flyDir.y);
     out["flying"] = std::move(f);
   }
 
   // The tutorial guide play remembers, and the pointing hand over the free booster.
   out["guide"] = hx::Value();
-  if (const auto* guide = dynamic_cast<const GameLeaderLayer*>(gm->leaderLayer.get())) {
+  if (const auto* guide = dynamic_cast<const GameLeaderLayer*>(gm->state().leaderLayer.get())) {
     hx::ValueMap g;
     g["key"] = guide->getTextKey();
     g["radius"] = tidy(guide->getHoleRadius());
@@ -96,13 +96,13 @@ hx::Value gameSection() {
     g["y"] = tidy(guide->getHolePos().y);
     out["guide"] = std::move(g);
   }
-  out["hand"] = bool(gm->hand);
+  out["hand"] = bool(gm->state().hand);
 
   const GlobalParameter* profile = GlobalParameter::getInstance();
   hx::ValueMap p;
   p["gold"] = profile->getTotalGoldNum();
-  p["stars"] = profile->getTollgateStar(gm->tollgateConfig.level);
-  p["bestScore"] = profile->getBestScore(gm->tollgateConfig.level);
+  p["stars"] = profile->getTollgateStar(gm->state().tollgateConfig.level);
+  p["bestScore"] = profile->getBestScore(gm->state().tollgateConfig.level);
   p["unlockedLevel"] = profile->getUnLockLevel();
   out["profile"] = std::move(p);
   return out;

@@ -18,8 +18,8 @@ constexpr float kRadians = 3.14159265f / 180.0f;
 
 Cannon* playingCannon() {
   GameManager* g = GameManager::getInstance();
-  if (!g || !g->cannon || g->getGameState() != GameManager::kStateWaiting) return nullptr;
-  return g->cannon;
+  if (!g || !g->state().cannon || g->getGameState() != GameManager::kStateWaiting) return nullptr;
+  return g->state().cannon;
 }
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/bubble_host.h"
@@ -31,6 +32,7 @@
 #include "engine/ui/button.h"
 #include "frame/tollgate_config.h"
 #include "play/cannon_host.h"
+#include "play/play_state.h"
 
 namespace hexpop {
 
@@ -42,18 +44,18 @@ struct GuideSpec;
 // True when the level's shots were raised by 5 (levels above 19); set by each level's set-up.
 extern bool bBonusShots;
 
-// The board: row → column → ball. Both keys ascend; a row's inner map stays once made, possibly
-// empty. The balls are owned by bubbleBackground (the scene graph), not by the map.
-using BubbleMap = std::map<int, std::map<int, Bubble*>>;
-
-class GameManager : public hx::Layer, public CannonHost, public BubbleHost {
+// The state is a private base rather than a member so that the rules, spread over the
+// game_manager_*.cpp files, keep naming its fields directly while nothing outside can write them.
+class GameManager : public hx::Layer, public CannonHost, public BubbleHost, private PlayState {
  public:
-  // Play states.
-  static constexpr int kStateSetUp = 0;
-  static constexpr int kStateFlying = 1;
-  static constexpr int kStateWaiting = 2;
-  static constexpr int kStateWon = 3;
-  static constexpr int kStateLost = 4;
+  using PlayState::kStateSetUp;
+  using PlayState::kStateFlying;
+  using PlayState::kStateWaiting;
+  using PlayState::kStateWon;
+  using PlayState::kStateLost;
+
+  // The level as it stands, for the screens, the dump, the bot and the tests.
+  const PlayState& state() const { return *this; }
 
   // Builds the play layer of the current level; null when set-up fails.
   static hx::Ref<GameManager> create();
@@ -96,6 +98,27 @@ class GameManager : public hx::Layer, public CannonHost, public BubbleHost {
   GameLeaderLayer* openGuide(const GuideSpec& spec);
   // "leaderClose": forgets leaderLayer when the guide remembered there is the one that closed.
   void onLeaderClose();
+
+  // --- named changes from outside the rules (the bot, the tests, the benchmarks) -------------------
+  void setGameState(int state) { gameState = state; }
+  void setShotsLeft(int shots) { bubbleNum = shots; }
+  // The shots left as last told to the host ("reported" in the quit and fail reports).
+  void setReportedShots(int shots) { lastBubbleNum = shots; }
+  void setLevelNumber(int level) { tollgateConfig.level = level; }
+  void setScore(int points) { score = points; }
+  void setCombo(int streak) { combo = streak; }
+  void setPetsFreed(int pets) { saveChongWuNum = pets; }
+  void setContinuesTaken(int count) { continueNum = count; }
+  void setExtraShots(int shots) { addedBubbleNum = shots; }
+  void setToolUses(const std::array<int, 4>& uses) { toolUseNum = uses; }
+  void setFired(bool fired) { bFired = fired; }
+  void setLongAimLine(bool on) { bLong = on; }
+  void setColoursInPlay(std::vector<int> kinds) { colorList = std::move(kinds); }
+  // The ball in flight (a child of the board) and its unit direction in screen axes.
+  void setFlyingBall(Bubble* ball) { flyBubble = ball; }
+  void setFlightDirection(hx::Vec2 dir) { flyDir = dir; }
+  // A pet's cage placed on the board by hand, counted among the level's cages.
+  void addPetCage(hx::Sprite* cage) { chongWuSprites.emplace_back(cage); }
 
   int getGameState() const { return gameState; }
   bool getBLong() const { return bLong; }
@@ -236,59 +259,6 @@ class GameManager : public hx::Layer, public CannonHost, public BubbleHost {
   hx::Node* overlayLayer() override;
   void freePetAt(hx::Vec2 boardPoint) override;
   void removalWaveBurst(int wave) override;
-
-  // --- state ------------------------------------------------------------------------------------
-  // Public so that the rules, the dump and the tests read the level as it stands.
-  int gameState = kStateSetUp;
-  STollgateConfig tollgateConfig;
-  int bubbleNum = 0;          // shots left
-  int lastBubbleNum = 0;      // shots left as last reported to the host
-  int score = 0;
-  int saveChongWuNum = 0;     // pets freed
-  int continueNum = 0;        // continues taken
-  std::array<int, 4> toolUseNum{};  // uses of each tool kind
-  int addedBubbleNum = 0;     // extra shots from continues
-  bool bFired = false;        // at least one shot fired
-  bool bLong = false;         // the long aiming line is on
-  bool bGoalReached = false;  // the goal bonus has been given
-  bool addBubble = false;     // a landing is fixed and the cannon has not reloaded yet
-  int clearBubbleMaxIndex = -1;
-  int combo = 0;
-
-  BubbleMap bubbleMap;
-  std::vector<int> colorList;  // plain colours on the board, in order of first appearance
-  hx::Sprite* bubbleBackground = nullptr;  // carries every board ball; moving it scrolls the board
-  int boardTop = 0;            // ceiling reference in bubbleBackground's space
-  int scrollRow = 0;           // rows the board is scrolled up
-  bool bNeedCheckFall = false; // a gold ball was destroyed in flight: the landing checks falls
-
-  Cannon* cannon = nullptr;
-  Bubble* flyBubble = nullptr;  // the ball in flight, a child of bubbleBackground
-  hx::Vec2 flyDir;              // unit aim and flight direction, screen axes; (0, 0) when none
-  hx::Vec2 aimDir;              // unit direction from the cannon's first ready position to the aim
-  hx::Vec2 lastTouchPos;        // the last touch point that moved the aim
-
-  int rocketStopRow = -1;
-  int rocketRow = -1;
-  int rocketBurnNum = 0;
-
-  hx::Label* goalLabel = nullptr;
-  hx::Label* scoreLabel = nullptr;
-  hx::Label* goldLabel = nullptr;
-  hx::Sprite* saveIcon = nullptr;
-  hx::Sprite* goldIcon = nullptr;
-  hx::Button* setBtn = nullptr;
-  hx::Button* rewardToolBtn = nullptr;
-  std::array<hx::Ref<hx::Label>, 4> toolNumLabels;
-  std::array<hx::Ref<hx::Sprite>, 4> toolShopMarks;
-  std::vector<hx::Ref<hx::Sprite>> chongWuSprites;  // the pets' cages on the board
-  std::vector<hx::Ref<Bubble>> changeBubbles;       // the colour changers of the board fill
-  hx::WeakRef<hx::Node> leaderLayer;  // the tutorial guide now shown (a GameLeaderLayer), if any
-  hx::WeakRef<hx::Node> rewardLayer;  // the reward notice (a GameRewardLayer), if shown
-  hx::WeakRef<hx::Node> hand;  // the pointing hand (a ChangeHand), if shown
-  hx::Sprite* liuxing = nullptr;
-  hx::Sprite* starEff1 = nullptr;
-  hx::Sprite* starEff2 = nullptr;
 
  private:
   static GameManager* _instance;

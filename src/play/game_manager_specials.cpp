@@ -69,15 +69,15 @@ const GoOffLook* lookOf(int kind) {
 static void applyAreas(GameManager& gm, const board::SpecialAreas& areas) {
   for (const RowCol& r : areas.raises())
     if (Bubble* b = gm.getBubbleByIndex(r.row, r.column)) b->setRemoveIndex(r.level);
-  if (areas.maxLevel() > gm.clearBubbleMaxIndex) gm.clearBubbleMaxIndex = areas.maxLevel();
+  if (areas.maxLevel() > gm.getClearBubbleMaxIndex()) gm.setClearBubbleMaxIndex(areas.maxLevel());
 
   for (const board::SpecialGoOff& g : areas.goneOff()) {
     const GoOffLook* look = lookOf(g.kind);
     if (!look) continue;
     MySoundManager::playSoundEffect(look->sound);
-    if (!gm.bubbleBackground) continue;
+    if (!gm.state().bubbleBackground) continue;
     Bubble* ball = gm.getBubbleByIndex(g.row, g.column);
-    const hx::Vec2 at = ball ? ball->getPosition() : board::cellPosition(g.row, g.column, gm.boardTop);
+    const hx::Vec2 at = ball ? ball->getPosition() : board::cellPosition(g.row, g.column, gm.state().boardTop);
     hx::Ref<hx::Sprite> effect = hx::Sprite::create();
     switch (g.kind) {
       case BC_BOMB:
@@ -92,10 +92,10 @@ static void applyAreas(GameManager& gm, const board::SpecialAreas& areas) {
         break;
       default:  // the lightning runs across the whole screen along its row
         effect->setScale(2);
-        effect->setPosition(gm.bubbleBackground->convertToNodeSpace(VisibleRect::center()).x, at.y);
+        effect->setPosition(gm.state().bubbleBackground->convertToNodeSpace(VisibleRect::center()).x, at.y);
         break;
     }
-    gm.bubbleBackground->addChild(effect, 100);
+    gm.state().bubbleBackground->addChild(effect, 100);
     hx::Ref<hx::Animate> anim = GameCommonUtils::getAnimationByImage("play/XuLieZhen.plist", look->prefix, 1,
                                                                      look->lastFrame, 0.1f, look->repeats);
     if (anim) {

@@ -20,7 +20,7 @@ TutorialStart levelStart(const GameManager& gm) {
   GlobalParameter* profile = GlobalParameter::getInstance();
   TutorialStart s;
   s.step = profile->getLeaderStep();
-  s.level = gm.tollgateConfig.level;
+  s.level = gm.state().tollgateConfig.level;
   for (int k = 0; k < int(s.stock.size()); ++k) s.stock[k] = profile->getToolNum(k);
   s.bestScore = profile->getBestScore(s.level);
   s.rewardBoxDone = profile->getRewardBoxLeader();

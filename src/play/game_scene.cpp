@@ -82,7 +82,8 @@ void GameScene::viewSuccessLayer(const LevelResult& result, int oldStar) {
   if (auto* layer = popups_.open(kSuccessSlot, GameSuccessLayer::create(result), 10))
     layer->showStarReward(oldStar, result.stars);
   if (GameManager* gm = gameManager.get()) {
-    GameHelper::getInstance()->finishLevel(gm->tollgateConfig.level, gm->lastBubbleNum, gm->getUsedTools(),
+    const PlayState& s = gm->state();
+    GameHelper::getInstance()->finishLevel(s.tollgateConfig.level, s.lastBubbleNum, gm->getUsedTools(),
                                            gm->getLevelProgress());
   }
 }
@@ -104,8 +105,9 @@ void GameScene::viewFailLayer() {
   MySoundManager::playSoundEffect("sound/shibai.wav");
   popups_.open(kFailSlot, GameFailLayer::create(level_), 10);
   if (GameManager* gm = gameManager.get()) {
-    GameHelper::getInstance()->failLevel(gm->tollgateConfig.level, 0, gm->lastBubbleNum, gm->getUsedTools(),
-                                         gm->bFired, gm->getLevelProgress());
+    const PlayState& s = gm->state();
+    GameHelper::getInstance()->failLevel(s.tollgateConfig.level, 0, s.lastBubbleNum, gm->getUsedTools(), s.bFired,
+                                         gm->getLevelProgress());
   }
 }
 

@@ -217,7 +217,7 @@ TEST_F(BubbleTest, TheFirstBallOfTheLastWaveClosesTheClearAndPetsAreFreed) {
   writeLevel(5, {{0, 0, 1}, {0, 1, 2}}, 20, 3);
   GameManager* gm = play(5);
   ASSERT_TRUE(gm);
-  hx::Node* board = gm->bubbleBackground;
+  hx::Node* board = gm->state().bubbleBackground;
   auto boardBall = [&](int wave, hx::Vec2 p) {
     hx::Ref<Bubble> b = Bubble::createBubble(BC_RED);
     b->setPosition(p);
@@ -232,31 +232,31 @@ TEST_F(BubbleTest, TheFirstBallOfTheLastWaveClosesTheClearAndPetsAreFreed) {
   hx::Ref<hx::Sprite> cage = hx::Sprite::create("ui/jiejiu2.png");
   cage->setPosition(first->getPosition());
   board->addChild(cage);
-  gm->chongWuSprites.emplace_back(cage.get());
+  gm->addPetCage(cage.get());
 
   gm->setClearBubbleMaxIndex(2);
-  gm->addBubble = false;
+  gm->setAddBubble(false);
   for (auto* b : {first.get(), lastA.get(), lastB.get()}) b->removeBubbleAction();
   frames(int(getRemoveTime(1) * 60) + 2);
   EXPECT_EQ(first->getParent(), nullptr);
-  EXPECT_EQ(gm->saveChongWuNum, 1) << "the pet goes with its ball";
+  EXPECT_EQ(gm->state().saveChongWuNum, 1) << "the pet goes with its ball";
   EXPECT_FALSE(cage->isVisible()) << "the cage goes with its pet, whose picture flies to the counter";
   EXPECT_EQ(gm->getClearBubbleMaxIndex(), 2) << "an earlier wave does not close the clear";
-  EXPECT_FALSE(gm->addBubble);
+  EXPECT_FALSE(gm->state().addBubble);
 
   frames(int((getRemoveTime(2) - getRemoveTime(1)) * 60) + 2);
   EXPECT_EQ(lastA->getParent(), nullptr);
   EXPECT_EQ(lastB->getParent(), nullptr);
   EXPECT_EQ(gm->getClearBubbleMaxIndex(), -1);
-  EXPECT_TRUE(gm->addBubble) << "the shot is closed";
+  EXPECT_TRUE(gm->state().addBubble) << "the shot is closed";
 
   // A late ball of that wave finds the clear already closed.
-  gm->addBubble = false;
+  gm->setAddBubble(false);
   hx::Ref<Bubble> late = boardBall(2, {400, -300});
   late->removeBubbleAction();
   frames(30);
   EXPECT_EQ(late->getParent(), nullptr);
-  EXPECT_FALSE(gm->addBubble);
+  EXPECT_FALSE(gm->state().addBubble);
 
   // A falling pet is freed the moment it starts to fall.
   hx::Ref<Bubble> faller = boardBall(0, {500, -300});
@@ -264,9 +264,9 @@ TEST_F(BubbleTest, TheFirstBallOfTheLastWaveClosesTheClearAndPetsAreFreed) {
   hx::Ref<hx::Sprite> cage2 = hx::Sprite::create("ui/jiejiu2.png");
   cage2->setPosition(faller->getPosition());
   board->addChild(cage2);
-  gm->chongWuSprites.emplace_back(cage2.get());
+  gm->addPetCage(cage2.get());
   faller->downBubbleAction();
-  EXPECT_EQ(gm->saveChongWuNum, 2);
+  EXPECT_EQ(gm->state().saveChongWuNum, 2);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(BotTraceTest, TracedCellIsTheLandingCell) {
       ASSERT_EQ(gm->getGameState(), GameManager::kStateWaiting);
       const double rad = angle * M_PI / 180;
       const hx::Vec2 dir(float(std::sin(rad)), float(std::cos(rad)));
-      const hx::Vec2 fire = gm->cannon->getReadyBubblePosition(false);
+      const hx::Vec2 fire = gm->state().cannon->getReadyBubblePosition(false);
       const bot::BoardView view = bot::BoardView::read(*gm, {});
       const auto traced = bot::traceShot(view, gm->convertToBubbleBackground(fire), dir);
       ASSERT_TRUE(traced.has_value());
@@ -59,9 +59,9 @@ TEST_F(BotTraceTest, TracedCellIsTheLandingCell) {
       e->handleTouchEnded(0, at);
       ASSERT_EQ(gm->getGameState(), GameManager::kStateFlying) << "the touch did not fire";
       // The shot is handed to the board when it lands (and may burst at once): keep hold of it.
-      const hx::Ref<Bubble> shot(gm->flyBubble);
+      const hx::Ref<Bubble> shot(gm->state().flyBubble);
       ASSERT_NE(shot.get(), nullptr);
-      for (int i = 0; i < 300 && gm->flyDir != hx::Vec2(0, 0); ++i) frames(1);
+      for (int i = 0; i < 300 && gm->state().flyDir != hx::Vec2(0, 0); ++i) frames(1);
       EXPECT_EQ(shot->getRowIndex(), traced->row);
       EXPECT_EQ(shot->getColumnIndex(), traced->column);
     }
@@ -74,9 +74,9 @@ TEST_F(BotTraceTest, PlannedOutcomeIsTheGamesOutcome) {
   ASSERT_NE(gm, nullptr);
   int checked = 0;
   for (int shot = 0; shot < 12 && gm->getGameState() == GameManager::kStateWaiting; ++shot) {
-    const hx::Vec2 fire = gm->cannon->getReadyBubblePosition(false);
+    const hx::Vec2 fire = gm->state().cannon->getReadyBubblePosition(false);
     const bot::BoardView view = bot::BoardView::read(*gm, {});
-    const int kind = int(gm->cannon->getReadyBubbleColor());
+    const int kind = int(gm->state().cannon->getReadyBubbleColor());
     const auto choice = bot::planShot(view, gm->convertToBubbleBackground(fire), kind, -1);
     ASSERT_TRUE(choice.has_value());
     const bot::LandingOutcome expected = bot::evaluateLanding(view, choice->cell, kind);

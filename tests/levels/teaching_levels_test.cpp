@@ -76,10 +76,10 @@ TEST_P(TeachingLevelsTest, TaughtKindUnderEveryGuide) {
     const hx::Vec2 point = g.point();
     const Bubble* nearest = nullptr;
     double best = 36;
-    for (const auto& [row, columns] : gm->bubbleMap)
+    for (const auto& [row, columns] : gm->state().bubbleMap)
       for (const auto& [column, ball] : columns) {
         if (!ball) continue;
-        const double d = gm->bubbleBackground->convertToWorldSpace(ball->getPosition()).distance(point);
+        const double d = gm->state().bubbleBackground->convertToWorldSpace(ball->getPosition()).distance(point);
         if (d < best) best = d, nearest = ball;
       }
     ASSERT_NE(nearest, nullptr) << "no ball under (" << point.x << ", " << point.y << ")";

@@ -25,9 +25,9 @@ TEST_F(PlayTest, AChestOpenedInLevelSixsPopupTurnsTheLongLineOnAndPutsItsBooster
   ASSERT_NE(gm, nullptr);
   frames(60);  // the rewards arrive 0.8 s after the cannon
   EXPECT_TRUE(gm->getBLong());
-  ASSERT_NE(gm->rewardToolBtn, nullptr);
-  EXPECT_TRUE(gm->rewardToolBtn->isVisible());
-  EXPECT_EQ(gm->rewardToolBtn->getTag(), 1);
+  ASSERT_NE(gm->state().rewardToolBtn, nullptr);
+  EXPECT_TRUE(gm->state().rewardToolBtn->isVisible());
+  EXPECT_EQ(gm->state().rewardToolBtn->getTag(), 1);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST_F(BoardRuntime, HitRadiiAtTheirBorders) {
   writeLevel(1, {{0, 0, 103}, {4, 4, 3}});
   GameManager* gm = open(1);
   ASSERT_NE(gm, nullptr);
-  const hx::Vec2 centre = board::cellPosition(4, 4, gm->boardTop);
+  const hx::Vec2 centre = board::cellPosition(4, 4, gm->state().boardTop);
   struct Case {
     float distance;
     int state;
@@ -32,7 +32,7 @@ TEST_F(BoardRuntime, HitRadiiAtTheirBorders) {
       {70.1f, 1, false, false},
   };
   for (const Case& c : cases) {
-    gm->gameState = c.state;
+    gm->setGameState(c.state);
     Bubble* hit = nullptr;
     const bool got = gm->isCollision(centre + hx::Vec2(c.distance, 0), hit, false, c.inFlight);
     EXPECT_EQ(got, c.hits) << c.distance << " in state " << c.state;
@@ -40,9 +40,9 @@ TEST_F(BoardRuntime, HitRadiiAtTheirBorders) {
   }
   // Above y = boardTop − 35 is the ceiling, whatever the balls; it names no ball.
   Bubble* hit = nullptr;
-  EXPECT_TRUE(gm->isCollision({600, float(gm->boardTop - 34)}, hit, false, true));
+  EXPECT_TRUE(gm->isCollision({600, float(gm->state().boardTop - 34)}, hit, false, true));
   EXPECT_EQ(hit, nullptr);
-  EXPECT_FALSE(gm->isCollision({600, float(gm->boardTop - 36)}, hit, false, true));
+  EXPECT_FALSE(gm->isCollision({600, float(gm->state().boardTop - 36)}, hit, false, true));
 }
 
 TEST_F(BoardRuntime, AFlyingShotDestroysPassThroughAndGoldBallsOnItsWay) {
@@ -50,13 +50,13 @@ TEST_F(BoardRuntime, AFlyingShotDestroysPassThroughAndGoldBallsOnItsWay) {
   writeLevel(1, {{0, 0, 103}, {2, 4, 3}, {6, 4, 9}, {6, 5, 8}});
   GameManager* gm = play(1);
   ASSERT_NE(gm, nullptr);
-  const hx::Vec2 gold = board::cellPosition(6, 4, gm->boardTop);
-  const hx::Vec2 pass = board::cellPosition(6, 5, gm->boardTop);
+  const hx::Vec2 gold = board::cellPosition(6, 4, gm->state().boardTop);
+  const hx::Vec2 pass = board::cellPosition(6, 5, gm->state().boardTop);
   Bubble* hit = nullptr;
 
   // Not while aiming, nor when told to skip them: they never stop anything.
   EXPECT_FALSE(gm->isCollision(gold, hit, false, false));
-  gm->gameState = GameManager::kStateFlying;
+  gm->setGameState(GameManager::kStateFlying);
   EXPECT_FALSE(gm->isCollision(gold, hit, true, true));
   ASSERT_NE(gm->getBubbleByIndex(6, 4), nullptr);
 
@@ -65,7 +65,7 @@ TEST_F(BoardRuntime, AFlyingShotDestroysPassThroughAndGoldBallsOnItsWay) {
   EXPECT_EQ(hit, nullptr);
   EXPECT_EQ(gm->getBubbleByIndex(6, 4), nullptr);
   EXPECT_EQ(gm->getBubbleByIndex(6, 5), nullptr);
-  EXPECT_TRUE(gm->bNeedCheckFall);
+  EXPECT_TRUE(gm->state().bNeedCheckFall);
   frames(90);  // the coin's flight
   EXPECT_EQ(profile().getTotalGoldNum(), 5);
 
@@ -73,8 +73,9 @@ TEST_F(BoardRuntime, AFlyingShotDestroysPassThroughAndGoldBallsOnItsWay) {
   writeLevel(2, {{0, 0, 103}, {5, 4, 3}, {6, 4, 9}});
   gm = play(2);
   ASSERT_NE(gm, nullptr);
-  gm->gameState = GameManager::kStateFlying;
-  const hx::Vec2 between = (board::cellPosition(5, 4, gm->boardTop) + board::cellPosition(6, 4, gm->boardTop)) * 0.5f;
+  gm->setGameState(GameManager::kStateFlying);
+  const int top = gm->state().boardTop;
+  const hx::Vec2 between = (board::cellPosition(5, 4, top) + board::cellPosition(6, 4, top)) * 0.5f;
   EXPECT_TRUE(gm->isCollision(between, hit, false, true));
   EXPECT_EQ(hit, gm->getBubbleByIndex(5, 4));
   EXPECT_EQ(gm->getBubbleByIndex(6, 4), nullptr);
@@ -88,12 +89,12 @@ TEST_F(BoardRuntime, AProbeWhileAShotFliesDestroysNothingAndPaysNothing) {
   GameManager* gm = play(1);
   ASSERT_NE(gm, nullptr);
   const int gold = profile().getTotalGoldNum();
-  gm->gameState = GameManager::kStateFlying;
-  const hx::Vec2 up = gm->bubbleBackground->convertToWorldSpace(board::cellPosition(6, 4, gm->boardTop));
+  gm->setGameState(GameManager::kStateFlying);
+  const hx::Vec2 up = gm->state().bubbleBackground->convertToWorldSpace(board::cellPosition(6, 4, gm->state().boardTop));
   EXPECT_EQ(gm->getTouchBubble({up.x, 1000}), gm->getBubbleByIndex(2, 4)) << "the probe looks past them";
   EXPECT_NE(gm->getBubbleByIndex(6, 4), nullptr);
   EXPECT_NE(gm->getBubbleByIndex(7, 4), nullptr);
-  EXPECT_FALSE(gm->bNeedCheckFall);
+  EXPECT_FALSE(gm->state().bNeedCheckFall);
   frames(90);
   EXPECT_EQ(profile().getTotalGoldNum(), gold);
 }
@@ -117,21 +118,21 @@ TEST_F(BoardRuntime, ALowBoardScrollsUpBeforeTheOpening) {
   writeLevel(1, {{0, 0, 103}, {12, 4, 3}});
   GameManager* gm = open(1);
   ASSERT_NE(gm, nullptr);
-  EXPECT_EQ(gm->scrollRow, 4);
-  const float y0 = VisibleRect::top().y - gm->bubbleBackground->getContentSize().height / 2 - 120;
+  EXPECT_EQ(gm->state().scrollRow, 4);
+  const float y0 = VisibleRect::top().y - gm->state().bubbleBackground->getContentSize().height / 2 - 120;
   EXPECT_FALSE(played("sound/ready_go.ogg")) << "the opening waits for the board to stand still";
   frames(30);  // 0.48 s of glide, then the settle
-  EXPECT_NEAR(gm->bubbleBackground->getPositionY() - y0, 4 * board::kRowPitch, 1e-3);
+  EXPECT_NEAR(gm->state().bubbleBackground->getPositionY() - y0, 4 * board::kRowPitch, 1e-3);
   EXPECT_TRUE(played("sound/ready_go.ogg"));
 
   // Once rows 9 to 12 are gone the board glides back down.
   for (int i = 0; i < 120 && gm->getGameState() != GameManager::kStateWaiting; ++i) frames(1);
   gm->delBubbleByIndex(12, 4);
-  gm->gameState = GameManager::kStateFlying;
+  gm->setGameState(GameManager::kStateFlying);
   gm->resetBubbleBackgroundPos();
-  EXPECT_EQ(gm->scrollRow, 0);
+  EXPECT_EQ(gm->state().scrollRow, 0);
   frames(31);
-  EXPECT_NEAR(gm->bubbleBackground->getPositionY(), y0, 1e-3);
+  EXPECT_NEAR(gm->state().bubbleBackground->getPositionY(), y0, 1e-3);
   EXPECT_EQ(gm->getGameState(), GameManager::kStateWaiting) << "a cage is left: play resumes";
 }
 

@@ -29,7 +29,7 @@ class Boosters : public PlayTest {
     gm->toolBtnCallback(button, hx::Button::TouchEventType::ENDED);
   }
   hx::Node* toolButton(GameManager* gm, int k) {
-    hx::Label* label = gm->toolNumLabels[k].get();
+    hx::Label* label = gm->state().toolNumLabels[k].get();
     return label ? label->getParent() : nullptr;
   }
 };
@@ -65,19 +65,19 @@ TEST_F(Boosters, UseFromStockAndItsRefusals) {
     ASSERT_NE(gm, nullptr);
     profile().setToolNum(c.kind, c.stock);
     gm->updateToolNum(c.kind);
-    gm->cannon->changeReadyBubbleColor(c.ready);
-    gm->gameState = c.state;
-    gm->addBubble = c.busy == kReload;
-    gm->cannon->bChanging = c.busy == kSwap;
+    gm->state().cannon->changeReadyBubbleColor(c.ready);
+    gm->setGameState(c.state);
+    gm->setAddBubble(c.busy == kReload);
+    gm->state().cannon->bChanging = c.busy == kSwap;
     tapTool(gm, c.kind);
     EXPECT_EQ(played("sound/click_btn.ogg"), c.click);
     EXPECT_EQ(played("sound/shiyongdaoju.wav"), c.used);
     EXPECT_EQ(profile().getToolNum(c.kind), c.stockAfter);
-    EXPECT_EQ(gm->toolNumLabels[c.kind]->getString(), std::to_string(c.stockAfter));
-    EXPECT_EQ(gm->toolShopMarks[c.kind]->isVisible(), c.stockAfter <= 0);
-    EXPECT_EQ(gm->toolUseNum[c.kind], c.counter);
-    gm->cannon->bChanging = false;
-    EXPECT_EQ(int(gm->cannon->getReadyBubbleColor()), c.readyAfter);
+    EXPECT_EQ(gm->state().toolNumLabels[c.kind]->getString(), std::to_string(c.stockAfter));
+    EXPECT_EQ(gm->state().toolShopMarks[c.kind]->isVisible(), c.stockAfter <= 0);
+    EXPECT_EQ(gm->state().toolUseNum[c.kind], c.counter);
+    gm->state().cannon->bChanging = false;
+    EXPECT_EQ(int(gm->state().cannon->getReadyBubbleColor()), c.readyAfter);
   }
 }
 
@@ -91,11 +91,11 @@ TEST_F(Boosters, TheAimingLineIsBoughtOnceExceptOnLevelFour) {
     SCOPED_TRACE(c.level);
     GameManager* gm = startLevel(c.level);
     ASSERT_NE(gm, nullptr);
-    gm->bLong = c.longBefore;
+    gm->setLongAimLine(c.longBefore);
     profile().setToolNum(0, 3);
     tapTool(gm, 0);
-    EXPECT_TRUE(gm->bLong);
-    EXPECT_EQ(gm->toolUseNum[0], c.usesCounted);
+    EXPECT_TRUE(gm->getBLong());
+    EXPECT_EQ(gm->state().toolUseNum[0], c.usesCounted);
     EXPECT_EQ(profile().getToolNum(0), 3 - c.usesCounted);
   }
 }
@@ -105,20 +105,20 @@ TEST_F(Boosters, AnEmptyStockOpensTheShopAndABuyRefreshesTheBar) {
   ASSERT_NE(gm, nullptr);
   profile().setToolNum(3, 0);
   gm->updateToolNum(3);
-  ASSERT_TRUE(gm->toolShopMarks[3]->isVisible());
+  ASSERT_TRUE(gm->state().toolShopMarks[3]->isVisible());
   tapTool(gm, 3);
   auto* shop = scene()->popups().find<GameShopLayer>(GameScene::kShopSlot);
   ASSERT_NE(shop, nullptr);
   EXPECT_EQ(shop->getFrom(), 2);
   shop->close();
-  EXPECT_EQ(gm->toolUseNum[3], 0);
-  EXPECT_NE(int(gm->cannon->getReadyBubbleColor()), BC_ROCKET);
+  EXPECT_EQ(gm->state().toolUseNum[3], 0);
+  EXPECT_NE(int(gm->state().cannon->getReadyBubbleColor()), BC_ROCKET);
   EXPECT_FALSE(played("sound/shiyongdaoju.wav"));
 
   profile().setToolNum(3, 5);  // what the shop does
   events::send(events::toolNumChanged);
-  EXPECT_EQ(gm->toolNumLabels[3]->getString(), "5");
-  EXPECT_FALSE(gm->toolShopMarks[3]->isVisible());
+  EXPECT_EQ(gm->state().toolNumLabels[3]->getString(), "5");
+  EXPECT_FALSE(gm->state().toolShopMarks[3]->isVisible());
 }
 
 TEST_F(Boosters, UsedToolsText) {
@@ -133,7 +133,7 @@ TEST_F(Boosters, UsedToolsText) {
 
   GameManager* other = startLevel(12);
   other->addOrShowRewardTool(1);
-  other->rewardToolBtnCallback(other->rewardToolBtn, hx::Button::TouchEventType::ENDED);
+  other->rewardToolBtnCallback(other->state().rewardToolBtn, hx::Button::TouchEventType::ENDED);
   EXPECT_EQ(other->getUsedTools(), "item2=1");
 }
 
@@ -141,11 +141,11 @@ TEST_F(Boosters, TheFreeBoosterShowsItsKindAndTheLastOfferWins) {
   GameManager* gm = startLevel();
   ASSERT_NE(gm, nullptr);
   gm->addOrShowRewardTool(3);
-  ASSERT_NE(gm->rewardToolBtn, nullptr);
-  hx::Button* button = gm->rewardToolBtn;
+  ASSERT_NE(gm->state().rewardToolBtn, nullptr);
+  hx::Button* button = gm->state().rewardToolBtn;
   EXPECT_EQ(button->getTag(), 3);
   gm->addOrShowRewardTool(1);
-  EXPECT_EQ(gm->rewardToolBtn, button) << "one button per level";
+  EXPECT_EQ(gm->state().rewardToolBtn, button) << "one button per level";
   EXPECT_EQ(button->getTag(), 1);
   // Its picture is the bomb's now, not the rocket's it was made with.
   hx::Ref<hx::Button> bomb = hx::Button::create(profile().getToolImgPath(1));
@@ -176,15 +176,15 @@ TEST_F(Boosters, TheFreeBoosterActsOnlyWhenTheReadyBallCanTakeIt) {
     GameManager* gm = startLevel();
     ASSERT_NE(gm, nullptr);
     gm->addOrShowRewardTool(2);
-    gm->cannon->changeReadyBubbleColor(3);
-    gm->gameState = c.state;
-    gm->addBubble = c.busy == kReload;
-    gm->cannon->bChanging = c.busy == kSwap;
-    gm->rewardToolBtnCallback(gm->rewardToolBtn, hx::Button::TouchEventType::ENDED);
-    gm->cannon->bChanging = false;
-    EXPECT_EQ(int(gm->cannon->getReadyBubbleColor()), c.used ? BC_MORE_COLOR : 3);
-    EXPECT_EQ(gm->toolUseNum[2], c.used ? 1 : 0);
-    EXPECT_EQ(gm->rewardToolBtn->isVisible(), !c.used) << "a refused tap leaves the button";
+    gm->state().cannon->changeReadyBubbleColor(3);
+    gm->setGameState(c.state);
+    gm->setAddBubble(c.busy == kReload);
+    gm->state().cannon->bChanging = c.busy == kSwap;
+    gm->rewardToolBtnCallback(gm->state().rewardToolBtn, hx::Button::TouchEventType::ENDED);
+    gm->state().cannon->bChanging = false;
+    EXPECT_EQ(int(gm->state().cannon->getReadyBubbleColor()), c.used ? BC_MORE_COLOR : 3);
+    EXPECT_EQ(gm->state().toolUseNum[2], c.used ? 1 : 0);
+    EXPECT_EQ(gm->state().rewardToolBtn->isVisible(), !c.used) << "a refused tap leaves the button";
     EXPECT_EQ(gm->getChildByTag(999999)->isVisible(), !c.used);
     EXPECT_EQ(played("sound/click_btn.ogg"), c.used);
   }
@@ -196,29 +196,29 @@ TEST_F(Boosters, TheGrantedBoostersArriveAfterTheCannon) {
   GameManager* gm = play(12);
   ASSERT_NE(gm, nullptr);
   frames(60);
-  EXPECT_TRUE(gm->bLong);
-  ASSERT_NE(gm->rewardToolBtn, nullptr);
-  EXPECT_EQ(gm->rewardToolBtn->getTag(), 3);
+  EXPECT_TRUE(gm->getBLong());
+  ASSERT_NE(gm->state().rewardToolBtn, nullptr);
+  EXPECT_EQ(gm->state().rewardToolBtn->getTag(), 3);
 }
 
 TEST_F(Boosters, TheSettingsButtonOpensTheStripBelowIt) {
   GameManager* gm = startLevel();
   ASSERT_NE(gm, nullptr);
-  gm->menuSetCallback(gm->setBtn, hx::Button::TouchEventType::ENDED);
+  gm->menuSetCallback(gm->state().setBtn, hx::Button::TouchEventType::ENDED);
   auto* strip = gm->getChildByTag<GameLayerPause>(10);
   ASSERT_NE(strip, nullptr);
   EXPECT_TRUE(played("sound/click_btn.ogg"));
-  EXPECT_FALSE(gm->setBtn->isVisible());
+  EXPECT_FALSE(gm->state().setBtn->isVisible());
   EXPECT_TRUE(strip->isInGame());
   // Vertical: the bar hangs below the button, the buttons follow at 110-unit steps downwards.
-  const hx::Vec2 at = gm->setBtn->getPosition();
+  const hx::Vec2 at = gm->state().setBtn->getPosition();
   EXPECT_EQ(strip->getMusicButton()->getPosition(), at + hx::Vec2(0, -110));
   EXPECT_EQ(strip->getSoundButton()->getPosition(), at + hx::Vec2(0, -220));
   EXPECT_FLOAT_EQ(strip->getBar()->getPositionX(), at.x);
   EXPECT_LT(strip->getBar()->getPositionY(), at.y);
 
   strip->dismiss();
-  EXPECT_TRUE(gm->setBtn->isVisible()) << "pauseLayerRemoved shows the button again";
+  EXPECT_TRUE(gm->state().setBtn->isVisible()) << "pauseLayerRemoved shows the button again";
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class CannonTest : public testing::PlayTest {
     writeLevel(kLevel, {{0, 0, 1}, {0, 1, 2}, {0, 2, 1}, {0, 3, 2}}, 20, 2);
     gm_ = play(kLevel);
     ASSERT_TRUE(gm_);
-    cannon_ = gm_->cannon;
+    cannon_ = gm_->state().cannon;
     ASSERT_TRUE(cannon_);
     ASSERT_TRUE(cannon_->readyBubble);
     ASSERT_TRUE(cannon_->waitBubble);
@@ -90,10 +90,10 @@ TEST_F(CannonTest, ASwapExchangesTheKindsWhenTheHopEnds) {
   Bubble* waiting = cannon_->waitBubble;
   audio_.clearCalls();
 
-  gm_->gameState = GameManager::kStateFlying;
+  gm_->setGameState(GameManager::kStateFlying);
   cannon_->changeBubble();
   EXPECT_FALSE(cannon_->bChanging) << "no swap while a ball flies";
-  gm_->gameState = GameManager::kStateWaiting;
+  gm_->setGameState(GameManager::kStateWaiting);
 
   cannon_->changeBubble();
   EXPECT_TRUE(cannon_->bChanging);
@@ -132,15 +132,15 @@ TEST_F(CannonTest, ReloadingRechoosesAColourThatLeftTheBoard) {
     ASSERT_TRUE(cannon_->waitBubble);
     Bubble* old = cannon_->waitBubble;
     old->setBubbleColor(BUBBLE_COLOR(c.waiting));
-    gm_->colorList = {BC_CYAN, BC_PURPLE};
+    gm_->setColoursInPlay({BC_CYAN, BC_PURPLE});
     cannon_->HideReadyBubble();
-    gm_->addBubble = true;
+    gm_->setAddBubble(true);
     cannon_->changeWaitToReady(c.createNext);
     frames(20);
     EXPECT_TRUE(cannon_->readyBubble->isVisible());
     EXPECT_EQ(cannon_->readyBubble->getBubbleColor(), c.ready) << c.waiting;
     EXPECT_FLOAT_EQ(cannon_->readyBubble->getScale(), c.ready == BC_BOMB ? 1.5f : 1.2f);
-    EXPECT_FALSE(gm_->addBubble) << "touches are accepted again";
+    EXPECT_FALSE(gm_->state().addBubble) << "touches are accepted again";
     if (c.createNext) {
       ASSERT_NE(cannon_->waitBubble, nullptr);
       EXPECT_NE(cannon_->waitBubble, old);
@@ -249,7 +249,7 @@ TEST_F(CannonTest, TheAimingLineTurnsWhereTheBallTurnsAndKeepsThreeDotsPastTheTu
   while (35.0f * float(crossing) + first <= fire.distance(flight.turns[0])) ++crossing;
   auto dotOnBoard = [&](int i) { return gm_->toBoard(c.aimNode->convertToWorldSpace(c.aimPts[i]->getPosition())); };
 
-  gm_->bLong = false;
+  gm_->setLongAimLine(false);
   c.viewAllAimPts(true);
   EXPECT_EQ(visibleDots(c), crossing + 3);
   ASSERT_EQ(c.aimPath.size(), 2u) << "the turn and the end";
@@ -258,7 +258,7 @@ TEST_F(CannonTest, TheAimingLineTurnsWhereTheBallTurnsAndKeepsThreeDotsPastTheTu
   EXPECT_NEAR(corner.y, flight.turns[0].y, 1e-2);
   for (int i = crossing; i < crossing + 3; ++i) EXPECT_GT(dotOnBoard(i).x, corner.x) << "dot " << i << " has turned";
 
-  gm_->bLong = true;
+  gm_->setLongAimLine(true);
   c.viewAllAimPts(true);
   const int shown = visibleDots(c);
   EXPECT_GT(shown, crossing + 3);
@@ -267,7 +267,7 @@ TEST_F(CannonTest, TheAimingLineTurnsWhereTheBallTurnsAndKeepsThreeDotsPastTheTu
   EXPECT_NEAR(end.x, landing.x, 1e-2) << "the line ends on the cell the ball will take";
   EXPECT_NEAR(end.y, landing.y, 1e-2);
 
-  gm_->bLong = false;
+  gm_->setLongAimLine(false);
   c.changeReadyBubbleColor(BC_ROCKET);
   c.viewAllAimPts(true);
   int past = 0;  // the first dot of the straight aim beyond the wall
@@ -289,7 +289,7 @@ TEST_F(CannonTest, TheAimingLineTurnsWhereTheBallTurnsAndKeepsThreeDotsPastTheTu
 
 TEST_F(CannonTest, ALongLineRecordsEachTurnOnceSoTheDotsFlowUpwards) {
   Cannon& c = *cannon_;
-  gm_->bLong = true;
+  gm_->setLongAimLine(true);
   for (const float degrees : {70.0f, -70.0f}) {
     const float rad = degrees * 3.14159265f / 180;
     c.rotateCannon({std::sin(rad), std::cos(rad)});

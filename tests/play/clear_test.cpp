@@ -56,29 +56,29 @@ TEST_F(LevelTest, AGroupOfThreeClearsAndAGroupOfTwoStays) {
     SCOPED_TRACE(c.row0);
     GameManager* gm = playBoard({c.row0}, {{{0, 9}, 101}});
     ASSERT_TRUE(gm);
-    gm->combo = 1;
+    gm->setCombo(1);
     Bubble* shot = landAt(3, 1, 0);
-    EXPECT_EQ(gm->flyBubble, nullptr) << "the landed ball is the board's now, not the shot";
+    EXPECT_EQ(gm->state().flyBubble, nullptr) << "the landed ball is the board's now, not the shot";
     if (c.clears) {
-      EXPECT_EQ(gm->combo, 2);
-      EXPECT_EQ(gm->score, 3 * 12);
+      EXPECT_EQ(gm->state().combo, 2);
+      EXPECT_EQ(gm->state().score, 3 * 12);
       EXPECT_EQ(kindAt(0, 0), -1);
       EXPECT_EQ(kindAt(0, 1), -1);
       EXPECT_EQ(kindAt(1, 0), -1);
-      EXPECT_GE(gm->clearBubbleMaxIndex, 1);  // the waves are bursting
+      EXPECT_GE(gm->state().clearBubbleMaxIndex, 1);  // the waves are bursting
       frames(60);
-      EXPECT_EQ(gm->clearBubbleMaxIndex, -1);  // the last wave closed the shot
+      EXPECT_EQ(gm->state().clearBubbleMaxIndex, -1);  // the last wave closed the shot
       EXPECT_TRUE(played("sound/xiaochu.ogg"));
     } else {
-      EXPECT_EQ(gm->combo, 0);
-      EXPECT_EQ(gm->score, 0);
+      EXPECT_EQ(gm->state().combo, 0);
+      EXPECT_EQ(gm->state().score, 0);
       EXPECT_EQ(kindAt(0, 0), 3);
       EXPECT_EQ(kindAt(1, 0), 3);  // the shot stays
       EXPECT_TRUE(played("sound/tan.ogg"));
       EXPECT_TRUE(gm->getAddBubble());  // closed at once: nothing is bursting
       // The rings of a group too small to clear are not a wave anything waits for.
       EXPECT_TRUE(gm->findClearBubble(shot).empty());
-      EXPECT_EQ(gm->clearBubbleMaxIndex, -1);
+      EXPECT_EQ(gm->state().clearBubbleMaxIndex, -1);
       // Nor do its balls keep those rings as their waves, to burst a wave late in a later clear.
       EXPECT_EQ(gm->getBubbleByIndex(0, 0)->getRemoveIndex(), 0);
     }
@@ -92,14 +92,14 @@ TEST_F(LevelTest, AColourBubbleJoinsTwoRedGroupsButNotItsOtherNeighbours) {
   GameManager* gm = playBoard({"3b34.....1", ".44", "3"}, {{{0, 9}, 101}});
   ASSERT_TRUE(gm);
   landAt(3, 1, 0);
-  EXPECT_EQ(gm->score, 5 * 10);
+  EXPECT_EQ(gm->state().score, 5 * 10);
   for (auto [r, c] : {std::pair{1, 0}, {0, 0}, {2, 0}, {0, 1}, {0, 2}}) EXPECT_EQ(kindAt(r, c), -1) << r << "," << c;
   EXPECT_EQ(kindAt(1, 1), 4);
   EXPECT_EQ(kindAt(1, 2), 4);
   EXPECT_EQ(kindAt(0, 3), 4);
   frames(60);
   EXPECT_EQ(kindAt(1, 1), 4);  // still hangs through (1, 2) and (0, 3)
-  EXPECT_EQ(gm->colorList, (std::vector<int>{4, 1}));
+  EXPECT_EQ(gm->state().colorList, (std::vector<int>{4, 1}));
 }
 
 TEST_F(LevelTest, ComboScoresTwelveThenThree) {
@@ -107,16 +107,16 @@ TEST_F(LevelTest, ComboScoresTwelveThenThree) {
   GameManager* gm = playBoard({"3333331144", "33333"}, {{{0, 9}, 104}});
   ASSERT_TRUE(gm);
   landAt(3, 1, 5);
-  EXPECT_EQ(gm->combo, 1);
-  EXPECT_EQ(gm->score, 120);
+  EXPECT_EQ(gm->state().combo, 1);
+  EXPECT_EQ(gm->state().score, 120);
   EXPECT_TRUE(played("sound/good.ogg"));
   EXPECT_EQ(showing(gm, "ui/good.png").size(), 1u);
   EXPECT_TRUE(showing(gm, "ui/combo.png").empty());  // no badge for a first clear
   frames(90);
 
   landAt(1, 1, 6);
-  EXPECT_EQ(gm->combo, 2);
-  EXPECT_EQ(gm->score, 120 + 36);
+  EXPECT_EQ(gm->state().combo, 2);
+  EXPECT_EQ(gm->state().score, 120 + 36);
   auto badges = showing(gm, "ui/combo.png");
   ASSERT_EQ(badges.size(), 1u);
   ASSERT_EQ(badges[0]->getChildrenCount(), 1u);
@@ -131,16 +131,16 @@ TEST_F(LevelTest, BallsWithoutALinkToRowZeroFallAndScore) {
   GameManager* gm = playBoard({"3....0....", "3", "14", "4"}, {{{2, 1}, 104}, {{0, 5}, 100}});
   ASSERT_TRUE(gm);
   landAt(3, 0, 1);
-  EXPECT_EQ(gm->score, 3 * 10);
+  EXPECT_EQ(gm->state().score, 3 * 10);
   frames(40);  // the last wave ends the clear and the fall check runs
   EXPECT_EQ(kindAt(2, 0), -1);
   EXPECT_EQ(kindAt(2, 1), -1);
   EXPECT_EQ(kindAt(3, 0), -1);
   EXPECT_EQ(kindAt(0, 5), 0);
-  EXPECT_EQ(gm->score, 3 * 10 + 3 * 10);
-  EXPECT_EQ(gm->saveChongWuNum, 1);  // the falling pet is freed
+  EXPECT_EQ(gm->state().score, 3 * 10 + 3 * 10);
+  EXPECT_EQ(gm->state().saveChongWuNum, 1);  // the falling pet is freed
   EXPECT_TRUE(played("sound/diaoluo.ogg"));
-  EXPECT_EQ(gm->colorList, (std::vector<int>{0}));
+  EXPECT_EQ(gm->state().colorList, (std::vector<int>{0}));
 }
 
 TEST_F(LevelTest, WithRowZeroEmptyEverythingFallsAtDoublePointsOnceWon) {
@@ -149,10 +149,10 @@ TEST_F(LevelTest, WithRowZeroEmptyEverythingFallsAtDoublePointsOnceWon) {
   std::vector<RowCol> all = gm->getCurBubbleRowCol();
   ASSERT_EQ(all.size(), 5u);
   EXPECT_EQ(gm->checkFallBubble(), all);
-  gm->gameState = GameManager::kStateWon;
-  gm->combo = 1;
+  gm->setGameState(GameManager::kStateWon);
+  gm->setCombo(1);
   EXPECT_TRUE(gm->FallBubble(all));
-  EXPECT_EQ(gm->score, 5 * 20);
+  EXPECT_EQ(gm->state().score, 5 * 20);
   EXPECT_TRUE(gm->getCurBubbleRowCol().empty());
   EXPECT_FALSE(gm->FallBubble({}));
 }
@@ -182,17 +182,17 @@ TEST_F(LevelTest, PiratesTakeThreeShotsButNeverBelowZeroAndAddShotsRefillAnEmpty
     SCOPED_TRACE(std::to_string(c.marker) + " with " + std::to_string(c.shotsBefore));
     GameManager* gm = playBoard({"23.......1"}, {{{0, 0}, c.marker + 2}, {{0, 9}, 101}});
     ASSERT_TRUE(gm);
-    gm->bubbleNum = c.shotsBefore;
-    gm->cannon->setbubbleNum(c.shotsBefore);
-    if (c.shotsBefore == 0) gm->cannon->HideReadyBubble();  // the last shot has been fired
+    gm->setShotsLeft(c.shotsBefore);
+    gm->state().cannon->setbubbleNum(c.shotsBefore);
+    if (c.shotsBefore == 0) gm->state().cannon->HideReadyBubble();  // the last shot has been fired
     int counter = 0;
     gm->clearBubble(0, 0, counter, true);
-    EXPECT_EQ(gm->bubbleNum, c.shotsAfter);
-    EXPECT_EQ(gm->lastBubbleNum, c.shotsAfter);
-    EXPECT_EQ(gm->cannon->getBubbleCount(), c.shotsAfter);
+    EXPECT_EQ(gm->state().bubbleNum, c.shotsAfter);
+    EXPECT_EQ(gm->state().lastBubbleNum, c.shotsAfter);
+    EXPECT_EQ(gm->state().cannon->getBubbleCount(), c.shotsAfter);
     EXPECT_EQ(counter, c.marker == 300 ? 1 : 0);  // the next pirate of the clear waits its turn
     if (c.shotsBefore == 0) {
-      EXPECT_TRUE(gm->cannon->readyBubble->isVisible());  // reloaded
+      EXPECT_TRUE(gm->state().cannon->readyBubble->isVisible());  // reloaded
     }
   }
 }
@@ -201,8 +201,8 @@ TEST_F(LevelTest, TheLandingShakesItsNeighboursAndAPetsCageWithItsBall) {
   // The shot lands at (1, 0) next to the green pet (0, 1): up and right of it, so pushed by (10, 10).
   GameManager* gm = playBoard({"34........"}, {{{0, 1}, 104}});
   ASSERT_TRUE(gm);
-  ASSERT_EQ(gm->chongWuSprites.size(), 1u);
-  hx::Sprite* cage = gm->chongWuSprites[0].get();
+  ASSERT_EQ(gm->state().chongWuSprites.size(), 1u);
+  hx::Sprite* cage = gm->state().chongWuSprites[0].get();
   Bubble* pet = gm->getBubbleByIndex(0, 1);
   const hx::Vec2 cageAt = cage->getPosition(), petAt = pet->getPosition();
   Bubble* shot = landAt(5, 1, 0);
@@ -222,18 +222,18 @@ TEST_F(LevelTest, ColourChangersTakeColoursInPlayAfterEveryShot) {
   // Two colour changers on a board of cyan and purple.
   GameManager* gm = playBoard({"1122.....3", "3"}, {{{0, 9}, 203}, {{1, 0}, 203}, {{0, 4}, 101}});
   ASSERT_TRUE(gm);
-  ASSERT_EQ(gm->changeBubbles.size(), 2u);
+  ASSERT_EQ(gm->state().changeBubbles.size(), 2u);
   for (int shot = 0; shot < 5; ++shot) {
-    gm->colorList = {1, 2};
+    gm->setColoursInPlay({1, 2});
     gm->BubbleFixed();
-    for (const auto& b : gm->changeBubbles) {
+    for (const auto& b : gm->state().changeBubbles) {
       int kind = int(b->getBubbleColor());
       EXPECT_TRUE(kind == 1 || kind == 2) << kind;
     }
   }
-  gm->colorList.clear();
+  gm->setColoursInPlay({});
   gm->BubbleFixed();
-  for (const auto& b : gm->changeBubbles) EXPECT_EQ(int(b->getBubbleColor()), 0);
+  for (const auto& b : gm->state().changeBubbles) EXPECT_EQ(int(b->getBubbleColor()), 0);
 }
 
 TEST_F(LevelTest, ACoinPaysWhenItReachesTheCounter) {
@@ -244,7 +244,7 @@ TEST_F(LevelTest, ACoinPaysWhenItReachesTheCounter) {
   EXPECT_EQ(profile().getTotalGoldNum(), gold);
   frames(80);  // 1.1 s of flight
   EXPECT_EQ(profile().getTotalGoldNum(), gold + 5);
-  EXPECT_EQ(gm->goldLabel->getString(), std::to_string(gold + 5));
+  EXPECT_EQ(gm->state().goldLabel->getString(), std::to_string(gold + 5));
   // A coin still in the air when the level goes away is paid all the same.
   gm->getGold({360, 900}, 5);
   frames(10);

@@ -51,14 +51,14 @@ TEST_F(ColourTest, ColoursInPlayFollowTheBoardInBoardOrder) {
   // Specials and marked balls: a block, a colour bubble, a pet of colour 5, ice, a changer of 6.
   GameManager* gm = playBoard({"7b3.1.....", "f.3.", "2"}, {{{0, 4}, 105}, {{2, 0}, 206}});
   ASSERT_TRUE(gm);
-  EXPECT_EQ(gm->colorList, (std::vector<int>{3, 5, 6}));
-  gm->colorList = {6};
+  EXPECT_EQ(gm->state().colorList, (std::vector<int>{3, 5, 6}));
+  gm->setColoursInPlay({6});
   gm->refreshAllColor();
-  EXPECT_EQ(gm->colorList, (std::vector<int>{3, 5, 6}));
+  EXPECT_EQ(gm->state().colorList, (std::vector<int>{3, 5, 6}));
   gm->addColor(4);
   gm->addColor(3);
   gm->addColor(12);
-  EXPECT_EQ(gm->colorList, (std::vector<int>{3, 5, 6, 4}));
+  EXPECT_EQ(gm->state().colorList, (std::vector<int>{3, 5, 6, 4}));
 
   // A waiting ball of a colour that has left the board comes in as the first colour in play.
   struct Case {
@@ -69,7 +69,7 @@ TEST_F(ColourTest, ColoursInPlayFollowTheBoardInBoardOrder) {
     gm->getCurColorInAllColor(kind);
     EXPECT_EQ(kind, c.want) << c.kind;
   }
-  gm->colorList.clear();
+  gm->setColoursInPlay({});
   int kind = 2;
   gm->getCurColorInAllColor(kind);
   EXPECT_EQ(kind, 2);
@@ -78,7 +78,7 @@ TEST_F(ColourTest, ColoursInPlayFollowTheBoardInBoardOrder) {
 TEST_F(ColourTest, TheFirstBallOfLevelFourIsYellowWhateverTheBoard) {
   GameManager* gm = playBoard({"3333333333", "333333333"}, {{{0, 9}, 103}});
   ASSERT_TRUE(gm);
-  gm->tollgateConfig.level = 4;
+  gm->setLevelNumber(4);
   EXPECT_EQ(draws(20, true), (std::map<int, int>{{0, 20}}));
   EXPECT_EQ(draws(20, false), (std::map<int, int>{{3, 20}}));  // only the first ball
 }
@@ -119,9 +119,9 @@ TEST_F(ColourTest, WithoutPlainProbeHitsTheColourComesFromTheColoursInPlay) {
   GameManager* gm = playBoard({"7777777777", "777777777"}, {{{0, 0}, 107}});
   ASSERT_TRUE(gm);
   for (int kind : probeHits()) EXPECT_TRUE(kind == 7 || kind == -1) << kind;
-  EXPECT_TRUE(gm->colorList.empty());
+  EXPECT_TRUE(gm->state().colorList.empty());
   EXPECT_EQ(draws(10), (std::map<int, int>{{0, 10}}));
-  gm->colorList = {2, 6};
+  gm->setColoursInPlay({2, 6});
   std::map<int, int> got = draws(200);
   EXPECT_EQ(got.size(), 2u);
   EXPECT_GT(got[2], 60);

@@ -18,9 +18,9 @@ class LevelComplete : public PlayTest {
     writeLevel(level, {{0, 0, 100}, {0, 4, 1}}, 20);
     gm_ = play(level);
     if (!gm_) return nullptr;
-    gm_->bubbleNum = gm_->lastBubbleNum = shotsLeft;
-    gm_->saveChongWuNum = 1;
-    gm_->gameState = GameManager::kStateWon;
+    gm_->setShotsLeft(shotsLeft); gm_->setReportedShots(shotsLeft);
+    gm_->setPetsFreed(1);
+    gm_->setGameState(GameManager::kStateWon);
     gm_->addSuccessLayer(false);
     audio_.clearCalls();
     host_.clear();
@@ -84,8 +84,8 @@ TEST_F(LevelComplete, OpeningGivesALifeBackAndReportsTheLevel) {
   profile().addLifeNum(2);
   writeLevel(12, {{0, 0, 100}, {0, 4, 1}}, 20);
   gm_ = play(12);
-  gm_->bubbleNum = gm_->lastBubbleNum = 5;
-  gm_->saveChongWuNum = 1;
+  gm_->setShotsLeft(5); gm_->setReportedShots(5);
+  gm_->setPetsFreed(1);
   host_.clear();
   gm_->addSuccessLayer(false);
   EXPECT_EQ(profile().getLifeNum(), 3);

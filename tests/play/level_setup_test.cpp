@@ -39,24 +39,24 @@ TEST_F(LevelSetup, TheBoardFillAppliesMarkersAndListsColoursInOrderOfFirstSight)
     EXPECT_EQ(b->getBAdd(), w.add);
     EXPECT_EQ(b->getRowIndex(), w.row);
     EXPECT_EQ(b->getColumnIndex(), w.column);
-    EXPECT_EQ(b->getPosition(), board::cellPosition(w.row, w.column, gm->boardTop));
+    EXPECT_EQ(b->getPosition(), board::cellPosition(w.row, w.column, gm->state().boardTop));
     // The marker pictures sit on the ball itself.
     EXPECT_EQ(b->getChildrenCount(), size_t(w.changer || w.pirate || w.add));
   }
   EXPECT_EQ(gm->getBubbleByIndex(0, 5), nullptr) << "kind 18 has no picture: the cell stays empty";
   EXPECT_EQ(gm->getCurBubbleRowCol().size(), 8u);
-  EXPECT_EQ(gm->colorList, (std::vector<int>{3, 5, 1, 0, 2, 6})) << "12 is no colour in play";
+  EXPECT_EQ(gm->state().colorList, (std::vector<int>{3, 5, 1, 0, 2, 6})) << "12 is no colour in play";
 
-  ASSERT_EQ(gm->chongWuSprites.size(), 1u);
-  hx::Sprite* cage = gm->chongWuSprites[0].get();
-  EXPECT_EQ(cage->getParent(), gm->bubbleBackground);
+  ASSERT_EQ(gm->state().chongWuSprites.size(), 1u);
+  hx::Sprite* cage = gm->state().chongWuSprites[0].get();
+  EXPECT_EQ(cage->getParent(), gm->state().bubbleBackground);
   EXPECT_EQ(cage->getLocalZOrder(), 10);
   EXPECT_EQ(cage->getPosition(), gm->getBubbleByIndex(0, 4)->getPosition());
   EXPECT_EQ(gm->getChongWuByPos(cage->getPosition() + hx::Vec2(0.05f, 0), false), cage);
-  ASSERT_EQ(gm->changeBubbles.size(), 1u);
-  EXPECT_EQ(gm->changeBubbles[0].get(), gm->getBubbleByIndex(0, 3));
+  ASSERT_EQ(gm->state().changeBubbles.size(), 1u);
+  EXPECT_EQ(gm->state().changeBubbles[0].get(), gm->getBubbleByIndex(0, 3));
   // The ceiling line is 40 high: row 0 hangs 18 − 35 below its origin.
-  EXPECT_EQ(gm->boardTop, int(gm->bubbleBackground->getContentSize().height) - 22);
+  EXPECT_EQ(gm->state().boardTop, int(gm->state().bubbleBackground->getContentSize().height) - 22);
 }
 
 TEST_F(LevelSetup, ShotsAndTheLongLineDependOnTheLevel) {
@@ -69,8 +69,8 @@ TEST_F(LevelSetup, ShotsAndTheLongLineDependOnTheLevel) {
     writeLevel(c.level, {{0, 0, 100}}, c.fireBubble);
     GameManager* gm = open(c.level);
     ASSERT_NE(gm, nullptr);
-    EXPECT_EQ(gm->bubbleNum, c.shots) << c.level;
-    EXPECT_EQ(gm->lastBubbleNum, c.shots) << c.level;
+    EXPECT_EQ(gm->state().bubbleNum, c.shots) << c.level;
+    EXPECT_EQ(gm->state().lastBubbleNum, c.shots) << c.level;
     EXPECT_EQ(gm->getBLong(), c.longLine) << c.level;
     EXPECT_EQ(bBonusShots, c.level > 19) << c.level;
   }
@@ -83,15 +83,15 @@ TEST_F(LevelSetup, TheOpeningBringsInTheCannonAndStartsPlay) {
   EXPECT_EQ(gm->getGameState(), GameManager::kStateSetUp);
   EXPECT_TRUE(played("sound/ready_go.ogg"));
   frames(60);  // 1 s: "go" has passed the middle, the cannon is in
-  ASSERT_NE(gm->cannon, nullptr);
-  EXPECT_EQ(gm->cannon->getPosition(), VisibleRect::bottom() + hx::Vec2(0, 185));
+  ASSERT_NE(gm->state().cannon, nullptr);
+  EXPECT_EQ(gm->state().cannon->getPosition(), VisibleRect::bottom() + hx::Vec2(0, 185));
   EXPECT_EQ(GameScene::stage.get(), gm->getParent());
   EXPECT_EQ(gm->getGameState(), GameManager::kStateSetUp) << "touches still wait";
   frames(30);  // 1.5 s
   EXPECT_EQ(gm->getGameState(), GameManager::kStateWaiting);
-  EXPECT_NE(gm->cannon->aimNode, nullptr) << "the aiming dots are made at the end of the opening";
-  EXPECT_EQ(GameScene::topGoldIcon.get(), gm->goldIcon);
-  EXPECT_EQ(GameScene::topGoldText.get(), gm->goldLabel);
+  EXPECT_NE(gm->state().cannon->aimNode, nullptr) << "the aiming dots are made at the end of the opening";
+  EXPECT_EQ(GameScene::topGoldIcon.get(), gm->state().goldIcon);
+  EXPECT_EQ(GameScene::topGoldText.get(), gm->state().goldLabel);
 
   // The host heard that a level is in play and which one.
   EXPECT_EQ(host_.callsTo("changeScene"), (std::vector<HostCall>{{"changeScene", {"12"}}}));
@@ -125,13 +125,13 @@ TEST_F(LevelSetup, ALevelWithNothingToPlayEndsAsAFailedLevel) {
     int named = 0;
     for (const auto& line : log.lines()) named += line.tag == "play" && line.message.find(file) != std::string::npos;
     EXPECT_EQ(named, 1) << "one line of the play layer names the file";
-    EXPECT_TRUE(gm->bubbleMap.empty());
-    EXPECT_EQ(gm->goalLabel, nullptr);
+    EXPECT_TRUE(gm->state().bubbleMap.empty());
+    EXPECT_EQ(gm->state().goalLabel, nullptr);
     EXPECT_EQ(gm->getGameState(), GameManager::kStateLost) << "never left waiting in set-up";
     EXPECT_EQ(host_.callsTo("failLevel").size(), 1u) << "the level ends as failed";
     EXPECT_TRUE(played("sound/shibai.wav"));
     frames(120);
-    EXPECT_EQ(gm->cannon, nullptr) << "no opening";
+    EXPECT_EQ(gm->state().cannon, nullptr) << "no opening";
     EXPECT_EQ(host_.callsTo("failLevel").size(), 1u) << "and only once";
   }
 }
@@ -156,16 +156,16 @@ TEST_F(LevelSetup, ContinueCodesAddTheirShotsAndOnlyALostLevelGoesBackToWaiting)
     if (c.stateBefore == GameManager::kStateLost && !scene()->popups().isOpen(GameScene::kContinueSlot))
       scene()->viewContinueLayer();
     host_.clear();
-    gm->gameState = c.stateBefore;
-    gm->addBubble = true;
+    gm->setGameState(c.stateBefore);
+    gm->setAddBubble(true);
     int code = c.code;
     events()->dispatchCustomEvent("gameContinue", &code);
     ++continues;
     added += c.code == 1 || c.code == 3 ? 10 : 5;
-    EXPECT_EQ(gm->bubbleNum, c.shotsAfter) << c.code;
-    EXPECT_EQ(gm->lastBubbleNum, c.shotsAfter) << c.code;
-    EXPECT_EQ(gm->continueNum, continues) << c.code;
-    EXPECT_EQ(gm->addedBubbleNum, added) << c.code;
+    EXPECT_EQ(gm->state().bubbleNum, c.shotsAfter) << c.code;
+    EXPECT_EQ(gm->state().lastBubbleNum, c.shotsAfter) << c.code;
+    EXPECT_EQ(gm->state().continueNum, continues) << c.code;
+    EXPECT_EQ(gm->state().addedBubbleNum, added) << c.code;
     EXPECT_EQ(gm->getGameState(), c.stateAfter) << c.code;
     EXPECT_EQ(gm->getAddBubble(), c.stateBefore != GameManager::kStateLost) << c.code << ": only the offer's codes reload";
     std::vector<HostCall> want;
@@ -178,7 +178,7 @@ TEST_F(LevelSetup, ContinueCodesAddTheirShotsAndOnlyALostLevelGoesBackToWaiting)
   host_.clear();
   int unknown = 7;
   events()->dispatchCustomEvent("gameContinue", &unknown);
-  EXPECT_EQ(gm->bubbleNum, 42);
+  EXPECT_EQ(gm->state().bubbleNum, 42);
   EXPECT_TRUE(host_.calls().empty());
 }
 
@@ -187,23 +187,23 @@ TEST_F(LevelSetup, StockChangesRefreshTheToolBar) {
   profile().setToolNum(1, 2);
   GameManager* gm = open(2);
   ASSERT_NE(gm, nullptr);
-  ASSERT_TRUE(gm->toolNumLabels[0] && gm->toolShopMarks[0]);
-  EXPECT_EQ(gm->toolNumLabels[1]->getString(), "2");
-  EXPECT_FALSE(gm->toolShopMarks[1]->isVisible());
-  EXPECT_TRUE(gm->toolShopMarks[3]->isVisible());
+  ASSERT_TRUE(gm->state().toolNumLabels[0] && gm->state().toolShopMarks[0]);
+  EXPECT_EQ(gm->state().toolNumLabels[1]->getString(), "2");
+  EXPECT_FALSE(gm->state().toolShopMarks[1]->isVisible());
+  EXPECT_TRUE(gm->state().toolShopMarks[3]->isVisible());
 
   profile().setToolNum(1, 0);
   profile().setToolNum(3, 4);
   events()->dispatchCustomEvent("toolNumChanged");
   const char* stock[] = {"0", "0", "0", "4"};
   for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(gm->toolNumLabels[k]->getString(), stock[k]) << k;
-    EXPECT_EQ(gm->toolShopMarks[k]->isVisible(), k != 3) << k;
+    EXPECT_EQ(gm->state().toolNumLabels[k]->getString(), stock[k]) << k;
+    EXPECT_EQ(gm->state().toolShopMarks[k]->isVisible(), k != 3) << k;
   }
 
   profile().addTotalGoldNum(120);
   events()->dispatchCustomEvent("goldNumChanged");
-  EXPECT_EQ(gm->goldLabel->getString(), "120");
+  EXPECT_EQ(gm->state().goldLabel->getString(), "120");
 }
 
 }  // namespace

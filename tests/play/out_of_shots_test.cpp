@@ -21,7 +21,7 @@ class OutOfShots : public PlayTest {
     writeLevel(12, {{0, 0, 100}, {0, 4, 1}, {0, 8, 2}}, 1);
     gm_ = play(12);
     if (!gm_) return nullptr;
-    gm_->bubbleNum = gm_->lastBubbleNum = 0;
+    gm_->setShotsLeft(0); gm_->setReportedShots(0);
     gm_->BGameSuccess(0);
     host_.clear();
     audio_.clearCalls();
@@ -67,13 +67,13 @@ TEST_F(OutOfShots, TheGoldContinueCostsExactly299) {
     ASSERT_NE(o, nullptr);
     press(o, GameContinueLayer::kGoldTag);
     EXPECT_EQ(profile().getTotalGoldNum(), c.goldAfter);
-    EXPECT_EQ(gm_->bubbleNum, c.shots);
+    EXPECT_EQ(gm_->state().bubbleNum, c.shots);
     EXPECT_EQ(gm_->getGameState(), c.state);
     EXPECT_EQ(offer() != nullptr, c.offerOpen);
     auto* freeGold = scene()->popups().find<AddGoldWin>(GameScene::kAddGoldSlot);
     EXPECT_EQ(freeGold ? freeGold->getCode() : 0, c.offerOpen ? 21 : 0);
     if (!c.offerOpen) {
-      EXPECT_EQ(gm_->rewardToolBtn ? gm_->rewardToolBtn->getTag() : -1, 1) << "a free bomb comes with it";
+      EXPECT_EQ(gm_->state().rewardToolBtn ? gm_->state().rewardToolBtn->getTag() : -1, 1) << "a free bomb comes with it";
       EXPECT_EQ(host_.callsTo("changeScene").back(), (HostCall{"changeScene", {"12"}}));
     }
   }
@@ -100,10 +100,10 @@ TEST_F(OutOfShots, TheBuyShotsWindowCostsExactly299AndChecksThePlayFirst) {
     profile().addTotalGoldNum(c.gold - profile().getTotalGoldNum());
     scene()->showBuyBubbleWin();
     ASSERT_NE(buyWindow(), nullptr);
-    gm_->gameState = c.state;
+    gm_->setGameState(c.state);
     press(buyWindow(), BuyBubbleWin::kBuyTag);
     EXPECT_EQ(profile().getTotalGoldNum(), c.goldAfter);
-    EXPECT_EQ(gm_->bubbleNum, 8 + c.added);
+    EXPECT_EQ(gm_->state().bubbleNum, 8 + c.added);
     EXPECT_EQ(gm_->getGameState(), c.state) << "buying shots never changes the play state";
     EXPECT_EQ(buyWindow() != nullptr, c.windowOpen);
     auto* freeGold = scene()->popups().find<AddGoldWin>(GameScene::kAddGoldSlot);
@@ -111,10 +111,10 @@ TEST_F(OutOfShots, TheBuyShotsWindowCostsExactly299AndChecksThePlayFirst) {
   }
   // Its close button only closes it.
   scene()->showBuyBubbleWin();
-  gm_->gameState = GameManager::kStateWaiting;
+  gm_->setGameState(GameManager::kStateWaiting);
   press(buyWindow(), BuyBubbleWin::kCloseTag);
   EXPECT_EQ(buyWindow(), nullptr);
-  EXPECT_EQ(gm_->bubbleNum, 8);
+  EXPECT_EQ(gm_->state().bubbleNum, 8);
 }
 
 TEST_F(OutOfShots, ReachingTheGoalClosesTheBuyShotsWindow) {
@@ -122,8 +122,8 @@ TEST_F(OutOfShots, ReachingTheGoalClosesTheBuyShotsWindow) {
   gm_ = play(12);
   ASSERT_NE(gm_, nullptr);
   scene()->showBuyBubbleWin();
-  gm_->saveChongWuNum = 1;
-  gm_->gameState = GameManager::kStateWon;
+  gm_->setPetsFreed(1);
+  gm_->setGameState(GameManager::kStateWon);
   gm_->addSaveChongWu();
   EXPECT_EQ(buyWindow(), nullptr);
 }
@@ -153,11 +153,11 @@ TEST_F(OutOfShots, GameContinueGuards) {
     ASSERT_NE(gm_, nullptr);
     if (c.screen == kOffer) scene()->viewContinueLayer();
     if (c.screen == kFail) scene()->viewFailLayer();
-    gm_->gameState = c.state;
-    const int before = gm_->bubbleNum;
+    gm_->setGameState(c.state);
+    const int before = gm_->state().bubbleNum;
     events::send(events::gameContinue, c.code);
-    EXPECT_EQ(gm_->bubbleNum - before, c.granted ? (c.code % 2 ? 10 : 5) : 0);
-    EXPECT_EQ(gm_->continueNum, c.granted ? 1 : 0);
+    EXPECT_EQ(gm_->state().bubbleNum - before, c.granted ? (c.code % 2 ? 10 : 5) : 0);
+    EXPECT_EQ(gm_->state().continueNum, c.granted ? 1 : 0);
     EXPECT_EQ(gm_->getGameState(), c.stateAfter);
     if (c.screen == kOffer && c.granted && (c.code == 2 || c.code == 4)) {
       EXPECT_EQ(offer(), nullptr) << "a continue of the offer removes it";
@@ -174,10 +174,10 @@ TEST_F(OutOfShots, TheVideoContinueWaitsForTheReward) {
   EXPECT_EQ(host_.callsTo("showShiPinGuangGao"), (std::vector<HostCall>{{"showShiPinGuangGao", {"13"}}}));
   EXPECT_FALSE(o->getVideoButton()->isEnabled());
   EXPECT_EQ(offer(), o) << "open until the reward arrives";
-  EXPECT_EQ(gm_->bubbleNum, 0);
+  EXPECT_EQ(gm_->state().bubbleNum, 0);
   events::send(events::gameContinue, 2);
   EXPECT_EQ(offer(), nullptr);
-  EXPECT_EQ(gm_->bubbleNum, 5);
+  EXPECT_EQ(gm_->state().bubbleNum, 5);
   EXPECT_EQ(gm_->getGameState(), GameManager::kStateWaiting);
 }
 
@@ -186,7 +186,7 @@ TEST_F(OutOfShots, GivingUpFailsTheLevelAndTheFailScreenLeadsToTheMap) {
     SCOPED_TRACE(tag);
     GameContinueLayer* o = runOut(0);
     ASSERT_NE(o, nullptr);
-    gm_->toolUseNum = {0, 0, 0, 2};
+    gm_->setToolUses({0, 0, 0, 2});
     press(o, GameContinueLayer::kCloseTag);
     EXPECT_EQ(offer(), nullptr);
     GameFailLayer* fail = failScreen();
@@ -196,7 +196,7 @@ TEST_F(OutOfShots, GivingUpFailsTheLevelAndTheFailScreenLeadsToTheMap) {
     EXPECT_EQ(host_.callsTo("failLevel"),
               (std::vector<HostCall>{{"failLevel", {"1012", "0", "0", "item4=2", "false", "0/1"}}}));
     events::send(events::gameContinue, 4);  // a late video: no shots under the fail screen
-    EXPECT_EQ(gm_->bubbleNum, 0);
+    EXPECT_EQ(gm_->state().bubbleNum, 0);
     press(fail, tag);
     press(fail, tag == GameFailLayer::kMapTag ? GameFailLayer::kReplayTag : GameFailLayer::kMapTag);  // disabled
     frames(62);

@@ -18,8 +18,8 @@ class Pause : public PlayTest {
     writeLevel(12, {{0, 0, 100}, {0, 4, 1}, {0, 8, 2}}, 20);
     gm_ = play(12);
     if (!gm_) return nullptr;
-    gm_->toolUseNum = {0, 1, 0, 0};
-    gm_->menuSetCallback(gm_->setBtn, hx::Button::TouchEventType::ENDED);
+    gm_->setToolUses({0, 1, 0, 0});
+    gm_->menuSetCallback(gm_->state().setBtn, hx::Button::TouchEventType::ENDED);
     audio_.clearCalls();
     host_.clear();
     return gm_->getChildByTag<GameLayerPause>(10);
@@ -89,7 +89,7 @@ TEST_F(Pause, EveryWayOutShowsTheSettingsButtonAgain) {
     }
     if (w == kExitSure) events::send(events::exitSure);
     EXPECT_EQ(gm_->getChildByTag(10), nullptr);
-    EXPECT_TRUE(gm_->setBtn->isVisible());
+    EXPECT_TRUE(gm_->state().setBtn->isVisible());
   }
   // A touch on the bar between buttons does nothing.
   GameLayerPause* strip = openStrip();
@@ -117,8 +117,8 @@ TEST_F(Pause, LeaveAskedAndDeclinedKeepsTheStrip) {
 TEST_F(Pause, LeavingALevelReportsAQuitAndOpensTheMap) {
   GameLayerPause* strip = openStrip();
   ASSERT_NE(strip, nullptr);
-  gm_->bubbleNum = gm_->lastBubbleNum = 17;
-  gm_->bFired = true;
+  gm_->setShotsLeft(17); gm_->setReportedShots(17);
+  gm_->setFired(true);
   profile().setDaojishi(GlobalParameter::getTime());  // the map pays out no life of its own
   tap(button(strip, GameLayerPause::kLeaveTag));
   frames(31);  // the question grows in
@@ -145,8 +145,8 @@ TEST_F(Pause, AWinDuringTheLeaveIsNotReportedAsAQuit) {
   tap(button(strip->getConfirmLayer(), GameLayerPause::kConfirmYesTag, "ui/anniu_shi.png"));
   frames(20);
   // The last pet reaches the counter while the curtain closes.
-  gm_->saveChongWuNum = gm_->tollgateConfig.iCount;
-  gm_->gameState = GameManager::kStateWon;
+  gm_->setPetsFreed(gm_->state().tollgateConfig.iCount);
+  gm_->setGameState(GameManager::kStateWon);
   gm_->addSaveChongWu();
   EXPECT_EQ(gm_->getChildByTag(10), nullptr) << "reaching the goal removes the strip";
   frames(60);

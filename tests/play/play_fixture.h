@@ -75,10 +75,10 @@ class PlayTest : public ProfileTest {
   // A shot of kind arriving at the centre of (row, column), landed as the flight step lands it.
   Bubble* landAt(int kind, int row, int column) {
     hx::Ref<Bubble> shot = Bubble::createBubble(kind);
-    shot->setPosition(board::cellPosition(row, column, gm_->boardTop));
-    gm_->bubbleBackground->addChild(shot);
-    gm_->flyBubble = shot.get();
-    gm_->gameState = GameManager::kStateFlying;
+    shot->setPosition(board::cellPosition(row, column, gm_->state().boardTop));
+    gm_->state().bubbleBackground->addChild(shot);
+    gm_->setFlyingBall(shot.get());
+    gm_->setGameState(GameManager::kStateFlying);
     gm_->landBubble();
     return shot.get();
   }
@@ -110,7 +110,7 @@ class PlayTest : public ProfileTest {
   }
   // Frames until the ball in flight has landed (or a second has passed).
   void land(GameManager* gm) {
-    for (int i = 0; i < 120 && gm->getGameState() == GameManager::kStateFlying && gm->flyDir != hx::Vec2(0, 0); ++i)
+    for (int i = 0; i < 120 && gm->getGameState() == GameManager::kStateFlying && gm->state().flyDir != hx::Vec2(0, 0); ++i)
       frames(1);
   }
   bool played(const std::string& sound) const {

@@ -18,7 +18,7 @@ class PlayLoop : public testing::PlayTest {
     profile().setLeaderStep(1);
     profile().setBestScore(1, 1);
     GameManager* gm = play(1);
-    if (gm) ready_ = gm->cannon->getReadyBubblePosition(false);
+    if (gm) ready_ = gm->state().cannon->getReadyBubblePosition(false);
     return gm;
   }
   void fireUp(GameManager* gm) {
@@ -34,42 +34,42 @@ TEST_F(PlayLoop, ABallAlongTheLeftWallTurnsBeforeItsStep) {
   ASSERT_NE(gm, nullptr);
   fireUp(gm);
   const hx::Vec2 at = gm->convertToBubbleBackground({44, 300});  // low on the left wall
-  gm->flyBubble->setPosition(at);
-  gm->flyDir = {-0.6f, 0.8f};
+  gm->state().flyBubble->setPosition(at);
+  gm->setFlightDirection({-0.6f, 0.8f});
   frames(1);
-  EXPECT_FLOAT_EQ(gm->flyDir.x, 0.6f);
-  EXPECT_FLOAT_EQ(gm->flyBubble->getPositionX(), at.x + 18);
-  EXPECT_FLOAT_EQ(gm->flyBubble->getPositionY(), at.y + 24);
+  EXPECT_FLOAT_EQ(gm->state().flyDir.x, 0.6f);
+  EXPECT_FLOAT_EQ(gm->state().flyBubble->getPositionX(), at.x + 18);
+  EXPECT_FLOAT_EQ(gm->state().flyBubble->getPositionY(), at.y + 24);
 }
 
 TEST_F(PlayLoop, AShotThatClearsNothingSticksAndPlayGoesOn) {
   GameManager* gm = start();
   ASSERT_NE(gm, nullptr);
-  gm->cannon->changeReadyBubbleColor(3);  // a colour not on the board yet
+  gm->state().cannon->changeReadyBubbleColor(3);  // a colour not on the board yet
   fireUp(gm);
-  Bubble* shot = gm->flyBubble;
+  Bubble* shot = gm->state().flyBubble;
   land(gm);
-  EXPECT_EQ(gm->flyDir, hx::Vec2(0, 0));
+  EXPECT_EQ(gm->state().flyDir, hx::Vec2(0, 0));
   ASSERT_GE(shot->getRowIndex(), 0);
   EXPECT_EQ(gm->getBubbleByIndex(shot->getRowIndex(), shot->getColumnIndex()), shot);
-  EXPECT_EQ(shot->getPosition(), board::cellPosition(shot->getRowIndex(), shot->getColumnIndex(), gm->boardTop));
+  EXPECT_EQ(shot->getPosition(), board::cellPosition(shot->getRowIndex(), shot->getColumnIndex(), gm->state().boardTop));
   EXPECT_TRUE(played("sound/tan.ogg"));
-  EXPECT_EQ(gm->colorList.back(), 3) << "the stuck colour joins the colours in play";
+  EXPECT_EQ(gm->state().colorList.back(), 3) << "the stuck colour joins the colours in play";
   EXPECT_EQ(gm->getGameState(), GameManager::kStateWaiting) << "a cage is left";
   EXPECT_TRUE(gm->getAddBubble()) << "touches wait for the cannon to reload";
 
   frames(40);  // the after-shot check at 0.3 s, then the waiting ball's hop
   EXPECT_FALSE(gm->getAddBubble());
-  EXPECT_TRUE(gm->cannon->readyBubble->isVisible());
-  EXPECT_EQ(gm->bubbleNum, 19);
+  EXPECT_TRUE(gm->state().cannon->readyBubble->isVisible());
+  EXPECT_EQ(gm->state().bubbleNum, 19);
 }
 
 TEST_F(PlayLoop, TheLastShotWithoutThePetOpensTheContinueOffer) {
   GameManager* gm = start(1);
   ASSERT_NE(gm, nullptr);
   fireUp(gm);
-  EXPECT_EQ(gm->bubbleNum, 0);
-  EXPECT_EQ(gm->cannon->getBubbleCount(), 0);
+  EXPECT_EQ(gm->state().bubbleNum, 0);
+  EXPECT_EQ(gm->state().cannon->getBubbleCount(), 0);
   land(gm);
   ASSERT_TRUE(gm->getAddBubble()) << "the landing is fixed";
   frames(10);
@@ -81,7 +81,7 @@ TEST_F(PlayLoop, TheLastShotWithoutThePetOpensTheContinueOffer) {
 TEST_F(PlayLoop, AfterTheLastPetTheBoardDropsWithTheVictorySound) {
   GameManager* gm = start();
   ASSERT_NE(gm, nullptr);
-  gm->gameState = GameManager::kStateWon;
+  gm->setGameState(GameManager::kStateWon);
   gm->BGameSuccess(0);
   EXPECT_TRUE(played("sound/victory.ogg"));
   EXPECT_TRUE(gm->getCurBubbleRowCol().empty());
@@ -92,16 +92,16 @@ TEST_F(PlayLoop, AWinRecordsScoreStarsAndTheNextLevel) {
   GameManager* gm = start();
   ASSERT_NE(gm, nullptr);
   profile().addLifeNum(3);
-  gm->score = 640;
-  gm->bubbleNum = gm->lastBubbleNum = 8;
-  gm->saveChongWuNum = 1;
-  gm->toolUseNum = {2, 1, 0, 0};
-  gm->addedBubbleNum = 5;
-  gm->setBtn->setVisible(false);
+  gm->setScore(640);
+  gm->setShotsLeft(8); gm->setReportedShots(8);
+  gm->setPetsFreed(1);
+  gm->setToolUses({2, 1, 0, 0});
+  gm->setExtraShots(5);
+  gm->state().setBtn->setVisible(false);
   host_.clear();
   gm->addSuccessLayer(false);
-  EXPECT_TRUE(gm->setBtn->isVisible());
-  EXPECT_EQ(gm->scoreLabel->getString(), "640");
+  EXPECT_TRUE(gm->state().setBtn->isVisible());
+  EXPECT_EQ(gm->state().scoreLabel->getString(), "640");
   EXPECT_EQ(profile().getCurScore(), 640);
   EXPECT_EQ(profile().getBestScore(1), 640);
   EXPECT_EQ(profile().getCurStar(), 3);
@@ -113,7 +113,7 @@ TEST_F(PlayLoop, AWinRecordsScoreStarsAndTheNextLevel) {
             (std::vector<HostCall>{{"finishLevel", {"1001", "8", "item1=2;item2=1;moves=5", "1/1"}}}));
 
   // Won again after a continue: one star now, the best stays.
-  gm->continueNum = 1;
+  gm->setContinuesTaken(1);
   gm->addSuccessLayer(true);
   EXPECT_EQ(profile().getCurStar(), 1);
   EXPECT_EQ(profile().getTollgateStar(1), 3);
@@ -124,7 +124,7 @@ TEST_F(PlayLoop, WinningLevelSixMarksTheRewardBoxGuide) {
   GameManager* gm = open(6);
   ASSERT_NE(gm, nullptr);
   profile().setLeaderStep(5);
-  gm->bubbleNum = 4;
+  gm->setShotsLeft(4);
   gm->addSuccessLayer(false);
   EXPECT_TRUE(profile().getRewardBoxLeader());
   EXPECT_EQ(profile().getLeaderStep(), 5);

@@ -34,10 +34,10 @@ TEST_F(ProfileKill, AKilledGameKeepsWholeLevelResultsOnly) {
         profile().addLifeNum(-5);
         profile().addLifeNum(3);
       }
-      gm->tollgateConfig.level = level;
-      gm->score = 1000 + level;
-      gm->bubbleNum = 8;
-      gm->continueNum = 0;
+      gm->setLevelNumber(level);
+      gm->setScore(1000 + level);
+      gm->setShotsLeft(8);
+      gm->setContinuesTaken(0);
       gm->addSuccessLayer(true);
       ready();
     }
@@ -76,7 +76,7 @@ TEST_F(ProfileKill, AKilledRewardNoticeNeverGivesTheGiftWithoutItsStep) {
   auto loop = [&](const std::function<void()>& ready) {
     GameManager* gm = open(1);
     if (!gm) _exit(2);
-    gm->bubbleNum = 8;
+    gm->setShotsLeft(8);
     for (;;) {
       hx::Ref<GameRewardLayer> notice = GameRewardLayer::create(1, kGift);
       if (!notice) _exit(5);

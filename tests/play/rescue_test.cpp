@@ -29,10 +29,10 @@ class RescueTest : public testing::PlayTest {
     return gm_;
   }
   hx::Sprite* cageAt(int row, int column) {
-    return gm_->getChongWuByPos(board::cellPosition(row, column, gm_->boardTop), false);
+    return gm_->getChongWuByPos(board::cellPosition(row, column, gm_->state().boardTop), false);
   }
   void freePet(int row, int column) {
-    hx::Sprite* cage = gm_->getChongWuByPos(board::cellPosition(row, column, gm_->boardTop), true);
+    hx::Sprite* cage = gm_->getChongWuByPos(board::cellPosition(row, column, gm_->state().boardTop), true);
     ASSERT_NE(cage, nullptr);
     gm_->chongWuFree(cage);
   }
@@ -68,51 +68,51 @@ TEST_F(RescueTest, APetIsFreedWhenItsBallIsClearedOrFalls) {
     landAt(c.shot, c.row, c.column);
     frames(30);
     EXPECT_EQ(gm->getBubbleByIndex(1, 0), nullptr);
-    EXPECT_EQ(gm->saveChongWuNum, 1);
+    EXPECT_EQ(gm->state().saveChongWuNum, 1);
     EXPECT_FALSE(cage->isVisible());
     EXPECT_EQ(flyingPets(), 1);
-    EXPECT_EQ(gm->chongWuSprites.size(), 1u);
+    EXPECT_EQ(gm->state().chongWuSprites.size(), 1u);
     EXPECT_EQ(gm->getGameState(), GameManager::kStateWaiting) << "one pet is left";
     frames(kFlightFrames);
     EXPECT_EQ(cage->getParent(), nullptr) << "the cage goes when the picture arrives";
     EXPECT_EQ(flyingPets(), 0);
-    EXPECT_EQ(gm->goalLabel->getString(), "1/2");
+    EXPECT_EQ(gm->state().goalLabel->getString(), "1/2");
   }
 }
 
 TEST_F(RescueTest, TheCounterCountsOnArrivalAndTheLastPetPaysForTheShotsLeft) {
   GameManager* gm = start({{0, 0, 101}, {0, 4, 102}, {0, 8, 103}}, 3);
   ASSERT_TRUE(gm);
-  gm->combo = 2;
+  gm->setCombo(2);
   freePet(0, 0);
-  EXPECT_EQ(gm->saveChongWuNum, 1) << "counted at once";
+  EXPECT_EQ(gm->state().saveChongWuNum, 1) << "counted at once";
   frames(kFlightFrames - 4);
-  EXPECT_EQ(gm->goalLabel->getString(), "0/3") << "the label waits for the picture";
-  EXPECT_EQ(gm->score, 0);
+  EXPECT_EQ(gm->state().goalLabel->getString(), "0/3") << "the label waits for the picture";
+  EXPECT_EQ(gm->state().score, 0);
   frames(4);
-  EXPECT_EQ(gm->goalLabel->getString(), "1/3");
-  EXPECT_EQ(gm->goalLabel->getTag(), 1);
-  EXPECT_EQ(gm->score, 2 * 2 + 8) << "a pet is worth combo × 2 + 8";
+  EXPECT_EQ(gm->state().goalLabel->getString(), "1/3");
+  EXPECT_EQ(gm->state().goalLabel->getTag(), 1);
+  EXPECT_EQ(gm->state().score, 2 * 2 + 8) << "a pet is worth combo × 2 + 8";
   EXPECT_TRUE(played("sound/apple.ogg"));
 
   freePet(0, 4);
   frames(kFlightFrames - 4);
-  EXPECT_EQ(gm->goalLabel->getString(), "1/3");
+  EXPECT_EQ(gm->state().goalLabel->getString(), "1/3");
   frames(4);
-  EXPECT_EQ(gm->goalLabel->getString(), "2/3");
+  EXPECT_EQ(gm->state().goalLabel->getString(), "2/3");
 
-  gm->combo = 0;
-  gm->bubbleNum = 4;
-  const int before = gm->score;
+  gm->setCombo(0);
+  gm->setShotsLeft(4);
+  const int before = gm->state().score;
   freePet(0, 8);
   EXPECT_EQ(gm->getGameState(), GameManager::kStateWon);
   frames(kFlightFrames);
-  EXPECT_EQ(gm->goalLabel->getString(), "3/3");
-  EXPECT_TRUE(gm->bGoalReached);
-  EXPECT_EQ(gm->score, before + 8 + 200) << "50 points for each of the 4 shots left";
-  EXPECT_EQ(gm->lastBubbleNum, 4);
-  EXPECT_FALSE(gm->setBtn->isVisible());
-  EXPECT_FALSE(gm->cannon->cannonSprite->isVisible()) << "the celebration has started";
+  EXPECT_EQ(gm->state().goalLabel->getString(), "3/3");
+  EXPECT_TRUE(gm->state().bGoalReached);
+  EXPECT_EQ(gm->state().score, before + 8 + 200) << "50 points for each of the 4 shots left";
+  EXPECT_EQ(gm->state().lastBubbleNum, 4);
+  EXPECT_FALSE(gm->state().setBtn->isVisible());
+  EXPECT_FALSE(gm->state().cannon->cannonSprite->isVisible()) << "the celebration has started";
 }
 
 TEST_F(RescueTest, MorePetsThanTheGoalFreedTogetherStillWin) {
@@ -122,9 +122,9 @@ TEST_F(RescueTest, MorePetsThanTheGoalFreedTogetherStillWin) {
   host_.clear();
   landAt(3, 1, 1);
   for (int i = 0; i < 1200 && host_.callsTo("finishLevel").empty(); ++i) frames(1);
-  EXPECT_EQ(gm->saveChongWuNum, 2);
+  EXPECT_EQ(gm->state().saveChongWuNum, 2);
   EXPECT_EQ(gm->getGameState(), GameManager::kStateWon);
-  EXPECT_TRUE(gm->bGoalReached);
+  EXPECT_TRUE(gm->state().bGoalReached);
   EXPECT_EQ(host_.callsTo("finishLevel").size(), 1u) << "the win is recorded";
 }
 
@@ -137,12 +137,12 @@ TEST_F(RescueTest, ALastShotThatScrollsThreeRowsStaysOutOfShots) {
   for (int r = 9; r <= 11; ++r) cells.push_back({r, 0, 2});
   GameManager* gm = start(cells, 1, 1);
   ASSERT_TRUE(gm);
-  ASSERT_EQ(gm->scrollRow, 3);
-  gm->bubbleNum = gm->lastBubbleNum = 0;  // the shot was fired
-  gm->cannon->setbubbleNum(0);
+  ASSERT_EQ(gm->state().scrollRow, 3);
+  gm->setShotsLeft(0); gm->setReportedShots(0);  // the shot was fired
+  gm->state().cannon->setbubbleNum(0);
   landAt(2, 12, 0);
   frames(90);  // the four waves, the glide back and the check
-  EXPECT_EQ(gm->scrollRow, 0);
+  EXPECT_EQ(gm->state().scrollRow, 0);
   EXPECT_EQ(gm->getGameState(), GameManager::kStateLost) << "out of shots, waiting for the continue offer";
 }
 
@@ -159,8 +159,8 @@ TEST_F(RescueTest, TheLastShotWinsOrLosesTheLevel) {
     ASSERT_TRUE(gm);
     profile().addLifeNum(3);
     const int lives = profile().getLifeNum();
-    gm->bubbleNum = gm->lastBubbleNum = 0;  // the shot was fired
-    gm->cannon->setbubbleNum(0);
+    gm->setShotsLeft(0); gm->setReportedShots(0);  // the shot was fired
+    gm->state().cannon->setbubbleNum(0);
     host_.clear();
     landAt(c.shot, 1, 0);
     frames(40);  // the waves, then the after-shot check
@@ -177,9 +177,9 @@ TEST_F(RescueTest, TheLastShotWinsOrLosesTheLevel) {
     EXPECT_EQ(host_.callsTo("finishLevel")[0].args[3], "1/1");
     EXPECT_EQ(profile().getTollgateStar(kLevel), 1);
     EXPECT_EQ(profile().getUnLockLevel(), kLevel + 1);
-    EXPECT_EQ(profile().getBestScore(kLevel), gm->score);
+    EXPECT_EQ(profile().getBestScore(kLevel), gm->state().score);
     EXPECT_EQ(profile().getLifeNum(), lives + 1);
-    EXPECT_TRUE(gm->setBtn->isVisible());
+    EXPECT_TRUE(gm->state().setBtn->isVisible());
   }
 }
 

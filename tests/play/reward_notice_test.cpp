@@ -13,7 +13,7 @@ namespace {
 
 class RewardNotice : public PlayTest {
  protected:
-  GameRewardLayer* notice() { return dynamic_cast<GameRewardLayer*>(gm_->rewardLayer.get()); }
+  GameRewardLayer* notice() { return dynamic_cast<GameRewardLayer*>(gm_->state().rewardLayer.get()); }
   void confirm(GameRewardLayer* n) {
     hx::Button* ok = nullptr;
     std::function<void(hx::Node*)> find = [&](hx::Node* node) {
@@ -54,8 +54,8 @@ TEST_F(RewardNotice, WhenItComesAndWhatConfirmingStores) {
     ASSERT_NE(gm_, nullptr);
     profile().setLeaderStep(c.step);
     for (int k = 0; k < 4; ++k) profile().setToolNum(k, 1);
-    gm_->bubbleNum = 8;
-    gm_->saveChongWuNum = 1;
+    gm_->setShotsLeft(8);
+    gm_->setPetsFreed(1);
     gm_->addSuccessLayer(false);
     auto complete = [&] { return scene()->popups().find<GameSuccessLayer>(GameScene::kSuccessSlot); };
     if (c.kind < 0) {
@@ -80,7 +80,7 @@ TEST_F(RewardNotice, WhenItComesAndWhatConfirmingStores) {
     confirm(n);
     EXPECT_TRUE(played("sound/click_btn.ogg"));
     EXPECT_EQ(profile().getToolNum(c.kind), 1 + c.count);
-    EXPECT_EQ(gm_->toolNumLabels[c.kind]->getString(), std::to_string(1 + c.count));
+    EXPECT_EQ(gm_->state().toolNumLabels[c.kind]->getString(), std::to_string(1 + c.count));
     EXPECT_EQ(profile().getLeaderStep(), c.stepAfter);
     EXPECT_EQ(profile().getTollgateStar(c.level), 3);
     EXPECT_EQ(profile().getUnLockLevel(), c.level + 1);

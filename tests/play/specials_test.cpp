@@ -38,7 +38,7 @@ class SpecialsTest : public testing::PlayTest {
   // The burst sprites the specials leave on the board, still running.
   int bursts() {
     int n = 0;
-    for (hx::Node* child : gm_->bubbleBackground->getChildren())
+    for (hx::Node* child : gm_->state().bubbleBackground->getChildren())
       n += child->getLocalZOrder() == 100 && !dynamic_cast<Bubble*>(child) && child->getNumberOfRunningActions() > 0;
     return n;
   }
@@ -83,7 +83,7 @@ TEST_F(SpecialsTest, ABombClearsTwoRingsInTwoWaves) {
   for (auto [r, c] : far) EXPECT_LE(r, 6);
   EXPECT_NE(kindAt(4, 0), -1) << "three steps away";
   EXPECT_NE(kindAt(1, 3), -1);
-  EXPECT_EQ(gm->clearBubbleMaxIndex, 2);
+  EXPECT_EQ(gm->state().clearBubbleMaxIndex, 2);
 
   auto onBoard = [](const std::vector<hx::Ref<Bubble>>& wave) {
     int n = 0;
@@ -97,7 +97,7 @@ TEST_F(SpecialsTest, ABombClearsTwoRingsInTwoWaves) {
   EXPECT_EQ(onBoard(wave2), 12);
   frames(framesFor(getRemoveTime(2)) - framesFor(getRemoveTime(1)));
   EXPECT_EQ(onBoard(wave2), 0) << "wave 2 at 0.33 s";
-  EXPECT_EQ(gm->clearBubbleMaxIndex, -1) << "the last wave closed the shot";
+  EXPECT_EQ(gm->state().clearBubbleMaxIndex, -1) << "the last wave closed the shot";
   frames(framesFor(1.1f));
   EXPECT_EQ(bursts(), 0) << "the burst removes itself";
 }
@@ -139,8 +139,8 @@ TEST_F(SpecialsTest, ADragonAloneStillEndsTheShotWithTheFallCheck) {
   GameManager* gm = play(1);
   ASSERT_TRUE(gm);
   gm_ = gm;
-  gm->cannon->changeReadyBubbleColor(BC_PURPLE);
-  const hx::Vec2 ready = gm->cannon->getReadyBubblePosition(false);
+  gm->state().cannon->changeReadyBubbleColor(BC_PURPLE);
+  const hx::Vec2 ready = gm->state().cannon->getReadyBubblePosition(false);
   down(ready + hx::Vec2(0, 300));
   up(ready + hx::Vec2(0, 300));
   land(gm);
@@ -151,7 +151,7 @@ TEST_F(SpecialsTest, ADragonAloneStillEndsTheShotWithTheFallCheck) {
   EXPECT_EQ(kindAt(1, 5), -1) << "hanging from nothing, it falls";
   EXPECT_EQ(gm->getGameState(), GameManager::kStateWaiting);
   EXPECT_FALSE(gm->getAddBubble()) << "the shot was closed and the cannon reloaded";
-  EXPECT_EQ(gm->clearBubbleMaxIndex, -1);
+  EXPECT_EQ(gm->state().clearBubbleMaxIndex, -1);
 }
 
 TEST_F(SpecialsTest, AColourBubbleClearsEveryGroupItTouches) {
@@ -192,7 +192,7 @@ TEST_F(SpecialsTest, TouchingAGameOverBallLosesAtOnceEvenWithAMatch) {
   EXPECT_EQ(gm->getGameState(), GameManager::kStateLost);
   EXPECT_EQ(kindAt(0, 0), 3) << "nothing of the landing happens";
   EXPECT_EQ(kindAt(1, 1), 3);
-  EXPECT_EQ(gm->score, 0);
+  EXPECT_EQ(gm->state().score, 0);
   int bursts = 0;
   for (hx::Node* n : scene()->getChildren()) bursts += dynamic_cast<hx::ParticleSystemQuad*>(n) != nullptr;
   EXPECT_EQ(bursts, 1);
@@ -262,15 +262,15 @@ class RocketTest : public SpecialsTest {
  protected:
   // Fires the ready ball as a rocket straight up from the cannon.
   void fireRocket(GameManager* gm) {
-    gm->cannon->changeReadyBubbleColor(12);
-    const hx::Vec2 ready = gm->cannon->getReadyBubblePosition(false);
+    gm->state().cannon->changeReadyBubbleColor(12);
+    const hx::Vec2 ready = gm->state().cannon->getReadyBubblePosition(false);
     down(ready + hx::Vec2(0, 300));
     up(ready + hx::Vec2(0, 300));
     ASSERT_EQ(gm->getGameState(), GameManager::kStateFlying);
   }
   void flyOut(GameManager* gm) {
-    for (int i = 0; i < 200 && gm->flyBubble; ++i) frames(1);
-    ASSERT_EQ(gm->flyBubble, nullptr) << "the rocket finished";
+    for (int i = 0; i < 200 && gm->state().flyBubble; ++i) frames(1);
+    ASSERT_EQ(gm->state().flyBubble, nullptr) << "the rocket finished";
   }
 };
 
@@ -282,19 +282,19 @@ TEST_F(RocketTest, BurnsTenRowsUpTheChannelAndStopsAtTheEleventh) {
   writeAsset("config/level6.json", std::string(std::istreambuf_iterator<char>(in), {}));
   GameManager* gm = play(6);
   ASSERT_TRUE(gm);
-  const int row2 = int(gm->bubbleMap[2].size());
+  const int row2 = int(gm->state().bubbleMap.at(2).size());
   fireRocket(gm);
   flyOut(gm);
-  EXPECT_EQ(gm->rocketRow, -1);
-  EXPECT_EQ(gm->rocketStopRow, -1);
-  EXPECT_EQ(gm->rocketBurnNum, 0);
-  EXPECT_EQ(int(gm->bubbleMap[2].size()), row2) << "row 2 stops the rocket";
+  EXPECT_EQ(gm->state().rocketRow, -1);
+  EXPECT_EQ(gm->state().rocketStopRow, -1);
+  EXPECT_EQ(gm->state().rocketBurnNum, 0);
+  EXPECT_EQ(int(gm->state().bubbleMap.at(2).size()), row2) << "row 2 stops the rocket";
   EXPECT_EQ(gm->getBubbleByIndex(3, 4), nullptr);
   EXPECT_NE(gm->getBubbleByIndex(3, 3), nullptr) << "beside the path, hanging from row 2";
   for (int r = 4; r <= 12; ++r)
-    for (auto& [c, ball] : gm->bubbleMap[r]) EXPECT_EQ(ball, nullptr) << r << "," << c << " burnt or fallen";
-  EXPECT_EQ(gm->saveChongWuNum, 1) << "the pet at the foot is freed";
-  EXPECT_EQ(gm->combo, 0) << "a rocket never counts as a combo";
+    for (auto& [c, ball] : gm->state().bubbleMap.at(r)) EXPECT_EQ(ball, nullptr) << r << "," << c << " burnt or fallen";
+  EXPECT_EQ(gm->state().saveChongWuNum, 1) << "the pet at the foot is freed";
+  EXPECT_EQ(gm->state().combo, 0) << "a rocket never counts as a combo";
   EXPECT_EQ(gm->getGameState(), GameManager::kStateWon);
 }
 
@@ -303,7 +303,7 @@ TEST_F(RocketTest, ARocketThatMeetsNothingLeavesAtTheCeiling) {
   ASSERT_TRUE(gm);
   const size_t before = gm->getCurBubbleRowCol().size();
   fireRocket(gm);
-  Bubble* rocket = gm->flyBubble;
+  Bubble* rocket = gm->state().flyBubble;
   flyOut(gm);
   EXPECT_EQ(gm->getCurBubbleRowCol().size(), before);
   EXPECT_EQ(rocket->getScore(), 0) << "the rocket shows no points";

@@ -36,14 +36,14 @@ class Tutorial : public PlayTest {
     gm_ = play(level);
     return gm_;
   }
-  GameLeaderLayer* guide() { return gm_ ? dynamic_cast<GameLeaderLayer*>(gm_->leaderLayer.get()) : nullptr; }
+  GameLeaderLayer* guide() { return gm_ ? dynamic_cast<GameLeaderLayer*>(gm_->state().leaderLayer.get()) : nullptr; }
   std::string guideKey() {
     GameLeaderLayer* g = guide();
     return g ? g->getTextKey() : "none";
   }
   // The screen point at the centre of a node.
   static hx::Vec2 worldOf(hx::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
-  hx::Node* toolButton(int k) { return gm_->toolNumLabels[k]->getParent(); }
+  hx::Node* toolButton(int k) { return gm_->state().toolNumLabels[k]->getParent(); }
   void tap(hx::Vec2 p) {
     down(p);
     up(p);
@@ -257,17 +257,17 @@ TEST_F(Tutorial, LevelOneGuideBlocksAimingUntilATap) {
   ASSERT_NE(start(1, 0), nullptr);
   ASSERT_EQ(guideKey(), "clearBubble");
   EXPECT_EQ(guide()->getHoleRadius(), 0);
-  const int shots = gm_->bubbleNum;
+  const int shots = gm_->state().bubbleNum;
   // A drag and release that would fire: the first touch only closes the guide.
   down({360, 700});
   move({360, 720});
   up({360, 720});
-  EXPECT_EQ(gm_->bubbleNum, shots) << "nothing fired";
+  EXPECT_EQ(gm_->state().bubbleNum, shots) << "nothing fired";
   EXPECT_EQ(gm_->getGameState(), GameManager::kStateWaiting);
   EXPECT_EQ(guide(), nullptr) << "play forgot the guide that closed";
   down({360, 700});
   up({360, 720});
-  EXPECT_EQ(gm_->bubbleNum, shots - 1) << "the next tap fires";
+  EXPECT_EQ(gm_->state().bubbleNum, shots - 1) << "the next tap fires";
 }
 
 TEST_F(Tutorial, AToolGuideHandsItsTouchToTheToolAndTheBoosterGuideFollows) {
@@ -280,19 +280,19 @@ TEST_F(Tutorial, AToolGuideHandsItsTouchToTheToolAndTheBoosterGuideFollows) {
   ASSERT_EQ(guideKey(), "qiangshangfantan");
   EXPECT_EQ(guide()->getHoleRadius(), 80);
   EXPECT_EQ(guide()->getHolePos(), VisibleRect::right() + hx::Vec2(-30, -50));
-  ASSERT_NE(gm_->cannon->aimNode, nullptr);
-  EXPECT_TRUE(gm_->cannon->aimNode->isVisible()) << "the line is shown";
-  EXPECT_GT(gm_->flyDir.x, 0) << "towards the right wall";
-  EXPECT_GE(gm_->cannon->aimPath.size(), 2u) << "bouncing off it";
+  ASSERT_NE(gm_->state().cannon->aimNode, nullptr);
+  EXPECT_TRUE(gm_->state().cannon->aimNode->isVisible()) << "the line is shown";
+  EXPECT_GT(gm_->state().flyDir.x, 0) << "towards the right wall";
+  EXPECT_GE(gm_->state().cannon->aimPath.size(), 2u) << "bouncing off it";
   frames(2);
   EXPECT_EQ(guide()->getHand()->getRotationY(), 180);
   // Its hole is on the board: the tap there closes it and starts an aim from the same touch.
   const hx::Vec2 hole = guide()->getHolePos();
-  const int shots = gm_->bubbleNum;
+  const int shots = gm_->state().bubbleNum;
   down(hole);
   EXPECT_EQ(guide(), nullptr);
   up(hole);
-  EXPECT_EQ(gm_->bubbleNum, shots - 1) << "the touch under the hole fired at the wall";
+  EXPECT_EQ(gm_->state().bubbleNum, shots - 1) << "the touch under the hole fired at the wall";
 
   // Level 5: the bomb's guide is a hole without text; level 9: the colour bubble's.
   struct Case {
@@ -314,8 +314,8 @@ TEST_F(Tutorial, AToolGuideHandsItsTouchToTheToolAndTheBoosterGuideFollows) {
   ASSERT_NE(start(5, 3, 3), nullptr);
   tap(worldOf(toolButton(1)));  // closes the table's guide and uses a bomb
   guide()->close();
-  gm_->score = 10;
-  gm_->cannon->changeReadyBubbleColor(BC_RED);
+  gm_->setScore(10);
+  gm_->state().cannon->changeReadyBubbleColor(BC_RED);
   gm_->toolBtnCallback(toolButton(1), hx::Button::TouchEventType::ENDED);
   EXPECT_EQ(guide(), nullptr);
   ASSERT_NE(start(4, 3, 3), nullptr);
@@ -337,15 +337,15 @@ TEST_F(Tutorial, GrantedBoostersGuideAndHandComeWithTheFreeBooster) {
   ASSERT_NE(start(6, 4), nullptr);
   EXPECT_EQ(guide(), nullptr);
   frames(60);
-  ASSERT_NE(gm_->rewardToolBtn, nullptr);
+  ASSERT_NE(gm_->state().rewardToolBtn, nullptr);
   ASSERT_EQ(guideKey(), "useRewards");
-  const hx::Vec2 button = worldOf(gm_->rewardToolBtn);
+  const hx::Vec2 button = worldOf(gm_->state().rewardToolBtn);
   EXPECT_NEAR(guide()->getHolePos().x, button.x, 3);
   EXPECT_NEAR(guide()->getHolePos().y, button.y, 3);
   // The tap in the hole uses the free bomb.
   tap(button);
   EXPECT_EQ(guide(), nullptr);
-  EXPECT_EQ(gm_->cannon->getReadyBubbleColor(), BC_BOMB);
+  EXPECT_EQ(gm_->state().cannon->getReadyBubbleColor(), BC_BOMB);
 
   // Without granted boosters neither the guide nor the hand shows.
   profile().setRewardTools({});
@@ -354,24 +354,24 @@ TEST_F(Tutorial, GrantedBoostersGuideAndHandComeWithTheFreeBooster) {
   EXPECT_EQ(guide(), nullptr);
   ASSERT_NE(start(7, 4), nullptr);
   frames(90);
-  EXPECT_FALSE(gm_->hand);
+  EXPECT_FALSE(gm_->state().hand);
 
   // Level 7 never won, with boosters: the hand over the free booster until it is used.
   profile().setRewardTools({0, 2});
   ASSERT_NE(start(7, 4), nullptr);
   frames(60);
-  ASSERT_TRUE(gm_->hand);
-  EXPECT_EQ(gm_->hand->getPosition(), VisibleRect::leftBottom() + hx::Vec2(561, 77));
-  EXPECT_EQ(gm_->hand->getLocalZOrder(), 20);
+  ASSERT_TRUE(gm_->state().hand);
+  EXPECT_EQ(gm_->state().hand->getPosition(), VisibleRect::leftBottom() + hx::Vec2(561, 77));
+  EXPECT_EQ(gm_->state().hand->getLocalZOrder(), 20);
   EXPECT_EQ(guide(), nullptr);
-  tap(worldOf(gm_->rewardToolBtn));
-  EXPECT_FALSE(gm_->hand);
+  tap(worldOf(gm_->state().rewardToolBtn));
+  EXPECT_FALSE(gm_->state().hand);
   // Replayed after a win: no hand.
   profile().setBestScore(7, 300);
   profile().setRewardTools({0, 2});
   ASSERT_NE(start(7, 4), nullptr);
   frames(60);
-  EXPECT_FALSE(gm_->hand);
+  EXPECT_FALSE(gm_->state().hand);
 }
 
 TEST_F(Tutorial, AnOlderGuideClosingLeavesTheNewerRemembered) {
@@ -389,8 +389,8 @@ TEST_F(Tutorial, LevelOneTips) {
   // The rescue tip once one colour is left, its hole wider after a scroll.
   for (int radius : {135, 150}) {
     ASSERT_NE(start(1, 1), nullptr);
-    gm_->colorList = {2};
-    gm_->gameState = GameManager::kStateFlying;
+    gm_->setColoursInPlay({2});
+    gm_->setGameState(GameManager::kStateFlying);
     gm_->settleBoard(radius);
     ASSERT_EQ(guideKey(), "saveChongWu");
     EXPECT_EQ(guide()->getHoleRadius(), radius);
@@ -398,8 +398,8 @@ TEST_F(Tutorial, LevelOneTips) {
   }
   // A continue's shots do not count as fired.
   ASSERT_NE(start(1, 1), nullptr);
-  gm_->addedBubbleNum = 10;
-  gm_->bubbleNum += 10 - 1;
+  gm_->setExtraShots(10);
+  gm_->setShotsLeft(gm_->state().bubbleNum + 10 - 1);
   gm_->checkChangeBubbleLeader();
   EXPECT_EQ(guideKey(), "changeBubble");
 
@@ -414,7 +414,7 @@ TEST_F(Tutorial, LevelOneTips) {
     SCOPED_TRACE(::testing::Message() << "level " << c.level << " best " << c.best << " fired " << c.fired);
     profile().setBestScore(c.level, c.best);
     ASSERT_NE(start(c.level, 1), nullptr);
-    gm_->bubbleNum -= c.fired;
+    gm_->setShotsLeft(gm_->state().bubbleNum - c.fired);
     gm_->checkChangeBubbleLeader();
     EXPECT_EQ(guideKey(), c.shown ? "changeBubble" : "none");
     if (c.shown) {
@@ -424,8 +424,8 @@ TEST_F(Tutorial, LevelOneTips) {
   }
   // Won once: no rescue tip either.
   ASSERT_NE(start(1, 1), nullptr);
-  gm_->colorList = {2};
-  gm_->gameState = GameManager::kStateFlying;
+  gm_->setColoursInPlay({2});
+  gm_->setGameState(GameManager::kStateFlying);
   gm_->settleBoard(135);
   EXPECT_EQ(guide(), nullptr);
 }
@@ -448,9 +448,9 @@ TEST_F(Tutorial, StepThroughWinsAndRewardNotices) {
     SCOPED_TRACE(::testing::Message() << "step " << c.step << " level " << c.level);
     ASSERT_NE(start(c.level, c.step), nullptr);
     if (guide()) guide()->close();
-    gm_->saveChongWuNum = 1;
+    gm_->setPetsFreed(1);
     gm_->addSuccessLayer(false);
-    auto* notice = dynamic_cast<GameRewardLayer*>(gm_->rewardLayer.get());
+    auto* notice = dynamic_cast<GameRewardLayer*>(gm_->state().rewardLayer.get());
     EXPECT_EQ(notice != nullptr, c.notice);
     if (notice) {
       EXPECT_EQ(profile().getLeaderStep(), c.step) << "not before the notice is confirmed";
@@ -469,7 +469,7 @@ TEST_F(Tutorial, StepThroughWinsAndRewardNotices) {
   }
   // Winning level 6 marks its reward-box guide done and keeps the step.
   ASSERT_NE(start(6, 4), nullptr);
-  gm_->saveChongWuNum = 1;
+  gm_->setPetsFreed(1);
   gm_->addSuccessLayer(false);
   EXPECT_TRUE(profile().getRewardBoxLeader());
   EXPECT_EQ(profile().getLeaderStep(), 4);

@@ -22,7 +22,7 @@ TEST_F(PlayTest, TheLevelOpensTheShopAndTheFreeGoldWindowInTheirSlotsAndAPurchas
   down(at);
   up(at);
   EXPECT_EQ(profile().getToolNum(3), 1);
-  EXPECT_EQ(gm->toolNumLabels[3]->getString(), "1");
+  EXPECT_EQ(gm->state().toolNumLabels[3]->getString(), "1");
   shop->close();
   EXPECT_FALSE(level->popups().isOpen(GameScene::kShopSlot));
 

@@ -97,12 +97,12 @@ class Storm {
     const LevelView v = view();
     if (v.successOpen) tally_->won();
     if (v.successOpen && p.leaving()) tally_->leftWithReward();
-    extraShots_ = gm->addedBubbleNum;
+    extraShots_ = gm->state().addedBubbleNum;
     if (chance(0.12)) fireAny();
     // Not leaving: the end screen is where the player hears the exit dialog at last.
     const bool atEnd = v.successOpen || v.failOpen;
     if (chance(exitChance_) || (atEnd && exitAtEnd_ && chance(0.1))) exitGame();
-    if (GameManager* now = p.game()) extraShots_ = now->addedBubbleNum;
+    if (GameManager* now = p.game()) extraShots_ = now->state().addedBubbleNum;
   }
 
   // A reward handed to the game, judged first.
@@ -124,7 +124,7 @@ class Storm {
 
   LevelView view() const {
     LevelView v;
-    if (GameManager* gm = player_.game()) v.gameState = gm->gameState;
+    if (GameManager* gm = player_.game()) v.gameState = gm->getGameState();
     if (GameScene* s = player_.scene()) {
       v.continueOpen = s->popups().isOpen(GameScene::kContinueSlot);
       v.failOpen = s->popups().isOpen(GameScene::kFailSlot);

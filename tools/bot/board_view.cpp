@@ -41,8 +41,8 @@ std::vector<RowCol> BoardView::occupiedCells() const {
 
 BoardView BoardView::read(const GameManager& gm, const std::set<std::pair<int, int>>& originals) {
   BoardView view;
-  view.boardTop = gm.boardTop;
-  for (const auto& [row, columns] : gm.bubbleMap)
+  view.boardTop = gm.state().boardTop;
+  for (const auto& [row, columns] : gm.state().bubbleMap)
     for (const auto& [column, ball] : columns) {
       if (!ball) continue;
       CellInfo info;

@@ -52,7 +52,7 @@ class Table {
   // One step of the virtual clock: a frame while a ball flies (the flight moves a fixed distance per
   // frame), a longer step while the game only animates and waits.
   void frame() {
-    const bool flying = gm_->gameState == GameManager::kStateFlying && gm_->flyDir != hx::Vec2(0, 0);
+    const bool flying = gm_->getGameState() == GameManager::kStateFlying && gm_->state().flyDir != hx::Vec2(0, 0);
     const float dt = flying ? kFrame : kIdleStep;
     hx::Director::getInstance()->drawScene(dt);
     seconds_ += dt;
@@ -67,8 +67,8 @@ class Table {
 
   // Whether the cannon is ready for a shot: waiting state, the next ball loaded, no swap running.
   bool readyToFire() const {
-    return gm_->gameState == GameManager::kStateWaiting && !gm_->addBubble && gm_->cannon && !gm_->cannon->bChanging &&
-           !gm_->leaderLayer;
+    const PlayState& s = gm_->state();
+    return s.gameState == GameManager::kStateWaiting && !s.addBubble && s.cannon && !s.cannon->bChanging && !s.leaderLayer;
   }
 
   // A guide blocks aiming until it is closed. One without a hole closes from any tap; one with a
@@ -93,16 +93,16 @@ class Table {
 
   // A point of the swap strip right of the cannon, where a tap swaps the two balls.
   std::optional<hx::Vec2> swapPoint() const {
-    const hx::Vec2 ready = gm_->cannon->getReadyBubblePosition(false);
+    const hx::Vec2 ready = gm_->state().cannon->getReadyBubblePosition(false);
     for (float dx = 40; dx < 360; dx += 10) {
       const hx::Vec2 p(ready.x + dx, ready.y - 20);
-      if (gm_->cannon->bPointInCannon(p)) return p;
+      if (gm_->state().cannon->bPointInCannon(p)) return p;
     }
     return std::nullopt;
   }
 
   void fire(hx::Vec2 dir) {
-    const hx::Vec2 from = gm_->cannon->getReadyBubblePosition(false);
+    const hx::Vec2 from = gm_->state().cannon->getReadyBubblePosition(false);
     tap(from + dir * 400.0f);
     audio_.clearCalls();
     host_.clear();
@@ -157,15 +157,15 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride, cons
   Table table(gm, *audio_, *host_);
   // HEXPOP_BOT_TRACE=1: each shot's plan against where it landed, and the board at the end, on stderr.
   const bool trace = std::getenv("HEXPOP_BOT_TRACE") != nullptr;
-  for (int i = 0; i < kOpeningFrames && gm->gameState == GameManager::kStateSetUp; ++i) {
-    if (gm->leaderLayer) table.closeGuide();
+  for (int i = 0; i < kOpeningFrames && gm->getGameState() == GameManager::kStateSetUp; ++i) {
+    if (gm->state().leaderLayer) table.closeGuide();
     table.frame();
   }
   if (shotsOverride > 0) {
-    gm->bubbleNum = gm->lastBubbleNum = shotsOverride;
-    if (gm->cannon) gm->cannon->setbubbleNum(shotsOverride);
+    gm->setShotsLeft(shotsOverride); gm->setReportedShots(shotsOverride);
+    if (gm->state().cannon) gm->state().cannon->setbubbleNum(shotsOverride);
   }
-  r.shotsGiven = gm->bubbleNum;
+  r.shotsGiven = gm->state().bubbleNum;
 
   int fewestLeftBeforeWin = r.shotsGiven;  // shots left after each shot that did not win
   // The level's own balls: a cell stays in the set until it is first emptied.
@@ -174,9 +174,9 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride, cons
   bool awaitingResult = false;
   AimNoise noise(seed);
   while (table.seconds() < kMaxSeconds) {
-    const int state = gm->gameState;
+    const int state = gm->getGameState();
     if (state == GameManager::kStateWon || state == GameManager::kStateLost) break;
-    if (gm->leaderLayer) {
+    if (gm->state().leaderLayer) {
       table.closeGuide();
       table.frame();
       continue;
@@ -186,17 +186,17 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride, cons
       continue;
     }
     if (awaitingResult) {
-      fewestLeftBeforeWin = std::min(fewestLeftBeforeWin, gm->bubbleNum);
+      fewestLeftBeforeWin = std::min(fewestLeftBeforeWin, gm->state().bubbleNum);
       awaitingResult = false;
     }
     if (r.shotsFired >= kMaxShots) break;
-    const int readyKind = int(gm->cannon->getReadyBubbleColor());
-    const int waitKind = gm->cannon->waitBubble ? int(gm->cannon->waitBubble->getBubbleColor()) : -1;
+    const int readyKind = int(gm->state().cannon->getReadyBubbleColor());
+    const int waitKind = gm->state().cannon->waitBubble ? int(gm->state().cannon->waitBubble->getBubbleColor()) : -1;
     for (auto it = originals.begin(); it != originals.end();)
       it = gm->getBubbleByIndex(it->first, it->second) ? std::next(it) : originals.erase(it);
     const BoardView view = BoardView::read(*gm, originals);
-    const hx::Vec2 from = gm->convertToBubbleBackground(gm->cannon->getReadyBubblePosition(false));
-    std::optional<ShotChoice> choice = planShot(view, from, readyKind, waitKind, PlanOptions{player, gm->bLong});
+    const hx::Vec2 from = gm->convertToBubbleBackground(gm->state().cannon->getReadyBubblePosition(false));
+    std::optional<ShotChoice> choice = planShot(view, from, readyKind, waitKind, PlanOptions{player, gm->getBLong()});
     hx::Vec2 dir(0, 1);
     double missed = 0;
     if (choice) {
@@ -206,17 +206,18 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride, cons
       if (choice->swap) {
         if (const auto at = table.swapPoint()) {
           table.tap(*at);
-          for (int i = 0; i < kSwapFrames && gm->cannon->bChanging; ++i) table.frame();
+          for (int i = 0; i < kSwapFrames && gm->state().cannon->bChanging; ++i) table.frame();
           for (int i = 0; i < kSwapFrames && !table.readyToFire(); ++i) table.frame();
           if (!table.readyToFire()) continue;
         }
       }
     }
-    const int before = gm->bubbleNum;
+    const int before = gm->state().bubbleNum;
     table.fire(dir);
     if (trace && choice) {
-      const hx::Ref<Bubble> shot(gm->flyBubble);  // the board takes it over when it lands
-      for (int i = 0; i < 300 && gm->gameState == GameManager::kStateFlying && gm->flyDir != hx::Vec2(0, 0); ++i) table.frame();
+      const hx::Ref<Bubble> shot(gm->state().flyBubble);  // the board takes it over when it lands
+      for (int i = 0; i < 300 && gm->getGameState() == GameManager::kStateFlying && gm->state().flyDir != hx::Vec2(0, 0); ++i)
+        table.frame();
       const LandingOutcome o = evaluateLanding(view, choice->cell, choice->swap ? waitKind : readyKind);
       std::fprintf(stderr, "  predicted cleared %d fallen %d pets %d cover %d->%d\n", o.cleared, o.fallen, o.petsFreed,
                    o.coverBefore, o.coverAfter);
@@ -224,9 +225,9 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride, cons
                    r.shotsFired + 1, readyKind, choice->angle, missed, choice->blindBank ? " blind" : "",
                    choice->cell.row, choice->cell.column,
                    shot ? shot->getRowIndex() : -1, shot ? shot->getColumnIndex() : -1,
-                   gm->gameState);
+                   gm->getGameState());
     }
-    if (gm->bubbleNum < before || gm->gameState == GameManager::kStateFlying) {
+    if (gm->state().bubbleNum < before || gm->getGameState() == GameManager::kStateFlying) {
       ++r.shotsFired;
       awaitingResult = true;
     } else {
@@ -246,16 +247,16 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride, cons
       std::fprintf(stderr, "\n");
     }
   }
-  r.won = gm->gameState == GameManager::kStateWon;
-  r.shotsLeft = gm->bubbleNum;
+  r.won = gm->getGameState() == GameManager::kStateWon;
+  r.shotsLeft = gm->state().bubbleNum;
   if (r.won) {
-    r.stars = board::starsForWin(gm->bubbleNum, gm->continueNum);
-    r.shotsNeeded = std::max(r.shotsGiven - fewestLeftBeforeWin + 1, r.shotsGiven - gm->bubbleNum);
-    for (int i = 0; i < kWinFrames && !gm->bGoalReached; ++i) table.frame();
-  } else if (gm->gameState != GameManager::kStateLost) {
+    r.stars = board::starsForWin(gm->state().bubbleNum, gm->state().continueNum);
+    r.shotsNeeded = std::max(r.shotsGiven - fewestLeftBeforeWin + 1, r.shotsGiven - gm->state().bubbleNum);
+    for (int i = 0; i < kWinFrames && !gm->state().bGoalReached; ++i) table.frame();
+  } else if (gm->getGameState() != GameManager::kStateLost) {
     r.note = "stuck";
   }
-  r.score = gm->score;
+  r.score = gm->state().score;
   r.simSeconds = table.seconds();
   d->reset();
   audio_->clearCalls();

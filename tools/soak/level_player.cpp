@@ -63,7 +63,7 @@ GameScene* LevelPlayer::scene() const {
 
 void LevelPlayer::step() {
   GameManager* gm = game();
-  const bool flying = gm && gm->gameState == GameManager::kStateFlying && gm->flyDir != hx::Vec2(0, 0);
+  const bool flying = gm && gm->getGameState() == GameManager::kStateFlying && gm->state().flyDir != hx::Vec2(0, 0);
   const float dt = flying ? kFrame : kIdleStep;
   hx::Director::getInstance()->drawScene(dt);
   seconds_ += dt;
@@ -91,8 +91,10 @@ void LevelPlayer::tapNode(hx::Node* node) {
 
 bool LevelPlayer::readyToFire() const {
   GameManager* gm = game();
-  return gm && gm->gameState == GameManager::kStateWaiting && !gm->addBubble && gm->cannon && !gm->cannon->bChanging &&
-         !gm->leaderLayer && !gm->rewardLayer;
+  if (!gm) return false;
+  const PlayState& s = gm->state();
+  return s.gameState == GameManager::kStateWaiting && !s.addBubble && s.cannon && !s.cannon->bChanging && !s.leaderLayer &&
+         !s.rewardLayer;
 }
 
 // A guide without a hole closes from any tap; one with a hole from a tap inside it. The spots are
@@ -174,12 +176,12 @@ LevelOutcome LevelPlayer::play(int level) {
       step();
       continue;
     }
-    if (gm->leaderLayer) {
+    if (gm->state().leaderLayer) {
       closeGuide();
       step();
       continue;
     }
-    if (hx::Node* notice = gm->rewardLayer.get()) {
+    if (hx::Node* notice = gm->state().rewardLayer.get()) {
       if (settled("notice")) {
         tapNode(findButton(notice, 0));
         popupSeenAt_.erase("notice");
@@ -218,11 +220,11 @@ LevelOutcome LevelPlayer::play(int level) {
 std::string LevelPlayer::describe() const {
   GameManager* gm = game();
   if (!gm) return " (no play layer)";
-  std::string d = " (state " + std::to_string(gm->gameState) + ", shots left " + std::to_string(gm->bubbleNum);
-  if (gm->leaderLayer) d += ", a guide";
-  if (gm->rewardLayer) d += ", the reward notice";
-  if (gm->addBubble) d += ", reloading";
-  if (gm->cannon && gm->cannon->bChanging) d += ", swapping";
+  std::string d = " (state " + std::to_string(gm->getGameState()) + ", shots left " + std::to_string(gm->state().bubbleNum);
+  if (gm->state().leaderLayer) d += ", a guide";
+  if (gm->state().rewardLayer) d += ", the reward notice";
+  if (gm->state().addBubble) d += ", reloading";
+  if (gm->state().cannon && gm->state().cannon->bChanging) d += ", swapping";
   if (GameScene* s = scene())
     for (const char* slot : {GameScene::kSuccessSlot, GameScene::kContinueSlot, GameScene::kFailSlot,
                              GameScene::kShopSlot, GameScene::kAddGoldSlot, GameScene::kBuyBubbleSlot})
@@ -345,9 +347,9 @@ bool LevelPlayer::stayOnEndScreen(LevelOutcome& out) {
 // Every few shots the settings strip; the next steps close it again.
 bool LevelPlayer::usePause(LevelOutcome& out) {
   GameManager* gm = game();
-  if (!options_.pauses || ++shotsSincePause_ < 9 || !gm->setBtn || !gm->setBtn->isVisible()) return false;
+  if (!options_.pauses || ++shotsSincePause_ < 9 || !gm->state().setBtn || !gm->state().setBtn->isVisible()) return false;
   shotsSincePause_ = 0;
-  tapNode(gm->setBtn);
+  tapNode(gm->state().setBtn);
   out.pauses += gm->getChildByTag(kPauseTag) != nullptr;
   return true;
 }
@@ -357,13 +359,13 @@ bool LevelPlayer::useBooster(LevelOutcome& out) {
   if (!options_.boosters || ++shotsSinceBooster_ < 6) return false;
   GameManager* gm = game();
   const int kind = int(rng_() % 4);
-  hx::Node* button = gm->toolNumLabels[kind] ? gm->toolNumLabels[kind]->getParent() : nullptr;
+  hx::Node* button = gm->state().toolNumLabels[kind] ? gm->state().toolNumLabels[kind]->getParent() : nullptr;
   if (!button) return false;
   shotsSinceBooster_ = 0;
   wantedKind_ = kind;
-  const int used = gm->toolUseNum[kind];
+  const int used = gm->state().toolUseNum[kind];
   tapNode(button);
-  if (gm->toolUseNum[kind] > used) {
+  if (gm->state().toolUseNum[kind] > used) {
     ++out.boostersUsed;
     ++out.usedByKind[kind];
   }
@@ -379,11 +381,11 @@ hx::Vec2 LevelPlayer::aim() {
     for (auto it = originals_.begin(); it != originals_.end();)
       it = gm->getBubbleByIndex(it->first, it->second) ? std::next(it) : originals_.erase(it);
     const bot::BoardView view = bot::BoardView::read(*gm, originals_);
-    const hx::Vec2 at = gm->convertToBubbleBackground(gm->cannon->getReadyBubblePosition(false));
-    if (auto choice = bot::planShot(view, at, int(gm->cannon->getReadyBubbleColor()), -1)) return choice->dir;
+    const hx::Vec2 at = gm->convertToBubbleBackground(gm->state().cannon->getReadyBubblePosition(false));
+    if (auto choice = bot::planShot(view, at, int(gm->state().cannon->getReadyBubbleColor()), -1)) return choice->dir;
   }
-  const hx::Vec2 from = gm->cannon->getReadyBubblePosition(false);
-  const int kind = int(gm->cannon->getReadyBubbleColor());
+  const hx::Vec2 from = gm->state().cannon->getReadyBubblePosition(false);
+  const int kind = int(gm->state().cannon->getReadyBubbleColor());
   std::vector<std::pair<int, hx::Vec2>> same, any;
   for (const RowCol& c : gm->getCurBubbleRowCol()) {
     Bubble* b = gm->getBubbleByIndex(c.row, c.column);
@@ -411,10 +413,10 @@ hx::Vec2 LevelPlayer::aim() {
 
 void LevelPlayer::fireShot(LevelOutcome& out) {
   GameManager* gm = game();
-  const hx::Vec2 from = gm->cannon->getReadyBubblePosition(false);
-  const int before = gm->bubbleNum;
+  const hx::Vec2 from = gm->state().cannon->getReadyBubblePosition(false);
+  const int before = gm->state().bubbleNum;
   tap(from + aim() * 400.0f);
-  if (gm->bubbleNum < before || gm->gameState == GameManager::kStateFlying) ++out.shots;
+  if (gm->state().bubbleNum < before || gm->getGameState() == GameManager::kStateFlying) ++out.shots;
 }
 
 }  // namespace hexpop::soak
