@@ -67,10 +67,9 @@ class World {
   GameManager* open(int level) {
     GlobalParameter* profile = GlobalParameter::getInstance();
     profile->fillTollgatePos();
-    profile->setCurTollgate(level);
     hx::Director* d = hx::Director::getInstance();
     d->reset();
-    d->runWithScene(GameScene::createScene());
+    d->runWithScene(GameScene::createScene(level));
     GameManager* gm = GameManager::getInstance();
     for (int i = 0; i < 200 && gm->getGameState() != GameManager::kStateWaiting; ++i) d->drawScene(1 / 60.f);
     audio_.clearCalls();

@@ -343,8 +343,7 @@ class WindowFrame {
     }
     hexpop::GlobalParameter* profile = hexpop::GlobalParameter::getInstance();
     profile->fillTollgatePos();
-    profile->setCurTollgate(1);
-    hx::Director::getInstance()->runWithScene(hexpop::GameScene::createScene());
+    hx::Director::getInstance()->runWithScene(hexpop::GameScene::createScene(1));
     hexpop::GameManager* gm = nullptr;
     for (int i = 0; i < 600; ++i) {
       step();

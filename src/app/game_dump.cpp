@@ -9,6 +9,7 @@
 #include "play/cannon.h"
 #include "play/game_manager.h"
 #include "widgets/game_leader_layer.h"
+#include "widgets/scene_routes.h"
 
 namespace hexpop {
 namespace {
@@ -113,7 +114,7 @@ hx::Value gameSection() {
 // What the scene flow carries between screens: the level the map or the next level starts from.
 static hx::Value flowSection() {
   hx::ValueMap out;
-  out["currentLevel"] = GlobalParameter::getInstance()->getCurTollgate();
+  out["currentLevel"] = SceneFlow::currentLevel();
   return out;
 }
 

@@ -13,6 +13,8 @@ namespace hexpop::SceneFlow {
 
 namespace {
 
+int currentLevel_ = 0;
+
 void show(hx::Ref<hx::Scene> scene) {
   hx::Director* d = hx::Director::getInstance();
   if (d->getRunningScene()) d->replaceScene(scene);
@@ -39,16 +41,17 @@ hx::Scene* toMap(MapArrival arrival) {
       return nullptr;
     }
   }
-  GlobalParameter* profile = GlobalParameter::getInstance();
-  profile->setCurTollgate(arrival.level);
+  currentLevel_ = arrival.level;
   hx::Ref<hx::Scene> map = LevelChooseScene::createScene(arrival);
   show(map);
   return map.get();
 }
 
+int currentLevel() { return currentLevel_; }
+
 void quit() { hx::Director::getInstance()->end(); }
 
-hx::Ref<Popup> makeShop(int from) { return GameShopLayer::create(from); }
+hx::Ref<Popup> makeShop(int from) { return GameShopLayer::create(from, currentLevel_); }
 
 hx::Ref<Popup> makeAddGold(int from) { return AddGoldWin::create(from); }
 
@@ -61,8 +64,8 @@ hx::Ref<hx::Scene> makeLevelScene(int level, std::string& why) {
           std::to_string(count) + ")";
     return nullptr;
   }
-  profile->setCurTollgate(level);
-  return GameScene::createScene();
+  currentLevel_ = level;
+  return GameScene::createScene(level);
 }
 
 std::string toLevel(LevelStart start) {

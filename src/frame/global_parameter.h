@@ -1,6 +1,6 @@
 #pragma once
-// The player's profile (persistent values under fixed keys), the values screens hand each other,
-// and the level catalogue. The only reader and writer of the profile store besides the sound
+// The player's profile (persistent values under fixed keys), a few in-memory flags and the level
+// catalogue. The only reader and writer of the profile store besides the sound
 // switches.
 #include <cstdint>
 #include <ctime>
@@ -45,16 +45,12 @@ class GlobalParameter {
     hx::KeyValueStore::Transaction batch_;
   };
 
-  // --- values passed between screens (not stored) ------------------------------------------------
-  virtual int getCurScore() const { return curScore_; }
-  virtual void setCurScore(int v) { curScore_ = v; }
-  virtual int getCurStar() const { return curStar_; }
-  virtual void setCurStar(int v) { curStar_ = v; }
-  virtual int getCurTollgate() const { return curTollgate_; }
-  virtual void setCurTollgate(int v) { curTollgate_ = v; }
+  // --- in-memory flags (not stored) --------------------------------------------------------------
+  // The title's first showing in this process run (it brings the splash).
   virtual bool getFirstInter() const { return firstInter_; }
   virtual void setFirstInter(bool v) { firstInter_ = v; }
   virtual bool getOpenNewLevel() const { return openNewLevel_; }
+  // Raised when the unlocked level moves up; the map lowers it when it shows the new level.
   virtual void setOpenNewLevel(bool v) { openNewLevel_ = v; }
 
   // --- gold and lives ----------------------------------------------------------------------------
@@ -139,9 +135,6 @@ class GlobalParameter {
 
  private:
   std::unique_ptr<hx::ArmatureFactory> factory_;  // advances every display each frame ("dragonBonesClock")
-  int curScore_ = 0;
-  int curStar_ = 0;
-  int curTollgate_ = 0;
   bool firstInter_ = true;
   bool openNewLevel_ = false;
   std::vector<STollgateConfig> tollgates_;

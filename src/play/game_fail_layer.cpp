@@ -37,9 +37,7 @@ bool GameFailLayer::init(int level) {
 }
 
 void GameFailLayer::menuCallback(hx::Button* sender) {
-  GlobalParameter* profile = GlobalParameter::getInstance();
   targetLevel = sender->getTag() == kReplayTag ? level_ : 0;
-  profile->setCurTollgate(targetLevel);
   SceneFlow::afterCurtain(this, [this] { backChooseLevel(); });
 }
 

@@ -55,7 +55,7 @@ hx::Sprite* addSprite(hx::Node* parent, const std::string& picture, int z, hx::V
 
 }  // namespace
 
-hx::Ref<GameManager> GameManager::create() { return hx::createNode<GameManager>(); }
+hx::Ref<GameManager> GameManager::create(int level) { return hx::createNode<GameManager>(level); }
 
 GameManager::GameManager() = default;
 
@@ -69,7 +69,7 @@ GameManager::~GameManager() {
   if (_instance == this) _instance = nullptr;
 }
 
-bool GameManager::init() {
+bool GameManager::init(int level) {
   _instance = this;
   CannonHost::enter(this);
   BubbleHost::enter(this);
@@ -100,7 +100,6 @@ bool GameManager::init() {
   const hx::Vec2 top = VisibleRect::top();
   bubbleBackground->setPosition(top.x, top.y - bubbleBackground->getContentSize().height / 2 - 120);
 
-  const int level = profile->getCurTollgate();
   bLong = board::startsWithLongLine(level);
   tollgateConfig = profile->getTollgateConfigByLevel(level, true);
   tollgateConfig.level = level;  // also for a level the catalogue does not know (an empty entry)

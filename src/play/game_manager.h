@@ -57,8 +57,8 @@ class GameManager : public hx::Layer, public CannonHost, public BubbleHost, priv
   // The level as it stands, for the screens, the dump, the bot and the tests.
   const PlayState& state() const { return *this; }
 
-  // Builds the play layer of the current level; null when set-up fails.
-  static hx::Ref<GameManager> create();
+  // Builds the play layer of level; null when set-up fails.
+  static hx::Ref<GameManager> create(int level);
   // The live play layer, or null outside a level.
   static GameManager* getInstance() { return _instance; }
 
@@ -67,7 +67,7 @@ class GameManager : public hx::Layer, public CannonHost, public BubbleHost, priv
   const char* kindName() const override { return "GameManager"; }
 
   // --- set-up (game_manager.cpp) ----------------------------------------------------------------
-  bool init();
+  bool init(int level);
   // The touch listener and the "goldNumChanged", "gameContinue", "leaderClose", "toolNumChanged"
   // listeners, all bound to this layer.
   void initEventListeners();

@@ -125,12 +125,10 @@ void GameManager::addSuccessLayer(bool afterReward) {
   if (scoreLabel) scoreLabel->setString(std::to_string(score));
   // Score, stars, the next level and the life given back are one result: stored all or nothing.
   GlobalParameter::Transaction result;
-  profile->setCurScore(score);
   profile->setBestScore(level, score);
 
   const int stars = board::starsForWin(bubbleNum, continueNum);
   const int oldStar = profile->getTollgateStar(level);
-  profile->setCurStar(stars);
   profile->setTollgateStar(level, stars);
   profile->setUnlockLevel(level + 1);
 

@@ -25,18 +25,18 @@ namespace {
 constexpr const char* kTag = "play";
 }
 
-hx::Ref<hx::Scene> GameScene::createScene() {
+hx::Ref<hx::Scene> GameScene::createScene(int level) {
   hx::Ref<hx::Scene> scene = hx::Scene::create();
-  if (hx::Ref<GameScene> layer = create()) scene->addChild(layer);
+  if (hx::Ref<GameScene> layer = create(level)) scene->addChild(layer);
   return scene;
 }
 
-hx::Ref<GameScene> GameScene::create() { return hx::createNode<GameScene>(); }
+hx::Ref<GameScene> GameScene::create(int level) { return hx::createNode<GameScene>(level); }
 
 GameScene::GameScene() = default;
 GameScene::~GameScene() = default;
 
-bool GameScene::init() {
+bool GameScene::init(int level) {
   // The curtain that covered the change from the map opens over the level.
   hx::Ref<hx::Node> front = hx::Node::create(), back = hx::Node::create();
   addChild(front, 100);
@@ -52,7 +52,6 @@ bool GameScene::init() {
     bg->setPosition(VisibleRect::center());
     addChild(bg, 0);
   }
-  const int level = GlobalParameter::getInstance()->getCurTollgate();
   level_ = level;
   const std::string picture = "ui/bg" + std::to_string(((level % 3) + 3) % 3) + ".png";
   hx::Ref<hx::Sprite> ground = hx::Sprite::create(picture);
@@ -68,7 +67,7 @@ bool GameScene::init() {
   GlobalParameter::getInstance()->initAllBubbleList();
 
   // The play layer finds this scene as its parent whenever it opens a popup.
-  hx::Ref<GameManager> play = GameManager::create();
+  hx::Ref<GameManager> play = GameManager::create(level);
   if (play) {
     gameManager = play.get();
     addChild(play, 0);

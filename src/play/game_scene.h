@@ -14,9 +14,9 @@ class GameManager;
 
 class GameScene : public hx::Layer {
  public:
-  // A new scene holding a GameScene of the current level; the scene stays empty when set-up fails.
-  static hx::Ref<hx::Scene> createScene();
-  static hx::Ref<GameScene> create();
+  // A new scene holding a GameScene of level; the scene stays empty when set-up fails.
+  static hx::Ref<hx::Scene> createScene(int level);
+  static hx::Ref<GameScene> create(int level);
 
   // Where the flying-coin and reward effects go. Shared with the map, which sets its own values.
   static inline hx::WeakRef<hx::Node>& stage = EffectTargets::stage;
@@ -30,7 +30,7 @@ class GameScene : public hx::Layer {
 
   // Clouds, music, backgrounds, the play layer, the level-start report; false when the level's
   // background picture is missing.
-  bool init();
+  bool init(int level);
 
   // Level complete: a life back, the level-complete screen, the finishLevel report.
   void viewSuccessLayer(const LevelResult& result, int oldStar);

@@ -177,7 +177,6 @@ void GameSuccessLayer::menuCallback(hx::Button* sender) {
   const int level = result_.level;
   targetLevel = 0;
   if (sender->getTag() == kNextTag) targetLevel = level < kLastLevel ? level + 1 : level;
-  profile->setCurTollgate(targetLevel);
   if (hx::Button* v = videoBtn.get()) v->stopAllActions();
 
   if (rewardGold < 1) {

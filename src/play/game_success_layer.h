@@ -28,6 +28,8 @@ class GameSuccessLayer : public Popup {
   static constexpr int kLastLevel = 400;
 
   static hx::Ref<GameSuccessLayer> create(const LevelResult& result);
+  // Its input, as the scene gave it.
+  const LevelResult& result() const { return result_; }
   const char* kindName() const override { return "GameSuccessLayer"; }
   bool init(const LevelResult& result);
 
@@ -42,6 +44,8 @@ class GameSuccessLayer : public Popup {
 
   int getStarNum() const { return starNum; }
   int getRewardGold() const { return rewardGold; }
+  // Its output once a button was pressed: the level the map opens with (0: none).
+  int getTargetLevel() const { return targetLevel; }
   bool getVideoTried() const { return bVideoTried; }
   hx::Button* getNextButton() const { return nextBtn.get(); }
   hx::Button* getVideoButton() const { return videoBtn.get(); }

@@ -18,10 +18,13 @@ constexpr float kPanelW = 660, kPanelH = 890;
 constexpr float kRowW = 544, kRowH = 124;
 }  // namespace
 
-hx::Ref<GameShopLayer> GameShopLayer::create(int from) { return hx::createNode<GameShopLayer>(from); }
+hx::Ref<GameShopLayer> GameShopLayer::create(int from, int level) {
+  return hx::createNode<GameShopLayer>(from, level);
+}
 
-bool GameShopLayer::init(int f) {
+bool GameShopLayer::init(int f, int level) {
   from = f;
+  level_ = level;
   setName("shopLayer");
   addBlocker();
   hx::Node* panel = addFramePanel("ui/bigPubFrame.png", {kPanelW, kPanelH});
@@ -157,7 +160,7 @@ void GameShopLayer::BuyToolCallback(hx::Button* sender) {
     if (hx::LabelAtlas* stock = rows[size_t(kind)].stock.get())
       stock->setString(std::to_string(profile->getToolNum(kind)));
     events::send(events::toolNumChanged);
-    GameHelper::getInstance()->logEvent("Purchase", purchaseDetail(kind, from));
+    GameHelper::getInstance()->logEvent("Purchase", purchaseDetail(kind, from, level_));
   }
   if (hx::Ref<hx::Sprite> picture = hx::Sprite::create(notice)) {
     picture->setPosition(VisibleRect::center());
@@ -167,9 +170,8 @@ void GameShopLayer::BuyToolCallback(hx::Button* sender) {
   }
 }
 
-std::string GameShopLayer::purchaseDetail(int kind, int from) {
-  GlobalParameter* profile = GlobalParameter::getInstance();
-  const int level = profile->getCurTollgate() != 0 ? profile->getCurTollgate() : profile->getUnLockLevel();
+std::string GameShopLayer::purchaseDetail(int kind, int from, int current) {
+  const int level = current != 0 ? current : GlobalParameter::getInstance()->getUnLockLevel();
   return "type," + std::to_string(kind) + ",level," + std::to_string(level) + ",gate," + std::to_string(from);
 }
 

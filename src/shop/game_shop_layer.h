@@ -21,9 +21,10 @@ class GameShopLayer : public Popup {
   static constexpr int kCloseTag = 2;
   static constexpr int kVideoTag = 3;
 
-  static hx::Ref<GameShopLayer> create(int from);
+  // level: the level the purchases are for (0: none, the report then names the unlocked level).
+  static hx::Ref<GameShopLayer> create(int from, int level = 0);
   const char* kindName() const override { return "GameShopLayer"; }
-  bool init(int from);
+  bool init(int from, int level);
 
   // Close (tag 2) and the free-gold video (tag 3).
   void menuCallback(hx::Button* sender);
@@ -31,9 +32,9 @@ class GameShopLayer : public Popup {
   void BuyToolCallback(hx::Button* sender);
   void updateAddTime(float dt);
 
-  // "type,K,level,L,gate,F": the tool, the level it is for (the current one, else the unlocked
-  // one) and where the shop was opened.
-  static std::string purchaseDetail(int kind, int from);
+  // "type,K,level,L,gate,F": the tool, the level it is for (level, else the unlocked one) and
+  // where the shop was opened.
+  static std::string purchaseDetail(int kind, int from, int level);
 
   int getFrom() const { return from; }
   hx::Button* getVideoBtn() const { return videoBtn.get(); }
@@ -52,6 +53,7 @@ class GameShopLayer : public Popup {
   void onVideoGold();
 
   int from = 1;
+  int level_ = 0;  // the level the purchases are for (0: none)
   hx::WeakRef<hx::Button> videoBtn;
   std::array<Row, kToolKinds> rows;
   GoldVideoOffer offer_;

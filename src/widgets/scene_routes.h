@@ -37,10 +37,14 @@ void toTitle();
 hx::Scene* toMap(MapArrival arrival);
 inline hx::Scene* toMap(int currentLevel) { return toMap(MapArrival{currentLevel, false}); }
 
-// The level with the catalogue read and it as the current level; "" when the scene changed, else
+// The level with the catalogue read and it as the flow's current level; "" when the scene changed, else
 // why not (a level the catalogue does not list). Spending a life is the caller's business.
 std::string toLevel(LevelStart start);
 inline std::string toLevel(int level) { return toLevel(LevelStart{level}); }
+
+// The level the flow last went to: the map's arrival level (0: none) or the level started. The
+// shop's purchase report and the dump read it; a scene gets its level as an input instead.
+int currentLevel();
 
 // Ends the program (after the current frame).
 void quit();

@@ -34,12 +34,12 @@ TEST_F(SceneFlowTest, EachWaySetsItsCurrentLevelAndShowsItsScene) {
   SceneFlow::toMap(7);
   frames(1);
   EXPECT_EQ(shown(), "LevelChooseScene");
-  EXPECT_EQ(profile().getCurTollgate(), 7);
+  EXPECT_EQ(SceneFlow::currentLevel(), 7);
 
   ASSERT_EQ(SceneFlow::toLevel(2), "");
   frames(1);
   EXPECT_EQ(shown(), "GameScene");
-  EXPECT_EQ(profile().getCurTollgate(), 2);
+  EXPECT_EQ(SceneFlow::currentLevel(), 2);
 
   SceneFlow::toTitle();
   frames(1);
@@ -53,7 +53,7 @@ TEST_F(SceneFlowTest, ALevelTheCatalogueDoesNotListChangesNothing) {
   EXPECT_NE(why.find("100000"), std::string::npos) << why;
   frames(1);
   EXPECT_EQ(shown(), "LevelChooseScene");
-  EXPECT_EQ(profile().getCurTollgate(), 0);
+  EXPECT_EQ(SceneFlow::currentLevel(), 0);
 }
 
 TEST_F(SceneFlowTest, TheCurtainRunsItsFollowUpOnceWhenTheCloudsHaveMet) {

@@ -27,7 +27,6 @@ TEST_F(ProfileTest, AFreshProfileIsANewPlayer) {
   for (int k = 0; k < kToolKinds; ++k) EXPECT_EQ(p.getToolNum(k), 0);
   EXPECT_TRUE(p.getFirstInter());
   EXPECT_FALSE(p.getOpenNewLevel());
-  EXPECT_EQ(p.getCurTollgate(), 0);
   // The first profile of a process resets the wheel's spins for today.
   EXPECT_EQ(p.getSpinCount(), 10);
 }

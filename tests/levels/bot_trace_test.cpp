@@ -30,8 +30,7 @@ class BotTraceTest : public ProfileTest {
     ProfileTest::TearDown();
   }
   GameManager* open(int level) {
-    profile().setCurTollgate(level);
-    hx::Director::getInstance()->replaceScene(GameScene::createScene());
+    hx::Director::getInstance()->replaceScene(GameScene::createScene(level));
     frames(1);
     GameManager* gm = GameManager::getInstance();
     for (int i = 0; gm && i < 600 && gm->getGameState() != GameManager::kStateWaiting; ++i) frames(1);

@@ -65,8 +65,7 @@ TEST_P(TeachingLevelsTest, TaughtKindUnderEveryGuide) {
   profile().fillTollgatePos();
   for (const Guide& g : kGuides) {
     SCOPED_TRACE(std::string("level ") + std::to_string(g.level) + " \"" + g.text + "\"");
-    profile().setCurTollgate(g.level);
-    hx::Director::getInstance()->replaceScene(GameScene::createScene());
+    hx::Director::getInstance()->replaceScene(GameScene::createScene(g.level));
     frames(1);
     GameManager* gm = GameManager::getInstance();
     ASSERT_NE(gm, nullptr);

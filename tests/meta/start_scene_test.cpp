@@ -12,6 +12,7 @@
 #include "meta/start_scene.h"
 #include "support/profile_fixture.h"
 #include "widgets/game_layer_pause.h"
+#include "widgets/scene_routes.h"
 
 namespace hexpop {
 namespace {
@@ -78,13 +79,14 @@ TEST_F(StartSceneTest, FirstShowingSplashesThenLaterShowingsDoNot) {
 
 TEST_F(StartSceneTest, StartOpensTheMapWithNoLevelChosen) {
   profile().setFirstInter(false);
-  profile().setCurTollgate(4);
+  SceneFlow::toMap(4);
+  frames(1);
   showTitle();
   tapAt(VisibleRect::bottom() + hx::Vec2(0, 450));
   frames(1);
   auto* map = dynamic_cast<LevelChooseScene*>(top());
   ASSERT_NE(map, nullptr);
-  EXPECT_EQ(profile().getCurTollgate(), 0);
+  EXPECT_EQ(SceneFlow::currentLevel(), 0);
   EXPECT_EQ(map->tollgateLayer(), nullptr);
 }
 

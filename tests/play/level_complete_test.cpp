@@ -72,7 +72,6 @@ TEST_F(LevelComplete, StarsFlyInHalfASecondApartWithTheirSounds) {
 
 TEST_F(LevelComplete, StarsOutsideZeroToThreeAreClamped) {
   for (auto [stored, shown] : {std::pair{7, 3}, {-2, 0}, {2, 2}}) {
-    profile().setCurStar(stored);
     hx::Ref<GameSuccessLayer> s = GameSuccessLayer::create({0, 0, stored});
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getStarNum(), shown);
@@ -106,24 +105,23 @@ TEST_F(LevelComplete, CloseTwiceCreditsOnceAndLeavesWithoutALevel) {
   press(closeButton(s));
   press(s->getNextButton());
   EXPECT_EQ(effectsPlayed("sound/click_btn.ogg"), 1);
-  EXPECT_EQ(profile().getCurTollgate(), 0);
+  EXPECT_EQ(s->getTargetLevel(), 0);
   frames(90);  // the coin lands
   EXPECT_EQ(profile().getTotalGoldNum(), 35);
   frames(120);
   EXPECT_EQ(profile().getTotalGoldNum(), 35);
   EXPECT_NE(dynamic_cast<LevelChooseScene*>(hx::Director::getInstance()->getRunningScene()->getChildren()[0]), nullptr);
-  EXPECT_EQ(profile().getCurTollgate(), 0);
+  EXPECT_EQ(SceneFlow::currentLevel(), 0);
 }
 
 TEST_F(LevelComplete, NextPreselectsTheFollowingLevelButNotPastTheLast) {
   for (auto [level, next] : {std::pair{12, 13}, {399, 400}, {400, 400}}) {
     SCOPED_TRACE(level);
-    profile().setCurTollgate(level);
     hx::Ref<GameSuccessLayer> s = GameSuccessLayer::create({level, 0, 0});
     hx::Director::getInstance()->getRunningScene()->addChild(s);
     s->showStarReward(0, 3);
     press(s->getNextButton());
-    EXPECT_EQ(profile().getCurTollgate(), next);
+    EXPECT_EQ(s->getTargetLevel(), next);
     s->removeFromParent();
   }
 }

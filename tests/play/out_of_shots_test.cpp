@@ -201,7 +201,7 @@ TEST_F(OutOfShots, GivingUpFailsTheLevelAndTheFailScreenLeadsToTheMap) {
     press(fail, tag == GameFailLayer::kMapTag ? GameFailLayer::kReplayTag : GameFailLayer::kMapTag);  // disabled
     frames(62);
     EXPECT_NE(dynamic_cast<LevelChooseScene*>(runningLayer()), nullptr);
-    EXPECT_EQ(profile().getCurTollgate(), tag == GameFailLayer::kReplayTag ? 12 : 0);
+    EXPECT_EQ(SceneFlow::currentLevel(), tag == GameFailLayer::kReplayTag ? 12 : 0);
   }
 }
 

@@ -131,7 +131,7 @@ TEST_F(Pause, LeavingALevelReportsAQuitAndOpensTheMap) {
   frames(40);
   EXPECT_EQ(host_.callsTo("failLevel"),
             (std::vector<HostCall>{{"failLevel", {"1012", "1", "17", "item2=1", "true", "0/1"}}}));
-  EXPECT_EQ(profile().getCurTollgate(), 0);
+  EXPECT_EQ(SceneFlow::currentLevel(), 0);
   frames(1);
   EXPECT_NE(dynamic_cast<LevelChooseScene*>(runningLayer()), nullptr);
   EXPECT_EQ(profile().getLifeNum(), 0) << "no life given back";
@@ -151,7 +151,7 @@ TEST_F(Pause, AWinDuringTheLeaveIsNotReportedAsAQuit) {
   EXPECT_EQ(gm_->getChildByTag(10), nullptr) << "reaching the goal removes the strip";
   frames(60);
   EXPECT_TRUE(host_.callsTo("failLevel").empty());
-  EXPECT_EQ(profile().getCurTollgate(), 12);
+  EXPECT_EQ(SceneFlow::currentLevel(), 12);
   EXPECT_NE(GameManager::getInstance(), nullptr);
 
   // And if the strip were still there when the leave comes due, state 3 skips it.

@@ -11,6 +11,7 @@
 #include "board/bubble.h"
 #include "board/grid.h"
 #include "engine/core/director.h"
+#include "flow/scene_flow.h"
 #include "frame/global_parameter.h"
 #include "frame/visible_rect.h"
 #include "play/cannon.h"
@@ -88,11 +89,12 @@ class PlayTest : public ProfileTest {
     return b ? int(b->getBubbleColor()) : -1;
   }
 
-  // Opens the level's scene as the level entry popup would and lets the scene change happen.
+  // Opens the level's scene as the level entry popup would and lets the scene change happen; a level
+  // the catalogue does not list (which the flow refuses) is built directly.
   GameManager* open(int level) {
-    profile().fillTollgatePos();
-    profile().setCurTollgate(level);
-    hx::Director::getInstance()->replaceScene(GameScene::createScene());
+    std::string why;
+    hx::Ref<hx::Scene> scene = SceneFlow::makeLevelScene(level, why);
+    hx::Director::getInstance()->replaceScene(scene ? scene : GameScene::createScene(level));
     frames(1);
     return GameManager::getInstance();
   }

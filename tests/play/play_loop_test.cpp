@@ -2,6 +2,7 @@
 // what a won or lost level records and reports.
 #include <gtest/gtest.h>
 
+#include "play/game_success_layer.h"
 #include "play_fixture.h"
 
 namespace hexpop {
@@ -25,6 +26,11 @@ class PlayLoop : public testing::PlayTest {
     down(ready_ + hx::Vec2(0, 300));
     up(ready_ + hx::Vec2(0, 300));
     ASSERT_EQ(gm->getGameState(), GameManager::kStateFlying);
+  }
+  // What the level-complete screen was told; -1s while it is not open.
+  LevelResult shownResult() {
+    auto* s = scene()->popups().find<GameSuccessLayer>(GameScene::kSuccessSlot);
+    return s ? s->result() : LevelResult{-1, -1, -1};
   }
   hx::Vec2 ready_;
 };
@@ -102,9 +108,9 @@ TEST_F(PlayLoop, AWinRecordsScoreStarsAndTheNextLevel) {
   gm->addSuccessLayer(false);
   EXPECT_TRUE(gm->state().setBtn->isVisible());
   EXPECT_EQ(gm->state().scoreLabel->getString(), "640");
-  EXPECT_EQ(profile().getCurScore(), 640);
+  EXPECT_EQ(shownResult().score, 640);
   EXPECT_EQ(profile().getBestScore(1), 640);
-  EXPECT_EQ(profile().getCurStar(), 3);
+  EXPECT_EQ(shownResult().stars, 3);
   EXPECT_EQ(profile().getTollgateStar(1), 3);
   EXPECT_EQ(profile().getUnLockLevel(), 2);
   EXPECT_EQ(profile().getLifeNum(), 4) << "a won level gives its life back";
@@ -115,7 +121,7 @@ TEST_F(PlayLoop, AWinRecordsScoreStarsAndTheNextLevel) {
   // Won again after a continue: one star now, the best stays.
   gm->setContinuesTaken(1);
   gm->addSuccessLayer(true);
-  EXPECT_EQ(profile().getCurStar(), 1);
+  EXPECT_EQ(shownResult().stars, 1);
   EXPECT_EQ(profile().getTollgateStar(1), 3);
 }
 

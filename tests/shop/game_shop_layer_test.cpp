@@ -87,10 +87,9 @@ TEST_F(ShopTest, ThePurchaseReportNamesTheLevelItIsForAndWhereTheShopOpened) {
   };
   for (const Case& c : {Case{12, 20, 2, "type,1,level,12,gate,2"}, Case{0, 37, 1, "type,1,level,37,gate,1"}}) {
     host_.clear();
-    profile().setCurTollgate(c.current);
     profile().setUnlockLevel(c.unlocked);
     profile().addTotalGoldNum(100);
-    GameShopLayer* shop = add(GameShopLayer::create(c.from));
+    GameShopLayer* shop = add(GameShopLayer::create(c.from, c.current));
     tap(shop->getBuyButton(1));
     ASSERT_EQ(host_.callsTo("logEvent").size(), 1u);
     EXPECT_EQ(host_.callsTo("logEvent")[0].args, (std::vector<std::string>{"Purchase", c.detail}));

@@ -145,10 +145,9 @@ GameResult BotWorld::play(int level, std::uint64_t seed, int shotsOverride, cons
     r.note = "no level";
     return r;
   }
-  profile->setCurTollgate(level);
   hx::Director* d = hx::Director::getInstance();
   d->reset();
-  d->runWithScene(GameScene::createScene());
+  d->runWithScene(GameScene::createScene(level));
   GameManager* gm = GameManager::getInstance();
   if (!gm) {
     r.note = "no level";

@@ -141,10 +141,9 @@ LevelOutcome LevelPlayer::play(int level) {
   profile->addLifeNum(-1);
   if ((options_.boosters || options_.continues) && profile->getTotalGoldNum() < kGoldFloor)
     profile->addTotalGoldNum(kGoldFloor);
-  profile->setCurTollgate(level);
   hx::Director* d = hx::Director::getInstance();
   d->reset();
-  d->runWithScene(GameScene::createScene());
+  d->runWithScene(GameScene::createScene(level));
   if (!game()) {
     out.note = "no level";
     return out;
