@@ -85,7 +85,13 @@ void GameManager::runToolTutorial(int kind) {
 }
 
 bool GameManager::openRewardNotice(int toolKind, int count) {
-  hx::Ref<GameRewardLayer> notice = GameRewardLayer::create(toolKind, count);
+  // The notice is this layer's child: it cannot outlive it.
+  GameRewardLayer::Handlers h;
+  h.accepted = [this](int kind) {
+    updateToolNum(kind);
+    addSuccessLayer(true);
+  };
+  hx::Ref<GameRewardLayer> notice = GameRewardLayer::create(toolKind, count, std::move(h));
   if (!notice) return false;  // the win is recorded at once instead
   addChild(notice, 100);
   rewardLayer = notice.get();

@@ -1,12 +1,13 @@
 #include "play/game_reward_layer.h"
 
+#include <utility>
+
 #include "engine/gfx/scale9_sprite.h"
 #include "engine/gfx/sprite.h"
 #include "engine/io/log.h"
 #include "frame/game_common_utils.h"
 #include "frame/global_parameter.h"
 #include "frame/localized_strings.h"
-#include "play/game_manager.h"
 
 namespace hexpop {
 
@@ -25,11 +26,12 @@ void addFittedText(hx::Node* panel, const std::string& text, hx::Vec2 at) {
 }
 }  // namespace
 
-hx::Ref<GameRewardLayer> GameRewardLayer::create(int kind, int count) {
-  return hx::createNode<GameRewardLayer>(kind, count);
+hx::Ref<GameRewardLayer> GameRewardLayer::create(int kind, int count, Handlers handlers) {
+  return hx::createNode<GameRewardLayer>(kind, count, std::move(handlers));
 }
 
-bool GameRewardLayer::init(int kind, int count) {
+bool GameRewardLayer::init(int kind, int count, Handlers handlers) {
+  handlers_ = std::move(handlers);
   setName("rewardLayer");
   if (kind < 0 || kind >= kToolKinds) {
     hx::logError(kTag, "GameRewardLayer: no tool kind " + std::to_string(kind));
@@ -81,10 +83,7 @@ void GameRewardLayer::menuCallback() {
     profile->setToolNum(toolKind, profile->getToolNum(toolKind) + toolCount);
     profile->setLeaderStep(profile->getLeaderStep() + 1);
   }
-  if (GameManager* gm = GameManager::getInstance()) {
-    gm->updateToolNum(toolKind);
-    gm->addSuccessLayer(true);
-  }
+  if (handlers_.accepted) handlers_.accepted(toolKind);
   close();
 }
 

@@ -78,7 +78,12 @@ bool GameScene::init(int level) {
 
 void GameScene::viewSuccessLayer(const LevelResult& result, int oldStar) {
   GlobalParameter::getInstance()->addLifeNum(1);
-  if (auto* layer = popups_.open(kSuccessSlot, GameSuccessLayer::create(result), 10))
+  GameSuccessLayer::Handlers h;
+  h.payGold = [this](hx::Vec2 from, int gold) {
+    if (GameManager* gm = gameManager.get()) gm->getGold(from, gold);
+    else GlobalParameter::getInstance()->addTotalGoldNum(gold);
+  };
+  if (auto* layer = popups_.open(kSuccessSlot, GameSuccessLayer::create(result, std::move(h)), 10))
     layer->showStarReward(oldStar, result.stars);
   if (GameManager* gm = gameManager.get()) {
     const PlayState& s = gm->state();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/actions_instant.h"
 #include "engine/core/actions_interval.h"
@@ -14,7 +15,6 @@
 #include "frame/localized_strings.h"
 #include "frame/my_sound_manager.h"
 #include "frame/visible_rect.h"
-#include "play/game_manager.h"
 #include "widgets/scene_routes.h"
 
 
@@ -36,12 +36,13 @@ hx::Ref<hx::Label> scoreStyleLabel(const std::string& text, float size) {
 
 }  // namespace
 
-hx::Ref<GameSuccessLayer> GameSuccessLayer::create(const LevelResult& result) {
-  return hx::createNode<GameSuccessLayer>(result);
+hx::Ref<GameSuccessLayer> GameSuccessLayer::create(const LevelResult& result, Handlers handlers) {
+  return hx::createNode<GameSuccessLayer>(result, std::move(handlers));
 }
 
-bool GameSuccessLayer::init(const LevelResult& result) {
+bool GameSuccessLayer::init(const LevelResult& result, Handlers handlers) {
   result_ = result;
+  handlers_ = std::move(handlers);
   setName("successLayer");
   GameHelper::getInstance()->changeScene(13);
   addBlocker();
@@ -186,7 +187,7 @@ void GameSuccessLayer::menuCallback(hx::Button* sender) {
   hx::Label* label = rewardLabel.get();
   const hx::Vec2 from = label ? label->convertToWorldSpace({-60, 30}) : VisibleRect::center();
   creditedGold = rewardGold;
-  if (GameManager* gm = GameManager::getInstance()) gm->getGold(from, rewardGold);
+  if (handlers_.payGold) handlers_.payGold(from, rewardGold);
   else profile->addTotalGoldNum(rewardGold);
   scheduleOnce([this](float) { delayToNext(); }, 1.5f, "delayToNext");
 }

@@ -3,6 +3,7 @@
 // in one by one, and a gold reward (25, or 125 after a rewarded video) paid on the way back to the
 // map. Next level preselects the following level there; close leaves with none.
 #include <array>
+#include <functional>
 
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
@@ -27,11 +28,17 @@ class GameSuccessLayer : public Popup {
   static constexpr int kBaseReward = 25, kVideoReward = 125;
   static constexpr int kLastLevel = 400;
 
-  static hx::Ref<GameSuccessLayer> create(const LevelResult& result);
+  // What the screen asks of the level it sits on.
+  struct Handlers {
+    // The reward gold, flying as coins from the screen point from; unset: straight into the profile.
+    std::function<void(hx::Vec2 from, int gold)> payGold;
+  };
+
+  static hx::Ref<GameSuccessLayer> create(const LevelResult& result, Handlers handlers = {});
   // Its input, as the scene gave it.
   const LevelResult& result() const { return result_; }
   const char* kindName() const override { return "GameSuccessLayer"; }
-  bool init(const LevelResult& result);
+  bool init(const LevelResult& result, Handlers handlers);
 
   // The gold reward and the video button that raises it (the stars play no part in it).
   void showStarReward(int oldStar, int newStar);
@@ -67,6 +74,7 @@ class GameSuccessLayer : public Popup {
   bool bVideoTried = false;
   bool bVideoRewarded = false;
   LevelResult result_;
+  Handlers handlers_;
   int targetLevel = 0;   // the level the map opens with (0: none)
 };
 

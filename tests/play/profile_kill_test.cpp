@@ -78,9 +78,9 @@ TEST_F(ProfileKill, AKilledRewardNoticeNeverGivesTheGiftWithoutItsStep) {
     if (!gm) _exit(2);
     gm->setShotsLeft(8);
     for (;;) {
-      hx::Ref<GameRewardLayer> notice = GameRewardLayer::create(1, kGift);
+      if (!gm->openRewardNotice(1, kGift)) _exit(5);
+      auto* notice = dynamic_cast<GameRewardLayer*>(gm->state().rewardLayer.get());
       if (!notice) _exit(5);
-      gm->addChild(notice, 100);
       hx::Button* ok = nullptr;
       for (hx::Node* c : notice->getPanel()->getChildren())
         if (auto* b = dynamic_cast<hx::Button*>(c)) ok = b;
