@@ -30,6 +30,8 @@
 #include <vector>
 
 #include "engine/backend/backend.h"
+#include "engine/backend/compositor/frame_diff.h"
+#include "engine/backend/compositor/pixel_box.h"
 #include "engine/backend/renderer.h"
 #include "engine/core/geometry.h"
 
@@ -168,15 +170,10 @@ class SdlBackend : public Backend, public Renderer {
  private:
   SdlBackend();
   struct Clip;
-  struct PixelBox {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-    void add(const PixelBox& o);
-    PixelBox intersect(const PixelBox& o) const;
-  };
+  using PixelBox = hx::PixelBox;
+  using Item = FrameItem;
   struct RecordedDraw;
   struct Command;
-  struct Item;
 
   // --- sdl_input.cpp ---
   void handleEvent(const SDL_Event& e);
@@ -235,16 +232,12 @@ class SdlBackend : public Backend, public Renderer {
   bool splitsIntoQuads(int vertexCount, const int* indices, int indexCount) const;
   // Whether SDL's turned copy draws any quad of c.
   bool hasTurnedCopy(const Command& c);
-  // The regions whose items differ from the last frame's; false when all of it must be drawn.
-  // kept[i]: item i has the same pixels and place in the order as last frame.
-  bool changedRegions(std::vector<PixelBox>& out, std::vector<char>& kept) const;
+  // Which items differ from the last frame's, and the regions they cover.
+  FrameDiff frameDiff_;
   // The per-frame scratch of the diff and the present, kept so that an idle frame allocates nothing.
   struct DiffScratch {
-    std::vector<std::pair<uint64_t, uint32_t>> last;
-    std::vector<char> taken, lastMatched, kept;
-    std::vector<int> match, tails, tailAt, prev;
-    std::vector<size_t> order;
-    std::vector<PixelBox> regions, scissors, pieces;
+    std::vector<char> kept;
+    std::vector<PixelBox> regions, scissors;
     std::vector<std::pair<unsigned long long, uint64_t>> cacheUses;  // (last frame drawn, key)
   };
   mutable DiffScratch diff_;

@@ -221,15 +221,6 @@ struct SdlBackend::TriangleCache {
 
 // What the diff compares: a draw, or a clipping node with everything inside it, and the pixels it
 // may touch (scissors applied). Commands [begin, end).
-struct SdlBackend::Item {
-  uint64_t hash = 0;
-  PixelBox box;
-  uint32_t begin = 0, end = 0;
-  // Drawn by SDL's turned copy, whose pixels depend on where the clip cuts it: a region redraws
-  // it whole or not at all.
-  bool uncut = false;
-};
-
 // The pixels of box after the clear and the first `items` items (those of them touching box, whose
 // hashes make up hash): valid while those items stay the same.
 struct SdlBackend::Underlay {
