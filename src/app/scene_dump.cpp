@@ -18,6 +18,7 @@
 #include "engine/gfx/label_atlas.h"
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/sprite.h"
+#include "engine/gfx/texture.h"
 #include "engine/io/audio.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/kv_store.h"
@@ -279,7 +280,10 @@ Document makeDump() {
   Document d(rapidjson::kObjectType);
   Alloc& a = d.GetAllocator();
   hx::Director* dir = hx::Director::getInstance();
-  d.AddMember("frame", uint64_t(dir->getTotalFrames()), a);
+  Value frame(rapidjson::kObjectType);
+  frame.AddMember("count", uint64_t(dir->getTotalFrames()), a);
+  frame.AddMember("textureBytes", uint64_t(hx::Texture::liveBytes()), a);
+  d.AddMember("frame", frame, a);
   d.AddMember("time", int64_t(hx::platform::time()), a);
   if (hx::Scene* s = dir->getRunningScene()) d.AddMember("scene", nodeToJson(*s, a), a);
   else d.AddMember("scene", Value(), a);

@@ -2,7 +2,9 @@
 // Scenario dumps: a JSON picture of the running program, and checks against it.
 //
 // A dump is one object:
-//   "frame"   frames run so far;  "time"  the clock's seconds since 1970
+//   "frame"   "count" frames run so far, "textureBytes" what the live pictures hold (4 bytes a
+//             pixel of every texture the backend keeps pixels for)
+//   "time"    the clock's seconds since 1970
 //   "scene"   the running scene as a tree of nodes: kind, name, tag, x / y (world position of the
 //             node's position point), width / height (content size), z, visible, opacity,
 //             children, and the extra fields DumpRegistry node fields add ("text" of labels

@@ -282,5 +282,21 @@ TEST_F(RenderTest, BadDrawsAreSkippedWithoutHarm) {
   foreign.reset();  // after its backend: must not touch the freed renderer
 }
 
+
+// The dump's texture memory: every live picture's pixels, whether a cache or a label holds it, and
+// nothing once it is gone.
+TEST_F(RenderTest, LiveTextureBytesFollowThePicturesKept) {
+  const size_t before = Texture::liveBytes();
+  const uint8_t rgba[12 * 5 * 4] = {};
+  Ref<Texture> generated = Texture::createWithPixels(12, 5, rgba, "generated");
+  Ref<Texture> placeholder = Texture::createEmpty(100, 100, "placeholder");  // no pixels behind it
+  Ref<Texture> loaded = Texture::createWithFile(writePicture("p.png", 8, 8, [](int, int) { return Color4B{1, 2, 3, 255}; }));
+  ASSERT_TRUE(generated && placeholder && loaded);
+  EXPECT_EQ(Texture::liveBytes() - before, size_t(12 * 5 * 4 + 8 * 8 * 4));
+  generated = nullptr;
+  loaded = nullptr;
+  EXPECT_EQ(Texture::liveBytes(), before);
+}
+
 }  // namespace
 }  // namespace hx::test

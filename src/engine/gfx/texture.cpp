@@ -14,7 +14,7 @@ Ref<Texture> Texture::createWithFile(const std::string& fullPath) {
   t->width_ = w;
   t->height_ = h;
   t->path_ = fullPath;
-  t->gpu_ = std::move(gpu);
+  t->adopt(std::move(gpu));
   return t;
 }
 
@@ -24,8 +24,16 @@ Ref<Texture> Texture::createWithPixels(int width, int height, const uint8_t* rgb
   t->width_ = width;
   t->height_ = height;
   t->path_ = std::move(name);
-  if (rgba) t->gpu_ = Director::getInstance()->getBackend()->createTexture(width, height, rgba);
+  if (rgba) t->adopt(Director::getInstance()->getBackend()->createTexture(width, height, rgba));
   return t;
+}
+
+Texture::~Texture() { liveBytes_ -= bytes(); }
+
+void Texture::adopt(std::unique_ptr<GpuTexture> gpu) {
+  liveBytes_ -= bytes();
+  gpu_ = std::move(gpu);
+  liveBytes_ += bytes();
 }
 
 Ref<Texture> Texture::createEmpty(int width, int height, std::string name) {

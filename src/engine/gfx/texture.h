@@ -1,6 +1,7 @@
 #pragma once
 // A picture the engine can draw: its size in pixels (one pixel is one design unit) and the
 // backend's copy of it. The null backend keeps only the size, read from the PNG header.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,9 +30,16 @@ class Texture : public RefCounted {
   const std::string& getPath() const { return path_; }
   // Null on backends that keep no pixels; drawing then passes null and the backend skips it.
   const GpuTexture* getGpuTexture() const { return gpu_.get(); }
+  // What the backend holds for it: 4 bytes a pixel when it keeps pixels, none otherwise.
+  size_t bytes() const { return gpu_ ? size_t(width_) * size_t(height_) * 4 : 0; }
+  // The bytes of every live texture (what the pictures cost in memory, whoever holds them).
+  static size_t liveBytes() { return liveBytes_; }
+  ~Texture() override;
 
  private:
   Texture() = default;
+  void adopt(std::unique_ptr<GpuTexture> gpu);
+  static inline size_t liveBytes_ = 0;
   int width_ = 0, height_ = 0;
   std::string path_;
   std::unique_ptr<GpuTexture> gpu_;
