@@ -211,19 +211,19 @@ TEST_F(ScenarioRun, StartsAfterSetupAndSpreadsADragOverItsFrames) {
 }
 
 TEST_F(ScenarioRun, ChecksTheLastDumpAndStopsAtTheFirstFailure) {
-  EXPECT_EQ(run("profile gold 77\nwait 1\ndump a\nexpect frame == 60\nexpect profile.gold == 77\n"
+  EXPECT_EQ(run("profile gold 77\nwait 1\ndump a\nexpect frame.count == 60\nexpect profile.gold == 77\n"
                 "expect scene.kind == Scene\nexpect time == 1001\n"),
             ScenarioRunner::kPassed);
   std::ifstream f(dir_ + "/a.json");
   EXPECT_TRUE(f.good()) << "the dump file";
 
   log_.str("");
-  EXPECT_EQ(run("wait 0.1\ndump b\nexpect frame == 5\nwait 1\n"), ScenarioRunner::kCheckFailed);
+  EXPECT_EQ(run("wait 0.1\ndump b\nexpect frame.count == 5\nwait 1\n"), ScenarioRunner::kCheckFailed);
   EXPECT_EQ(log_.str(), "start f f f f f f ") << "the wait after the failed check never ran";
 }
 
 TEST_F(ScenarioRun, FailsClearlyOnWhatItCannotDo) {
-  EXPECT_EQ(run("expect frame == 0\n"), ScenarioRunner::kScriptError) << "no dump yet";
+  EXPECT_EQ(run("expect frame.count == 0\n"), ScenarioRunner::kScriptError) << "no dump yet";
   EXPECT_EQ(run("level 3\n"), ScenarioRunner::kScriptError);
   EXPECT_EQ(run("host video off\nhost reward 12\n"), ScenarioRunner::kPassed) << "host commands are skipped";
 }
