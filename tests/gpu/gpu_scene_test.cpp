@@ -180,5 +180,50 @@ TEST(GpuScene, EveryKindOfDrawingMatchesTheSoftwareFrame) {
                                    << "); see " << (dir / "diff-scene.png").string();
 }
 
+// Small pictures share texture pages on the GPU path: scaled up, a picture's edge shows its own
+// edge pixels, never its neighbour's on the page.
+TEST(GpuScene, ScaledPicturesShowOnlyTheirOwnPixelsAtTheEdge) {
+  fs::path dir = fs::path(HEXPOP_BINARY_DIR) / "gpu-out" / "edges";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const hx::Color4B red{220, 20, 20, 255}, blue{20, 20, 220, 255};
+  writePicture((dir / "a.png").string(), 10, 10, [&](int, int) { return red; });
+  writePicture((dir / "b.png").string(), 10, 10, [&](int, int) { return blue; });
+  std::string error;
+  setenv("SDL_RENDER_DRIVER", "opengles2", 1);
+  auto gpu = hx::SdlBackend::createWindow("gpu edges", kW, kH, &error, hx::RenderPath::Gpu);
+  unsetenv("SDL_RENDER_DRIVER");
+  ASSERT_TRUE(gpu) << error;
+  hx::Director* d = hx::Director::getInstance();
+  d->reset();
+  d->setView(gpu->makeView());
+  d->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
+  d->setBackend(gpu.get());
+  hx::Ref<hx::Scene> scene = hx::Scene::create();
+  scene->addChild(hx::LayerColor::create({100, 100, 100, 255}));
+  // Loaded one after the other: side by side on a page.
+  for (auto [name, x] : {std::pair{"a.png", 100.0f}, std::pair{"b.png", 400.0f}}) {
+    hx::Ref<hx::Sprite> s = hx::Sprite::create((dir / name).string());
+    ASSERT_TRUE(s);
+    s->setAnchorPoint({0, 0});
+    s->setPosition(x, 600);
+    s->setScale(16);
+    scene->addChild(s);
+  }
+  d->runWithScene(scene);
+  d->drawScene(0);
+  for (auto [want, x0] : {std::pair{red, 100}, std::pair{blue, 400}}) {
+    const int y0 = kH - 600 - 160;
+    for (auto [x, y] : {std::pair{x0, y0 + 80}, std::pair{x0 + 159, y0 + 80}, std::pair{x0 + 80, y0}, std::pair{x0 + 80, y0 + 159}}) {
+      const hx::Color4B got = gpu->readPixel(x, y);
+      EXPECT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b), 6)
+          << "(" << x << ", " << y << "): " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+    }
+  }
+  d->reset();
+  d->setBackend(nullptr);
+  d->setView(nullptr);
+}
+
 }  // namespace
 }  // namespace hexpop::test

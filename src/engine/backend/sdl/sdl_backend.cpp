@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 #endif
 
+#include "engine/backend/sdl/sdl_atlas.h"
 #include "engine/backend/sdl/sdl_internal.h"
 #include "engine/backend/sdl/x11_present.h"
 #include "engine/core/application.h"
@@ -143,6 +144,7 @@ bool SdlBackend::openGpuWindow(const std::string& title, std::string* error) {
     return openSoftwareWindow(title, error);
   }
   software_ = rendererName() == "software";
+  if (!software_) atlas_ = std::make_unique<SdlAtlas>(renderer_);
   int ow = 0, oh = 0;
   if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) == 0 && (ow != width_ || oh != height_)) {
     logWarn(kTag, "renderer output is " + std::to_string(ow) + "x" + std::to_string(oh) + ", window " +
@@ -312,6 +314,15 @@ bool SdlBackend::loadImage(const std::string& fullPath, int& width, int& height,
   if (!s) return false;
   s = toFrameFormat(s);
   if (!s) return false;
+  if (atlas_) {
+    if (std::unique_ptr<SdlTexture> placed = atlas_->add(s, this, alive_)) {
+      width = s->w;
+      height = s->h;
+      SDL_FreeSurface(s);
+      out = std::move(placed);
+      return true;
+    }
+  }
   SDL_Texture* t = ownSurface_ ? sharedTexture(s) : SDL_CreateTextureFromSurface(renderer_, s);
   width = s->w;
   height = s->h;
@@ -331,6 +342,9 @@ bool SdlBackend::loadImage(const std::string& fullPath, int& width, int& height,
 
 std::unique_ptr<GpuTexture> SdlBackend::createTexture(int width, int height, const uint8_t* rgba) {
   if (width <= 0 || height <= 0 || !rgba) return nullptr;
+  if (atlas_) {
+    if (std::unique_ptr<SdlTexture> placed = atlas_->add(width, height, rgba, this, alive_)) return placed;
+  }
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      ownSurface_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t) {

@@ -49,6 +49,8 @@ namespace hx {
 
 class View;
 class X11Present;
+class SdlAtlas;
+struct PagePlace;
 struct PictureInfo;
 struct FillTable;
 
@@ -267,6 +269,18 @@ class SdlBackend : public Backend, public Renderer {
   void runFinish();
   void runDraw(const GpuTexture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                BlendMode blend);
+  // The same with the SDL texture found (a page's, with the vertices already on it).
+  void drawResolved(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                    int indexCount, BlendMode blend);
+  // The run of draws from commands_[first] that share a texture (or page) and a blend, drawn as
+  // one; returns the last command drawn.
+  uint32_t drawBatch(uint32_t first);
+  // vertices with their texture coordinates moved onto the page place, appended to out.
+  static void appendOnPage(const PagePlace& place, const Vertex* vertices, int vertexCount, std::vector<Vertex>& out);
+  std::vector<Vertex> pageVerts_, batchVerts_;
+  std::vector<int> batchIndices_;
+  // The GPU path's shared texture pages (null on the software path, where pictures stay apart).
+  std::unique_ptr<SdlAtlas> atlas_;
   void runBeginStencil();
   void runBeginContent(bool inverted, float alphaThreshold);
   void runEndClipping();

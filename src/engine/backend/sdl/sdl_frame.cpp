@@ -332,6 +332,8 @@ void SdlBackend::dropTriangleCaches(unsigned long long before) {
 void SdlBackend::replay(const PixelBox& limit, bool whole, uint32_t from, Underlay* build) {
   limit_ = whole ? frameBox() : build ? build->box : limit;
   runClear(clear_, whole, from == 0);
+  // A GPU frame is drawn whole: runs of draws from one page with one blend go out as one call.
+  const bool batch = !software_ && whole && !build;
   size_t next = 0;  // the next item to start
   for (uint32_t i = 0; i < uint32_t(commands_.size()); ++i) {
     if (next < items_.size() && items_[next].begin == i) {
@@ -350,6 +352,11 @@ void SdlBackend::replay(const PixelBox& limit, bool whole, uint32_t from, Underl
       case Command::Kind::Draw:
         if (i < commandCaches_.size() && commandCaches_[i]) {
           drawCachedTriangles(*commandCaches_[i], c.blend);
+          break;
+        }
+        if (batch) {
+          i = drawBatch(i);
+          while (next < items_.size() && items_[next].begin <= i) ++next;
           break;
         }
         runDraw(c.texture, &commandVertices_[c.vertex0], int(c.vertexCount), &commandIndices_[c.index0],

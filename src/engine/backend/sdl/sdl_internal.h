@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,12 @@ inline const PictureInfo* pictureInfo(SDL_Texture* t) {
   return static_cast<const PictureInfo*>(SDL_GetTextureUserData(t));
 }
 
+// Where a picture packed into a shared page sits on it: the picture's texture coordinates (0..1)
+// map to u0 + u * su, v0 + v * sv of the page.
+struct PagePlace {
+  float u0 = 0, v0 = 0, su = 1, sv = 1;
+};
+
 // A picture owned by an engine Texture. SDL frees every texture with its renderer, so one that
 // outlives the backend must not free its own again: it watches the backend's liveness token.
 class SdlTexture : public GpuTexture {
@@ -35,8 +42,21 @@ class SdlTexture : public GpuTexture {
     info_.serial = serial_;
     SDL_SetTextureUserData(texture_, &info_);
   }
+  // A place on a shared page (the GPU path's atlases): the page stays the atlas's, release gives
+  // the place back when the picture goes.
+  SdlTexture(SDL_Texture* page, const SdlBackend* owner, std::weak_ptr<int> alive, int w, int h, PagePlace place,
+             std::function<void()> release)
+      : GpuTexture(&kMaker),
+        texture_(page), owner_(owner), alive_(std::move(alive)), width_(w), height_(h), serial_(nextSerial()),
+        inPage_(true), place_(place), release_(std::move(release)) {
+    info_.serial = serial_;
+  }
   ~SdlTexture() override {
-    if (texture_ && !alive_.expired()) SDL_DestroyTexture(texture_);
+    if (inPage_) {
+      if (release_ && !alive_.expired()) release_();
+    } else if (texture_ && !alive_.expired()) {
+      SDL_DestroyTexture(texture_);
+    }
     if (info_.pixels) SDL_FreeSurface(info_.pixels);
   }
   SDL_Texture* get() const { return texture_; }
@@ -44,6 +64,9 @@ class SdlTexture : public GpuTexture {
   bool isAlive() const { return !alive_.expired(); }
   int width() const { return width_; }
   int height() const { return height_; }
+  // On a shared page: get() is the page, place() where on it.
+  bool inPage() const { return inPage_; }
+  const PagePlace& place() const { return place_; }
   // Unique for the program's life: a new picture at a freed one's address is still a new picture.
   uint64_t serial() const { return serial_; }
   // t as an SDL texture, or null when another backend made it.
@@ -64,6 +87,9 @@ class SdlTexture : public GpuTexture {
   int width_, height_;
   PictureInfo info_;
   uint64_t serial_;
+  bool inPage_ = false;
+  PagePlace place_;
+  std::function<void()> release_;
 };
 
 // Beyond this many pixels from the frame a vertex is garbage (a runaway scale); SDL's rasteriser

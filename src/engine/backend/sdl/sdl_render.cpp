@@ -100,7 +100,68 @@ void SdlBackend::runDraw(const GpuTexture* texture, const Vertex* vertices, int 
       warnOnceSdl(warned, "drawTriangles: a texture of another backend (or of a closed one) was skipped");
       return;
     }
+    if (const SdlTexture* st = SdlTexture::of(texture); st->inPage()) {
+      pageVerts_.clear();
+      appendOnPage(st->place(), vertices, vertexCount, pageVerts_);
+      vertices = pageVerts_.data();
+    }
   }
+  drawResolved(tex, vertices, vertexCount, indices, indexCount, blend);
+}
+
+void SdlBackend::appendOnPage(const PagePlace& place, const Vertex* vertices, int vertexCount, std::vector<Vertex>& out) {
+  for (int i = 0; i < vertexCount; ++i) {
+    Vertex v = vertices[i];
+    // A place's neighbours on the page are other pictures: coordinates stay on the picture, as a
+    // texture of its own would clamp them.
+    v.u = place.u0 + std::clamp(v.u, 0.0f, 1.0f) * place.su;
+    v.v = place.v0 + std::clamp(v.v, 0.0f, 1.0f) * place.sv;
+    out.push_back(v);
+  }
+}
+
+uint32_t SdlBackend::drawBatch(uint32_t first) {
+  const Command& head = commands_[first];
+  SDL_Texture* page = head.texture ? sdlTextureOf(head.texture, this) : nullptr;
+  auto drawable = [this](const Command& c) {
+    const Vertex* v = &commandVertices_[c.vertex0];
+    for (uint32_t k = 0; k < c.vertexCount; ++k)
+      if (!(std::fabs(barX_ + v[k].x * scale_) < kMaxCoord) || !(std::fabs(float(height_) - v[k].y * scale_) < kMaxCoord))
+        return false;
+    const int* idx = &commandIndices_[c.index0];
+    for (uint32_t k = 0; k < c.indexCount; ++k)
+      if (idx[k] < 0 || uint32_t(idx[k]) >= c.vertexCount) return false;
+    return true;
+  };
+  auto alone = [&] {
+    runDraw(head.texture, &commandVertices_[head.vertex0], int(head.vertexCount), &commandIndices_[head.index0],
+            int(head.indexCount), head.blend);
+    return first;
+  };
+  if ((head.texture && !page) || !drawable(head)) return alone();  // skipped there, with its warning
+  batchVerts_.clear();
+  batchIndices_.clear();
+  uint32_t last = first;
+  for (uint32_t j = first; j < uint32_t(commands_.size()); ++j) {
+    const Command& c = commands_[j];
+    if (c.kind != Command::Kind::Draw || c.blend != head.blend) break;
+    if (j < commandCaches_.size() && commandCaches_[j]) break;
+    SDL_Texture* t = c.texture ? sdlTextureOf(c.texture, this) : nullptr;
+    if (t != page || (c.texture && !t) || (j > first && !drawable(c))) break;
+    const int base = int(batchVerts_.size());
+    const SdlTexture* st = SdlTexture::of(c.texture);
+    if (st && st->inPage()) appendOnPage(st->place(), &commandVertices_[c.vertex0], int(c.vertexCount), batchVerts_);
+    else batchVerts_.insert(batchVerts_.end(), &commandVertices_[c.vertex0], &commandVertices_[c.vertex0] + c.vertexCount);
+    for (uint32_t k = 0; k < c.indexCount; ++k) batchIndices_.push_back(base + commandIndices_[c.index0 + k]);
+    last = j;
+  }
+  drawResolved(page, batchVerts_.data(), int(batchVerts_.size()), batchIndices_.data(), int(batchIndices_.size()),
+               head.blend);
+  return last;
+}
+
+void SdlBackend::drawResolved(SDL_Texture* tex, const Vertex* vertices, int vertexCount, const int* indices,
+                              int indexCount, BlendMode blend) {
   if (!clips_.empty() && clips_.back()->phase == Clip::Phase::Mask) {
     RecordedDraw d;
     d.texture = tex;
