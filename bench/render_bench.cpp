@@ -32,6 +32,7 @@
 #include "engine/gfx/label.h"
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/sprite.h"
+#include "engine/gfx/texture.h"
 #include "engine/io/audio.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/kv_store.h"
@@ -372,6 +373,8 @@ class WindowFrame {
     state_.counters["redrawn_pct"] = frames_ ? 100.0 * redrawn_ / double(frames_) : 0;
     // Regions drawn up from the kept composition of the unchanged items below them.
     state_.counters["underlay_pct"] = regions_ > 0 ? 100.0 * hits_ / regions_ : 0;
+    // What the live pictures hold (the dump's frame.textureBytes).
+    state_.counters["texture_MB"] = double(hx::Texture::liveBytes()) / 1e6;
   }
   hx::EventDispatcher* events() { return hx::Director::getInstance()->getEventDispatcher(); }
 
