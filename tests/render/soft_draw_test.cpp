@@ -206,8 +206,12 @@ TEST(ScaledSampling, AnUncutCopySamplesTheSamePixelsAnywhere) {
 // newer SDL that does otherwise makes the frame rasterise every move, not draw wrong).
 TEST(SdlTriangles, ComeOutOfWholePixelCornersAndTexels) { EXPECT_TRUE(trianglesSnapToWholePixels(3000)); }
 
-// The unscaled blend of a kept picture stands in for SDL_BlitSurface's own, to the bit.
+// The unscaled blend of a kept picture stands in for SDL_BlitSurface's own, to the bit (on x86: on
+// other processors SDL's C blitter rounds otherwise, and the frame keeps the x86 arithmetic).
 TEST(UnscaledBlend, MatchesSdlBlitter) {
+#if !defined(__x86_64__) && !defined(__i386__)
+  GTEST_SKIP() << "SDL's blitter on this processor is not the reference";
+#endif
   if (!blitBlendMatchesSdl()) GTEST_SKIP() << "this SDL blends unscaled copies otherwise; it draws them itself";
   std::mt19937 rng(8);
   const int w = 67, h = 45;

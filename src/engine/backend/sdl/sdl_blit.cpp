@@ -332,7 +332,13 @@ void blitBlendRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t d
 }
 
 bool blitBlendMatchesSdl() {
-  // SDL picks its blitter by the machine; ours stands in only where it gives the same.
+  // SDL picks its blitter by the machine; on x86 ours stands in only where it gives the same. On
+  // other processors SDL's plain C blitter rounds otherwise, and ours, whose portable path is the
+  // x86 blitter's arithmetic, is used anyway: a phone's frames are then the desktop's, pixel for
+  // pixel.
+#if !defined(__x86_64__) && !defined(__i386__)
+  return true;
+#else
   static const bool same = [] {
     constexpr int kN = 4096;
     std::vector<uint32_t> src(kN), below(kN), bySdl(kN), ours(kN);
@@ -359,6 +365,7 @@ bool blitBlendMatchesSdl() {
     return ok && ours == bySdl;
   }();
   return same;
+#endif
 }
 
 void checkFillTable(FillTable& t, bool additive) {

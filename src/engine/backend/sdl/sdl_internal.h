@@ -177,8 +177,9 @@ std::vector<int> askSampleMap(int pictureLength, int srcAt, int srcLength, int c
 void blendOverRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t dstPitch, int w, int h, bool additive);
 
 // SDL_BlitSurface's own blend of an unscaled straight-alpha ARGB picture without multipliers (its
-// arithmetic differs from the scaled blender's). blitBlendMatchesSdl: this SDL on this machine
-// blends the same (asked once).
+// arithmetic differs from the scaled blender's). blitBlendMatchesSdl: whether the frame blends
+// unscaled copies with it: on x86 where this SDL blends the same (asked once), on other
+// processors always (its portable path carries the x86 blitter's arithmetic there).
 void blitBlendRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t dstPitch, int w, int h);
 bool blitBlendMatchesSdl();
 
