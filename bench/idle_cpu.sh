@@ -128,7 +128,9 @@ wait $hp 2>/dev/null || true
 
 # The screens. A profile past the guides with a few levels open, made by a scenario; each screen
 # starts Hexpop anew on a copy of it. Button places are design points (720 wide) at 500 x 1000.
-cat >"$work/profile.txt" <<'PROFILE'
+# (Today's daily gift taken already, so that no gift popup opens over the map.)
+cat >"$work/profile.txt" <<PROFILE
+profile dailyGiftDay $(date +%Y%m%d)
 profile unlockLevel 5
 profile leaderStep 5
 profile goldNum 100
