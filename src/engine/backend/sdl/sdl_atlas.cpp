@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/sdl_atlas.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/backend/sdl/sdl_internal.h"
 #include "engine/io/log.h"
@@ -73,6 +74,7 @@ std::unique_ptr<SdlTexture> SdlAtlas::place(int pw, int ph, const SdlBackend* ow
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     pages.emplace_back();
     pages.back().texture = t;
+    logInfo("sdl", "texture page " + std::to_string(pages.size()) + " of " + std::to_string(kMaxPages) + " made");
     if (!pages[at].packer.place(pw, ph, spot.x, spot.y)) return nullptr;
   }
   Page& page = pages[at];
