@@ -171,11 +171,6 @@ TEST(KeyValueStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
          rawSql(dir + "/profile.db",
                 "CREATE TABLE kv(k TEXT, v INTEGER); PRAGMA application_id=1213747249; PRAGMA user_version=1");
        }},
-      {"a newer schema version",
-       [](const std::string& dir) {
-         { KeyValueStore(dir).setIntegerForKey("goldNum", 1); }
-         rawSql(dir + "/profile.db", "PRAGMA user_version=2");
-       }},
       {"corrupted pages",
        [](const std::string& dir) {
          {
@@ -207,12 +202,90 @@ TEST(KeyValueStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     std::vector<std::string> aside = damagedFiles(tmp.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_TRUE(test::readWholeFile(aside[0]) == original) << "the damaged file was changed";
-    ASSERT_EQ(log.lines().size(), 1u);
+    ASSERT_EQ(log.lines().size(), 2u) << log.lines().back().message;
     const std::string& line = log.lines()[0].message;
     EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
     EXPECT_NE(line.find(tmp / "profile.db: "), std::string::npos) << line;
     EXPECT_NE(line.find("moved aside to " + aside[0]), std::string::npos) << line;
+    EXPECT_NE(log.lines()[1].message.find("recovered 0 values from " + aside[0]), std::string::npos)
+        << log.lines()[1].message;
+    // Never silently: the game is told that nothing could be kept.
+    ASSERT_TRUE(store.recovery().has_value());
+    EXPECT_EQ(store.recovery()->aside, aside[0]);
+    EXPECT_EQ(store.recovery()->kept, 0);
   }
+}
+
+// A file that fails its integrity check although its rows read (a wrong count in the header, as a
+// flipped bit leaves it) keeps the player's progress: every row that reads goes into the fresh
+// store, a value of the wrong type is dropped with a line naming it, and the damaged file stays aside.
+TEST(KeyValueStore, DamagedFileIsSalvagedRowByRow) {
+  TempDir tmp;
+  const std::string file = tmp / "profile.db";
+  {
+    KeyValueStore store(tmp.path());
+    KeyValueStore::Transaction batch(store);
+    for (int i = 0; i < 309; ++i) store.setIntegerForKey("level_" + std::to_string(i) + "_bestStar", i % 4);
+    store.setIntegerForKey("goldNum", 1234);
+    store.setInteger64ForKey("daojishiTime", 5000000000LL);
+  }
+  rawSql(file, "INSERT INTO kv VALUES('bomNum', 'many'); INSERT INTO kv VALUES('rocketNum', 2.5)");
+  rawSql(file, "PRAGMA journal_mode=DELETE");  // everything in the main file
+  std::string bytes = test::readWholeFile(file);
+  bytes[36 + 3] = static_cast<char>(bytes[36 + 3] ^ 0x40);  // the header's freelist count
+  test::writeWholeFile(file, bytes);
+  ASSERT_NE(rawQuery(file, "PRAGMA integrity_check"), "ok");
+  ASSERT_EQ(rawQuery(file, "SELECT count(*) FROM kv"), "313");
+
+  LogCapture log;
+  KeyValueStore store(tmp.path());
+  EXPECT_EQ(store.getIntegerForKey("goldNum"), 1234);
+  EXPECT_EQ(store.getInteger64ForKey("daojishiTime"), 5000000000LL);
+  EXPECT_EQ(store.getIntegerForKey("level_308_bestStar"), 0);
+  EXPECT_EQ(store.getIntegerForKey("level_307_bestStar"), 3);
+  EXPECT_EQ(store.getIntegerForKey("bomNum", -1), -1);
+  EXPECT_TRUE(store.isPersistent());
+  ASSERT_TRUE(store.recovery().has_value());
+  EXPECT_EQ(store.recovery()->kept, 311);
+  EXPECT_EQ(store.recovery()->dropped, 2);
+  EXPECT_TRUE(log.contains("dropped key 'bomNum': holds text"));
+  EXPECT_TRUE(log.contains("dropped key 'rocketNum': holds a real number"));
+  std::vector<std::string> aside = damagedFiles(tmp.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(test::readWholeFile(aside[0]) == bytes) << "the damaged file was changed";
+  store.close();
+  EXPECT_EQ(rawQuery(file, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(rawQuery(file, "SELECT count(*) FROM kv"), "311");
+}
+
+// After a downgrade the file is a newer version's: it is read and played from memory, never
+// replaced or written, and the store says why.
+TEST(KeyValueStore, NewerVersionsFileIsReadButNeverWritten) {
+  TempDir tmp;
+  const std::string file = tmp / "profile.db";
+  {
+    KeyValueStore store(tmp.path());
+    store.setIntegerForKey("goldNum", 900);
+    store.setIntegerForKey("unlockLevel", 40);
+  }
+  rawSql(file, "PRAGMA user_version=2");
+  const std::string before = test::readWholeFile(file);
+
+  LogCapture log;
+  {
+    KeyValueStore store(tmp.path());
+    EXPECT_EQ(store.getIntegerForKey("goldNum"), 900);
+    EXPECT_EQ(store.getIntegerForKey("unlockLevel"), 40);
+    store.setIntegerForKey("goldNum", 950);
+    EXPECT_EQ(store.getIntegerForKey("goldNum"), 950);
+    EXPECT_EQ(store.problem(), KeyValueStore::Problem::NewerVersion);
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_NE(store.failure().find("newer version"), std::string::npos) << store.failure();
+    EXPECT_FALSE(store.recovery().has_value());
+  }
+  EXPECT_TRUE(damagedFiles(tmp.path()).empty());
+  EXPECT_TRUE(test::readWholeFile(file) == before) << "the newer version's file was changed";
+  EXPECT_TRUE(log.contains("the file is left as it is"));
 }
 
 TEST(KeyValueStore, RepeatedDamageKeepsEveryDamagedFile) {
@@ -446,6 +519,145 @@ TEST(KeyValueStore, ReadOnlyFileIsPlayedFromMemory) {
   EXPECT_EQ(code, 0);
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(test::readWholeFile(file), before);
+}
+
+// Another connection on the file, standing for another copy of the game.
+class OtherCopy {
+ public:
+  explicit OtherCopy(const std::string& file) {
+    sqlite3_open(file.c_str(), &db_);
+    sqlite3_busy_timeout(db_, 0);
+  }
+  ~OtherCopy() { sqlite3_close(db_); }
+  int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// Two copies buying at once: a batch takes the write lock when it begins, so the stock it reads
+// cannot change under it, and no purchase is lost.
+TEST(KeyValueStore, BatchHoldsTheWriteLockFromItsStart) {
+  TempDir tmp;
+  const std::string file = tmp / "profile.db";
+  {
+    KeyValueStore store(tmp.path());
+    store.setIntegerForKey("goldNum", 400);
+    OtherCopy other(file);
+    KeyValueStore::Transaction batch(store);
+    EXPECT_EQ(other.exec("BEGIN IMMEDIATE") & 0xff, SQLITE_BUSY) << "the lock is taken at the start, before any read";
+  }
+  // Two processes each buy 200 bombs at 1 gold, one batch a purchase, started together.
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  std::vector<pid_t> buyers;
+  for (int n = 0; n < 2; ++n) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(go[1]);
+      char c;
+      if (read(go[0], &c, 1) != 0) _exit(3);  // the parent closes its end: both start at once
+      KeyValueStore store(tmp.path());
+      for (int i = 0; i < 200; ++i) {
+        KeyValueStore::Transaction buy(store);
+        const int bombs = store.getIntegerForKey("bomNum");
+        store.setIntegerForKey("bomNum", bombs + 1);
+        store.setIntegerForKey("goldNum", store.getIntegerForKey("goldNum") - 1);
+      }
+      _exit(store.problem() == KeyValueStore::Problem::None ? 0 : 4);
+    }
+    buyers.push_back(pid);
+  }
+  close(go[0]);
+  close(go[1]);
+  for (pid_t pid : buyers) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'bomNum'"), "400");
+  EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'goldNum'"), "0");
+}
+
+// A lock held for a while is waited out; one held longer keeps the changes in memory (they read
+// back), says another copy holds the profile, and they are written with the next change once the
+// lock is free, instead of the run going on from memory.
+TEST(KeyValueStore, HeldLockIsWaitedForAndChangesWaitForTheNextChance) {
+  TempDir tmp;
+  const std::string file = tmp / "profile.db";
+  KeyValueStore store(tmp.path());
+  store.setIntegerForKey("goldNum", 100);
+  {
+    // A hold of 0.3 s, well inside the wait: the write simply lands after it.
+    int held[2];
+    ASSERT_EQ(pipe(held), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      OtherCopy other(file);
+      if (other.exec("BEGIN IMMEDIATE") != SQLITE_OK) _exit(1);
+      if (write(held[1], "x", 1) != 1) _exit(2);
+      usleep(300 * 1000);
+      _exit(other.exec("COMMIT") == SQLITE_OK ? 0 : 3);
+    }
+    close(held[1]);
+    char c;
+    ASSERT_EQ(read(held[0], &c, 1), 1);
+    close(held[0]);
+    store.setLockWait(30000, 30000);
+    store.setIntegerForKey("goldNum", 110);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(store.problem(), KeyValueStore::Problem::None);
+    EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'goldNum'"), "110");
+  }
+
+  LogCapture log;
+  store.setLockWait(50, 10);
+  auto other = std::make_unique<OtherCopy>(file);
+  ASSERT_EQ(other->exec("BEGIN IMMEDIATE"), SQLITE_OK);
+  store.setIntegerForKey("goldNum", 120);
+  {
+    KeyValueStore::Transaction buy(store);
+    store.setIntegerForKey("bomNum", store.getIntegerForKey("bomNum") + 3);
+    store.setIntegerForKey("goldNum", store.getIntegerForKey("goldNum") - 20);
+  }
+  store.deleteValueForKey("spinCount");
+  EXPECT_EQ(store.getIntegerForKey("goldNum"), 100);
+  EXPECT_EQ(store.getIntegerForKey("bomNum"), 3);
+  EXPECT_EQ(store.entries().at("bomNum"), 3);
+  EXPECT_EQ(store.problem(), KeyValueStore::Problem::Busy);
+  EXPECT_TRUE(store.isPersistent()) << "not memory mode for the run";
+  EXPECT_NE(store.failure().find("another copy of the game holds the profile"), std::string::npos) << store.failure();
+  EXPECT_TRUE(log.contains("another copy of the game holds the profile"));
+  EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'goldNum'"), "110");
+
+  ASSERT_EQ(other->exec("ROLLBACK"), SQLITE_OK);
+  other.reset();
+  store.setBoolForKey("rewardLeaderBox", true);  // the next change takes the waiting ones along
+  EXPECT_EQ(store.problem(), KeyValueStore::Problem::None);
+  EXPECT_EQ(store.failure(), "");
+  EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'goldNum'"), "100");
+  EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'bomNum'"), "3");
+  EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'rewardLeaderBox'"), "1");
+}
+
+// While the game runs its changes sit in the log beside the file; a checkpoint puts them into
+// profile.db itself, so that the file alone (a backup, a copy to another phone) holds them.
+TEST(KeyValueStore, CheckpointPutsEveryChangeIntoTheFileItself) {
+  TempDir tmp, copy;
+  const std::string file = tmp / "profile.db";
+  KeyValueStore store(tmp.path());
+  store.setIntegerForKey("goldNum", 77);
+  fs::copy_file(file, copy / "profile.db");
+  EXPECT_EQ(rawQuery(copy / "profile.db", "SELECT count(*) FROM kv WHERE key = 'goldNum'"), "0")
+      << "the change is in the log only";
+  store.checkpoint();
+  fs::copy_file(file, copy / "profile.db", fs::copy_options::overwrite_existing);
+  EXPECT_EQ(rawQuery(copy / "profile.db", "SELECT value FROM kv WHERE key = 'goldNum'"), "77");
+  EXPECT_EQ(store.getIntegerForKey("goldNum"), 77);
 }
 
 // Environment variables set for one test and put back afterwards.

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -32,6 +34,18 @@ bool isDamage(int rc) {
   rc &= 0xff;
   return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
 }
+
+bool isBusy(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+long long nowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool fitsInt(long long v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
 
 std::string asDirectory(std::string dir) {
   if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -159,11 +173,17 @@ void KeyValueStore::close() {
 
 void KeyValueStore::finishLocked() {
   // A batch still open belongs to this file: it is written here, not carried to the next one.
-  if (txnDepth_ > 0) {
+  if (txnDepth_ > 0 || !pending_.empty()) {
     txnDepth_ = 0;
     commitLocked();
   }
+  if (!pending_.empty()) {
+    logError(kTag, path_ + ": " + std::to_string(pending_.size()) +
+                       " changes could not be written, another copy of the game still holds the profile");
+    pending_.clear();
+  }
   closeLocked();
+  recovery_.reset();
 }
 
 void KeyValueStore::closeLocked() {
@@ -171,8 +191,9 @@ void KeyValueStore::closeLocked() {
   path_.clear();
   persistent_ = false;
   failure_.clear();
+  problem_ = Problem::None;
   reportedKeys_.clear();
-  txnOpen_ = false;  // a batch still open is replayed on the next connection
+  txnOpen_ = false;  // a batch still open, and the changes waiting, are replayed on the next connection
 }
 
 std::string KeyValueStore::getFilePath() const {
@@ -188,6 +209,22 @@ bool KeyValueStore::isPersistent() const {
 std::string KeyValueStore::failure() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return failure_;
+}
+
+KeyValueStore::Problem KeyValueStore::problem() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return problem_;
+}
+
+std::optional<KeyValueStore::Recovery> KeyValueStore::recovery() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return recovery_;
+}
+
+void KeyValueStore::setLockWait(int firstMs, int laterMs) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  lockWaitFirstMs_ = firstMs;
+  lockWaitLaterMs_ = laterMs;
 }
 
 bool KeyValueStore::ensureOpenLocked() {
@@ -208,25 +245,37 @@ bool KeyValueStore::ensureOpenLocked() {
   std::string why;
   OpenResult r = openFile(path, why);
   if (r == OpenResult::Damaged) {
-    if (!moveAside(path, why)) return openMemory(path + ": " + why);
+    salvageFrom_ = moveAside(path, why);
+    if (salvageFrom_.empty()) return openMemory(path + ": " + why);
     r = openFile(path, why);
+  }
+  if (r == OpenResult::Newer) {
+    // Replacing it would destroy the progress the newer version keeps; it waits for an update.
+    logError(kTag, path + ": " + why + "; playing from its values in memory, the file is left as it is");
+    if (!openMemory(path + ": " + why, Problem::NewerVersion)) return false;
+    loadReadOnlyLocked(path);
+    return true;
   }
   if (r != OpenResult::Ok) {
     logError(kTag, path + ": " + why + "; keeping values in memory for this run");
     if (!openMemory(path + ": " + why)) return false;
     // A file that is only read-only still holds the player's progress: play on with it.
     if (r == OpenResult::Failed) loadReadOnlyLocked(path);
-    return true;
+  } else {
+    path_ = path;
+    persistent_ = true;
   }
-  path_ = path;
-  persistent_ = true;
+  if (!salvageFrom_.empty()) {
+    salvageLocked(salvageFrom_);
+    salvageFrom_.clear();
+  }
   return true;
 }
 
 KeyValueStore::OpenResult KeyValueStore::openFile(const std::string& path, std::string& why) {
   auto c = std::make_unique<Connection>();
   auto verdict = [&](int rc, const std::string& what) {
-    why = what + ": " + c->error();
+    why = isBusy(rc) ? "another copy of the game holds the profile (" + c->error() + ")" : what + ": " + c->error();
     return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
   };
   int rc = sqlite3_open_v2(path.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -236,7 +285,8 @@ KeyValueStore::OpenResult KeyValueStore::openFile(const std::string& path, std::
     why = "the file is read-only";
     return OpenResult::Failed;
   }
-  sqlite3_busy_timeout(c->db, 2000);
+  // Another copy of the game may hold the lock for a moment: wait for it with growing pauses.
+  sqlite3_busy_handler(c->db, &KeyValueStore::onBusy, this);
 
   // The first read also replays a WAL left by a killed process.
   std::string text;
@@ -257,6 +307,10 @@ KeyValueStore::OpenResult KeyValueStore::openFile(const std::string& path, std::
     if ((rc = queryText(c->db, "PRAGMA application_id", appId)) != SQLITE_OK ||
         (rc = queryText(c->db, "PRAGMA user_version", version)) != SQLITE_OK)
       return verdict(rc, "cannot read the schema");
+    if (appId == std::to_string(kApplicationId) && std::atoll(version.c_str()) > kSchemaVersion) {
+      why = "written by a newer version of the game (user_version " + version + ")";
+      return OpenResult::Newer;
+    }
     if (appId != std::to_string(kApplicationId) || version != std::to_string(kSchemaVersion)) {
       why = "not a profile store (application_id " + appId + ", user_version " + version + ")";
       return OpenResult::Damaged;
@@ -279,8 +333,9 @@ KeyValueStore::OpenResult KeyValueStore::openFile(const std::string& path, std::
   return OpenResult::Ok;
 }
 
-bool KeyValueStore::openMemory(const std::string& why) {
+bool KeyValueStore::openMemory(const std::string& why, Problem problem) {
   failure_ = why;
+  problem_ = problem;
   auto c = std::make_unique<Connection>();
   if (sqlite3_open_v2(":memory:", &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK ||
@@ -294,7 +349,7 @@ bool KeyValueStore::openMemory(const std::string& why) {
   return true;
 }
 
-bool KeyValueStore::moveAside(const std::string& path, const std::string& why) {
+std::string KeyValueStore::moveAside(const std::string& path, const std::string& why) {
   std::string base = path + ".damaged-" + fileStamp();
   std::string aside = base;
   std::error_code ec;
@@ -303,7 +358,7 @@ bool KeyValueStore::moveAside(const std::string& path, const std::string& why) {
   if (ec) {
     logError(kTag, path + ": " + why + "; cannot move it aside (" + ec.message() +
                        "), keeping values in memory for this run");
-    return false;
+    return std::string();
   }
   // A WAL left beside a new file would be replayed into it; it belongs to the damaged one.
   for (const char* suffix : {"-wal", "-shm"}) {
@@ -312,8 +367,109 @@ bool KeyValueStore::moveAside(const std::string& path, const std::string& why) {
     fs::rename(from, aside + suffix, ec);
     if (ec) fs::remove(from, ec);
   }
-  logError(kTag, path + ": " + why + "; moved aside to " + aside + ", starting a new store");
-  return true;
+  logError(kTag, path + ": " + why + "; moved aside to " + aside + ", starting a new store from what still reads");
+  return aside;
+}
+
+void KeyValueStore::salvageLocked(const std::string& damaged) {
+  Recovery r;
+  r.aside = damaged;
+  const std::string where = path_.empty() ? std::string("memory store") : path_;
+  // With its own log when it has one (read-only still makes a -shm beside it); else as the main
+  // file stands, leaving nothing new beside it.
+  sqlite3* from = nullptr;
+  std::error_code ec;
+  const bool hasLog = fs::exists(damaged + "-wal", ec);
+  for (const char* flags : {hasLog ? "" : "?immutable=1", "?immutable=1"}) {
+    std::string uri = "file:" + damaged + flags;
+    sqlite3_stmt* probe = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &from, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(from, "SELECT key, value FROM kv", -1, &probe, nullptr) == SQLITE_OK) {
+      sqlite3_finalize(probe);
+      break;
+    }
+    sqlite3_finalize(probe);
+    sqlite3_close_v2(from);
+    from = nullptr;
+  }
+  if (from) {
+    int rc = SQLITE_OK;
+    execLocked("BEGIN IMMEDIATE", rc);
+    std::set<std::string> seen;
+    // A broken page ends a scan: read from the front until it, then from the back until it.
+    for (const char* sql : {"SELECT key, value FROM kv ORDER BY key", "SELECT key, value FROM kv ORDER BY key DESC"}) {
+      sqlite3_stmt* read = nullptr;
+      if (sqlite3_prepare_v2(from, sql, -1, &read, nullptr) != SQLITE_OK) continue;
+      while (sqlite3_step(read) == SQLITE_ROW) {
+        const bool textKey = sqlite3_column_type(read, 0) == SQLITE_TEXT;
+        const unsigned char* k = sqlite3_column_text(read, 0);
+        std::string key = k ? reinterpret_cast<const char*>(k) : "";
+        if (textKey && !seen.insert(key).second) break;  // the two scans have met
+        const int type = sqlite3_column_type(read, 1);
+        if (!textKey || type != SQLITE_INTEGER) {
+          ++r.dropped;
+          logWarn(kTag, damaged + ": dropped key '" + key + "': " +
+                            (textKey ? std::string("holds ") + typeName(type) + ", not an integer" : "the key is not text"));
+          continue;
+        }
+        if (stepWriteLocked(key, sqlite3_column_int64(read, 1), rc)) ++r.kept;
+      }
+      sqlite3_finalize(read);
+    }
+    sqlite3_close_v2(from);
+    if (!execLocked("COMMIT", rc)) {
+      logError(kTag, where + ": cannot write the recovered values (" + conn_->error() + ")");
+      if (!sqlite3_get_autocommit(conn_->db)) execLocked("ROLLBACK", rc);
+      r.kept = 0;
+    }
+  }
+  logError(kTag, where + ": recovered " + std::to_string(r.kept) + " values from " + damaged + " (" +
+                     std::to_string(r.dropped) + " dropped)");
+  recovery_ = r;
+}
+
+int KeyValueStore::onBusy(void* self, int count) {
+  auto* s = static_cast<KeyValueStore*>(self);
+  const long long now = nowMs();
+  if (count == 0) s->busySinceMs_ = now;
+  const long long budget = s->problem_ == Problem::Busy ? s->lockWaitLaterMs_ : s->lockWaitFirstMs_;
+  const long long waited = now - s->busySinceMs_;
+  if (waited >= budget) return 0;
+  // 1, 2, 4 ... ms, then every 100 ms: a short hold costs little, a long one little CPU.
+  const long long pause = std::min<long long>({1LL << std::min(count, 7), 100, budget - waited});
+  usleep(useconds_t(pause * 1000));
+  return 1;
+}
+
+void KeyValueStore::markBusyLocked() {
+  if (problem_ != Problem::Busy)
+    logError(kTag, path_ + ": another copy of the game holds the profile; the change is kept and written with the next one");
+  problem_ = Problem::Busy;
+  failure_ = path_ + ": another copy of the game holds the profile";
+}
+
+void KeyValueStore::clearBusyLocked() {
+  if (problem_ != Problem::Busy) return;
+  problem_ = Problem::None;
+  failure_.clear();
+  logInfo(kTag, path_ + ": the profile is free again; the changes that waited are written");
+}
+
+void KeyValueStore::keepForLaterLocked() {
+  if (conn_ && !sqlite3_get_autocommit(conn_->db)) sqlite3_exec(conn_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  txnOpen_ = false;
+  markBusyLocked();
+}
+
+bool KeyValueStore::waitingWriteLocked(const std::string& key, std::optional<long long>& out) const {
+  if (txnOpen_) return false;  // they are in the connection's open transaction
+  for (const auto* list : {&txnWrites_, &pending_})
+    for (auto it = list->rbegin(); it != list->rend(); ++it)
+      if (it->first == key) {
+        out = it->second;
+        return true;
+      }
+  return false;
 }
 
 bool KeyValueStore::recoverFrom(int rc, const std::string& what) {
@@ -321,8 +477,8 @@ bool KeyValueStore::recoverFrom(int rc, const std::string& what) {
   if (isDamage(rc) && persistent_) {
     std::string path = path_;
     closeLocked();
-    if (!moveAside(path, what + " found corruption (" + message + ")"))
-      openMemory(path + ": " + what + " found corruption (" + message + ")");
+    salvageFrom_ = moveAside(path, what + " found corruption (" + message + ")");
+    if (salvageFrom_.empty()) openMemory(path + ": " + what + " found corruption (" + message + ")");
     return true;
   }
   logError(kTag, (path_.empty() ? std::string("memory store") : path_) + ": " + what + " failed (" + message + ")");
@@ -332,6 +488,11 @@ bool KeyValueStore::recoverFrom(int rc, const std::string& what) {
 // --- Reading and writing -------------------------------------------------------------------------
 
 bool KeyValueStore::readLocked(const std::string& key, long long& out, bool wide) {
+  if (std::optional<long long> waiting; waitingWriteLocked(key, waiting)) {
+    if (!waiting || (!wide && !fitsInt(*waiting))) return false;
+    out = *waiting;
+    return true;
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!ensureOpenLocked()) return false;
     sqlite3_stmt* st = conn_->get;
@@ -344,7 +505,7 @@ bool KeyValueStore::readLocked(const std::string& key, long long& out, bool wide
       std::string problem;
       if (type != SQLITE_INTEGER)
         problem = std::string("holds ") + typeName(type) + ", not an integer";
-      else if (!wide && (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()))
+      else if (!wide && !fitsInt(v))
         problem = "holds " + std::to_string(v) + ", outside the 32-bit range";
       if (problem.empty()) {
         out = v;
@@ -378,12 +539,16 @@ std::map<std::string, int> KeyValueStore::entries() {
   while (sqlite3_step(st) == SQLITE_ROW) {
     const unsigned char* key = sqlite3_column_text(st, 0);
     long long v = sqlite3_column_int64(st, 1);
-    if (!key || sqlite3_column_type(st, 1) != SQLITE_INTEGER || v < std::numeric_limits<int>::min() ||
-        v > std::numeric_limits<int>::max())
-      continue;
+    if (!key || sqlite3_column_type(st, 1) != SQLITE_INTEGER || !fitsInt(v)) continue;
     out[reinterpret_cast<const char*>(key)] = static_cast<int>(v);
   }
   sqlite3_finalize(st);
+  if (!txnOpen_)
+    for (const auto* list : {&pending_, &txnWrites_})
+      for (const auto& [key, value] : *list) {
+        if (value && fitsInt(*value)) out[key] = static_cast<int>(*value);
+        else out.erase(key);
+      }
   return out;
 }
 
@@ -404,8 +569,9 @@ bool KeyValueStore::stepWriteLocked(const std::string& key, std::optional<long l
 bool KeyValueStore::resumeTransactionLocked(int& rc) {
   if (!execLocked("BEGIN IMMEDIATE", rc)) return false;
   txnOpen_ = true;
-  for (const auto& [key, value] : txnWrites_)
-    if (!stepWriteLocked(key, value, rc)) return false;
+  for (const auto* list : {&pending_, &txnWrites_})
+    for (const auto& [key, value] : *list)
+      if (!stepWriteLocked(key, value, rc)) return false;
   return true;
 }
 
@@ -477,9 +643,32 @@ void KeyValueStore::writeLocked(const std::string& key, std::optional<long long>
   for (int attempt = 0; attempt < 3; ++attempt) {
     if (!ensureOpenLocked()) return;
     int rc = SQLITE_OK;
-    if ((txnDepth_ == 0 || txnOpen_ || resumeTransactionLocked(rc)) && stepWriteLocked(key, value, rc)) {
-      if (txnDepth_ > 0) txnWrites_.emplace_back(key, value);
-      reportedKeys_.erase(key);
+    reportedKeys_.erase(key);
+    if (txnDepth_ > 0) {
+      if (!txnOpen_ && problem_ == Problem::Busy) {
+        txnWrites_.emplace_back(key, value);  // the batch waits for the lock as a whole
+        return;
+      }
+      if ((txnOpen_ || resumeTransactionLocked(rc)) && stepWriteLocked(key, value, rc)) {
+        txnWrites_.emplace_back(key, value);
+        return;
+      }
+      if (isBusy(rc)) {
+        txnWrites_.emplace_back(key, value);
+        keepForLaterLocked();
+        return;
+      }
+    } else if (pending_.empty()) {
+      if (stepWriteLocked(key, value, rc)) return;
+      if (isBusy(rc)) {
+        pending_.emplace_back(key, value);
+        markBusyLocked();
+        return;
+      }
+    } else {
+      // Changes wait for the lock: this one goes with them, in order, as one batch.
+      pending_.emplace_back(key, value);
+      commitLocked();
       return;
     }
     if (!recoverWriteLocked(rc, what)) return;
@@ -490,22 +679,57 @@ void KeyValueStore::commitLocked() {
   for (int attempt = 0; attempt < 3; ++attempt) {
     int rc = SQLITE_OK;
     if (!txnOpen_) {
-      if (txnWrites_.empty() || !ensureOpenLocked()) break;
+      if ((txnWrites_.empty() && pending_.empty()) || !ensureOpenLocked()) break;
       if (!resumeTransactionLocked(rc)) {
+        if (isBusy(rc)) {
+          keepForLaterLocked();
+          break;
+        }
         if (!recoverWriteLocked(rc, "writing a batch")) break;
         continue;
       }
     }
-    if (execLocked("COMMIT", rc)) break;
+    if (execLocked("COMMIT", rc)) {
+      pending_.clear();
+      clearBusyLocked();
+      break;
+    }
+    if (isBusy(rc)) {
+      keepForLaterLocked();
+      break;
+    }
     if (!recoverWriteLocked(rc, "committing a batch")) break;
   }
+  // Writes that could not get the lock wait for the next change, in order.
+  if (!txnOpen_ && problem_ == Problem::Busy) pending_.insert(pending_.end(), txnWrites_.begin(), txnWrites_.end());
   txnOpen_ = false;
   txnWrites_.clear();
 }
 
 void KeyValueStore::beginTransaction() {
   std::lock_guard<std::mutex> lock(mutex_);
-  ++txnDepth_;
+  if (txnDepth_++ > 0) return;
+  // The write lock now, before the batch reads what it will change.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (!ensureOpenLocked()) return;
+    int rc = SQLITE_OK;
+    if (resumeTransactionLocked(rc)) return;
+    if (isBusy(rc)) {
+      keepForLaterLocked();
+      return;
+    }
+    if (!recoverWriteLocked(rc, "starting a batch")) return;
+  }
+}
+
+void KeyValueStore::checkpoint() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (txnDepth_ > 0 || !conn_ || !persistent_) return;
+  if (!pending_.empty()) commitLocked();
+  int logFrames = 0, copied = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(conn_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied);
+  if (rc != SQLITE_OK)
+    logWarn(kTag, path_ + ": cannot write the log into the file (" + conn_->error() + "); it stays beside it");
 }
 
 void KeyValueStore::commitTransaction() {

@@ -10,23 +10,35 @@
 // Several values that must change together (a price and what it bought) go in one Transaction:
 // while one is alive every set and delete joins it, reads see the values already set in it, and the
 // whole batch is committed when the outermost one ends, so a kill leaves either all of them or none.
+// The outermost one takes the file's write lock when it begins, so a value read inside it cannot be
+// changed by another copy of the game before the batch is written (no lost purchases).
 // Transactions nest; the inner ones simply join the outer one.
 //
 // Where: <directory>/profile.db. The process-wide store uses the directory given to setDirectory,
 // or by default $XDG_DATA_HOME/hexpop/ (or $HOME/.local/share/hexpop/ when XDG_DATA_HOME is unset
 // or relative), created when missing.
 //
-// Bad files never stop the game and never destroy data:
+// Bad files never stop the game and never silently lose progress:
 // - A file that is not a valid store (not SQLite, another schema, a failed integrity check, or
 //   corruption found later) is renamed aside as profile.db.damaged-YYYYMMDD-HHMMSS (local time),
-//   with its -wal / -shm companions, an error is logged and a fresh store is started.
-// - When no file can be used at all (folder not writable, file locked), the store logs an error and
-//   keeps values in memory for this run; the file on disk is left untouched.
+//   with its -wal / -shm companions, and a fresh store is started with every row of it that still
+//   reads (a row whose key is not text or whose value is not an integer is dropped, with a log
+//   line). recovery() then says what was kept, so the game can tell the player.
+// - A file of ours written by a newer version (user_version above ours) is only read: the run
+//   plays from memory with its values and the file is left exactly as it is (NewerVersion).
+// - When no file can be used at all (folder not writable, file read-only), the store logs an error
+//   and keeps values in memory for this run; the file on disk is left untouched (Unwritable).
 // - When a write fails later (disk full, file made read-only), the values stored so far are carried
 //   over into memory together with the write, an error is logged and the run goes on from memory.
-//   failure() then says why, so the game can tell the player.
+// - When another connection (another copy of the game) holds the write lock, a write waits for it
+//   with growing pauses; on giving up the change is kept in memory, reads see it, and it is written
+//   with the next change or batch that gets the lock (Busy until then).
+//   problem() and failure() say what is wrong, so the game can tell the player.
 // - A stored value of the wrong SQLite type, or outside the 32-bit range when read as a 32-bit int,
 //   reads as the caller's default, with one warning per key.
+//
+// While the game runs, recent changes sit in profile.db-wal beside the file; checkpoint() (the game
+// calls it when it goes to the background) and close() write them into profile.db itself.
 //
 // The file schema: table kv(key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID, booleans stored as
 // 0 / 1; 32-bit and 64-bit ints share the column, so a value stored as either reads as a 64-bit
@@ -85,6 +97,9 @@ class KeyValueStore {
   std::map<std::string, int> entries();
   // Nothing to do: every write is already on disk when it returns.
   void flush() {}
+  // Writes the log (profile.db-wal) into profile.db, so that the file alone holds every change.
+  // Does nothing while a batch is open or the values are kept in memory.
+  void checkpoint();
 
   // The scoped batch described above; commits when it goes out of scope (or at commit()).
   class Transaction {
@@ -109,21 +124,54 @@ class KeyValueStore {
   std::string getFilePath() const;
   // False while the values are kept in memory only (see above).
   bool isPersistent() const;
-  // Why values are kept in memory only although a file was wanted; "" while all is well.
+  // Why values are kept in memory only although a file was wanted, or why changes wait; "" while
+  // all is well.
   std::string failure() const;
 
+  enum class Problem {
+    None,
+    Unwritable,    // no file can be written: memory for this run
+    NewerVersion,  // the file is a newer version's: read, never written
+    Busy,          // another connection holds the lock: changes wait in memory
+  };
+  Problem problem() const;
+
+  // A damaged file that was moved aside, and how many of its rows went into the fresh store.
+  struct Recovery {
+    std::string aside;
+    int kept = 0;
+    int dropped = 0;
+  };
+  // The last recovery since this store was opened, if any.
+  std::optional<Recovery> recovery() const;
+
+  // How long a write waits for a lock another connection holds before it keeps the change for
+  // later: the first time, and while changes already wait (they must not stall every frame).
+  void setLockWait(int firstMs, int laterMs);
+
  private:
-  enum class OpenResult { Ok, Damaged, Failed };
+  enum class OpenResult { Ok, Damaged, Newer, Failed };
+  using Write = std::pair<std::string, std::optional<long long>>;
   struct Connection;
 
   bool ensureOpenLocked();
   OpenResult openFile(const std::string& path, std::string& why);
   // Starts the memory store; why is kept as failure().
-  bool openMemory(const std::string& why);
+  bool openMemory(const std::string& why, Problem problem = Problem::Unwritable);
   // Copies the values of a file that cannot be written (read-only) into the memory store.
   void loadReadOnlyLocked(const std::string& path);
   void insertRowsLocked(sqlite3* from);
-  bool moveAside(const std::string& path, const std::string& why);
+  // The name the file now has, or "" when it could not be moved.
+  std::string moveAside(const std::string& path, const std::string& why);
+  // Copies every row that still reads from a damaged file into the store now open.
+  void salvageLocked(const std::string& damaged);
+  static int onBusy(void* self, int count);
+  // The lock stayed taken: the writes of the batch wait in pending_ for the next chance.
+  void keepForLaterLocked();
+  void markBusyLocked();
+  void clearBusyLocked();
+  // A change not yet in the connection (it waits for the lock); false when the key has none.
+  bool waitingWriteLocked(const std::string& key, std::optional<long long>& out) const;
   void closeLocked();
   // Writes a batch still open, then closes.
   void finishLocked();
@@ -142,7 +190,8 @@ class KeyValueStore {
   bool recoverWriteLocked(int rc, const std::string& what);
   // A write failed for a reason other than damage: carries the committed values into memory.
   void fallBackToMemoryLocked(const std::string& why);
-  // Starts the transaction on the current connection and replays what the batch has set so far.
+  // Takes the write lock on the current connection and replays the waiting changes and what the
+  // batch has set so far.
   bool resumeTransactionLocked(int& rc);
   void commitLocked();
 
@@ -155,7 +204,14 @@ class KeyValueStore {
   std::set<std::string> reportedKeys_;
   int txnDepth_ = 0;
   bool txnOpen_ = false;  // BEGIN has run on conn_
-  std::vector<std::pair<std::string, std::optional<long long>>> txnWrites_;
+  std::vector<Write> txnWrites_;
+  std::vector<Write> pending_;  // committed by the game, waiting for the lock
+  Problem problem_ = Problem::None;
+  std::optional<Recovery> recovery_;
+  std::string salvageFrom_;  // a damaged file moved aside, read once the next store is open
+  int lockWaitFirstMs_ = 5000;
+  int lockWaitLaterMs_ = 250;
+  long long busySinceMs_ = 0;
 };
 
 }  // namespace hx
