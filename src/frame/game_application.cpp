@@ -3,6 +3,7 @@
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/io/file_utils.h"
+#include "engine/io/kv_store.h"
 #include "engine/io/log.h"
 #include "frame/profile_save_notice.h"
 
@@ -44,7 +45,11 @@ bool GameApplication::applicationDidFinishLaunching() {
   return true;
 }
 
-void GameApplication::applicationDidEnterBackground() { hx::Director::getInstance()->stopAnimation(); }
+void GameApplication::applicationDidEnterBackground() {
+  hx::Director::getInstance()->stopAnimation();
+  // The system may end a game in the background: profile.db alone should then hold everything.
+  hx::KeyValueStore::getInstance()->checkpoint();
+}
 
 void GameApplication::applicationWillEnterForeground() { hx::Director::getInstance()->startAnimation(); }
 

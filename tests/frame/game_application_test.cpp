@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/io/file_utils.h"
+#include "engine/io/kv_store.h"
 #include "engine/io/log.h"
 #include "frame/asset_tables.h"
 
@@ -84,6 +89,26 @@ TEST_F(GameApplicationTest, BackgroundStopsFramesAndForegroundResumesTheSameScen
   d->mainLoop();
   EXPECT_EQ(scene->updates, 3);
   EXPECT_EQ(d->getRunningScene(), scene.get());
+}
+
+// A game sent to the background may be ended there without another word: by then profile.db alone
+// (without its -wal beside it) must hold every change.
+TEST_F(GameApplicationTest, BackgroundPutsTheProfileLogIntoTheFile) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("hexpop-app-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  hx::KeyValueStore::setDirectory((dir / "live").string());
+  hx::KeyValueStore::getInstance()->setIntegerForKey("goldNum", 640);
+  GameApplication app;
+  app.applicationDidEnterBackground();
+  fs::create_directories(dir / "copy");
+  fs::copy_file(dir / "live/profile.db", dir / "copy/profile.db");
+  {
+    hx::LogCapture quiet;
+    EXPECT_EQ(hx::KeyValueStore((dir / "copy").string()).getIntegerForKey("goldNum"), 640);
+  }
+  hx::KeyValueStore::resetInstance();
+  fs::remove_all(dir);
 }
 
 TEST_F(GameApplicationTest, SurfaceAttributes) {

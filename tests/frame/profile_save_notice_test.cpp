@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -13,6 +16,20 @@
 
 namespace hexpop {
 namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+// A profile at level 12 with 300 gold.
+void writeProfile(const std::string& dir) {
+  hx::KeyValueStore store(dir);
+  hx::KeyValueStore::Transaction batch(store);
+  store.setIntegerForKey("unlockLevel", 12);
+  store.setIntegerForKey("goldNum", 300);
+  for (int i = 1; i < 12; ++i) store.setIntegerForKey("level_" + std::to_string(i) + "_bestStar", 3);
+}
 
 class SaveNoticeTest : public testing::ProfileTest {
  protected:
@@ -88,6 +105,72 @@ TEST_F(SaveNoticeTest, ABrokenStoreIsToldOnceAndPlayGoesOnFromMemory) {
   int told = 0;
   for (const auto& l : log.lines()) told += l.message.find("telling the player") != std::string::npos;
   EXPECT_EQ(told, 1);
+}
+
+// What the store did with the profile when it opened it, or while it played, is told in the
+// game's own box, each once: never a silent new player.
+TEST_F(SaveNoticeTest, ARepairedNewerOrHeldProfileIsTold) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& dir);  // the profile folder, before the game opens it
+    std::vector<std::string> box;
+  };
+  const Case cases[] = {
+      {"a wrong count in the header",
+       [](const std::string& dir) {
+         writeProfile(dir);
+         std::string bytes = readFile(dir + "/profile.db");
+         bytes[39] = static_cast<char>(bytes[39] ^ 0x40);  // the freelist count
+         writeFile(dir + "/profile.db", bytes);
+       },
+       {"Progress Repaired", "Your saved game was damaged.\nRecovered: level 12, 300 gold."}},
+      {"nothing readable",
+       [](const std::string& dir) { writeFile(dir + "/profile.db", std::string(8192, 'x')); },
+       {"Progress Lost", "Your saved game was damaged\nand could not be read.\nA new game has begun."}},
+      {"a newer version's file",
+       [](const std::string& dir) {
+         writeProfile(dir);
+         std::string bytes = readFile(dir + "/profile.db");
+         bytes[63] = 2;  // user_version, big-endian at offset 60
+         writeFile(dir + "/profile.db", bytes);
+       },
+       {"Update Needed", "A newer version saved this game.\nProgress is not saved until\nyou update."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hx::LogCapture log;
+    const std::string dir = (root_ / c.what).string();
+    std::filesystem::create_directories(dir);
+    c.make(dir);
+    hx::KeyValueStore::setDirectory(dir);
+    GlobalParameter::resetForTests();
+    ProfileSaveNotice::resetForTests();
+    ProfileSaveNotice::start();
+    profile().getTotalGoldNum();
+    frames(40);
+    EXPECT_EQ(boxes(), std::vector<std::vector<std::string>>{c.box});
+    frames(40);
+    EXPECT_EQ(boxes().size(), 1u) << "once";
+    hx::Director::getInstance()->runWithScene(hx::Scene::create());
+  }
+
+  // Another copy holds the lock past the wait: the change waits and the player is told.
+  hx::LogCapture log;
+  const std::string dir = (root_ / "held").string();
+  hx::KeyValueStore::setDirectory(dir);
+  ProfileSaveNotice::resetForTests();
+  ProfileSaveNotice::start();
+  profile().addTotalGoldNum(50);
+  hx::KeyValueStore other(dir);
+  {
+    hx::KeyValueStore::Transaction hold(other);
+    store().setLockWait(20, 5);
+    profile().addTotalGoldNum(25);
+    frames(40);
+  }
+  EXPECT_EQ(boxes(), (std::vector<std::vector<std::string>>{
+                         {"Game In Use", "Another copy of the game holds\nyour progress. It is saved\nas soon as that one lets go."}}));
+  EXPECT_EQ(profile().getTotalGoldNum(), 75);
 }
 
 TEST_F(SaveNoticeTest, AWorkingStoreShowsNothing) {

@@ -49,6 +49,15 @@ const std::vector<std::pair<std::string, std::string>> kTexts = {
     // The profile cannot be saved (read-only or full disk).
     {"saveFailTitle", "Progress Not Saved"},
     {"saveFail", "Your progress can't be saved\\n(disk full or read-only)."},
+    // What the store did with a damaged, newer or busy profile.
+    {"profileRepairedTitle", "Progress Repaired"},
+    {"profileRepaired", "Your saved game was damaged.\\nRecovered: level %d, %d gold."},
+    {"profileLostTitle", "Progress Lost"},
+    {"profileLost", "Your saved game was damaged\\nand could not be read.\\nA new game has begun."},
+    {"profileNewerTitle", "Update Needed"},
+    {"profileNewer", "A newer version saved this game.\\nProgress is not saved until\\nyou update."},
+    {"profileBusyTitle", "Game In Use"},
+    {"profileBusy", "Another copy of the game holds\\nyour progress. It is saved\\nas soon as that one lets go."},
     // Leaving.
     {"TuiChuString", "Are You Sure?"},
     {"TuiChuContent", "Leave this level?\\nThe life you used is lost."},
