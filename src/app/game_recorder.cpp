@@ -18,10 +18,11 @@ std::string coordinate(float v) {
 
 }  // namespace
 
-bool GameRecorder::open(const std::string& path, std::string& error) {
-  file_ = std::fopen(path.c_str(), "w");
+bool GameRecorder::open(const std::string& path, bool replace, std::string& error) {
+  file_ = std::fopen(path.c_str(), replace ? "w" : "wx");
   if (!file_) {
-    error = "--record " + path + ": cannot be written (" + std::strerror(errno) + ")";
+    error = errno == EEXIST ? "--record " + path + ": the file exists; add --force to replace it"
+                            : "--record " + path + ": cannot be written (" + std::strerror(errno) + ")";
     return false;
   }
   path_ = path;
@@ -48,6 +49,7 @@ void GameRecorder::emit(const std::string& line) {
     hx::logError("record", path_ + ": writing failed; the recording stops here");
     std::fclose(file_);
     file_ = nullptr;
+    failed_ = true;
   }
 }
 
@@ -90,7 +92,10 @@ void GameRecorder::finish() {
   write("dump end");
   emit(pending_);
   hasPending_ = false;
-  std::fclose(file_);
+  if (file_ && std::fclose(file_) != 0) {
+    hx::logError("record", path_ + ": closing failed; the recording is not whole");
+    failed_ = true;
+  }
   file_ = nullptr;
 }
 

@@ -15,8 +15,9 @@ namespace hexpop {
 
 class GameRecorder {
  public:
-  // False, with the reason in error, when the file cannot be written.
-  bool open(const std::string& path, std::string& error);
+  // False, with the reason in error, when the file cannot be written, or exists and replace is
+  // false (a recording is not overwritten by accident).
+  bool open(const std::string& path, bool replace, std::string& error);
   ~GameRecorder();
   // At start, before the first scene: the clock, every profile value, the seed and the first level
   // (0: none).
@@ -30,6 +31,8 @@ class GameRecorder {
   // The frames up to now and a last dump named "end"; closes the file.
   void finish();
   bool isOpen() const { return file_ != nullptr; }
+  // A write failed (a full disk): the recording stops there and is not whole.
+  bool failed() const { return failed_; }
 
  private:
   void catchUp();  // "wait" for the frames since the last line
@@ -42,6 +45,7 @@ class GameRecorder {
   unsigned long long lastFrame_ = 0;
   std::string pending_;
   bool hasPending_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace hexpop

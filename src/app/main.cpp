@@ -3,8 +3,10 @@
 // through its application object and runs the frame loop, a scenario script or the asset gallery.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <unistd.h>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "app/game_recorder.h"
 #include "app/keyboard_play.h"
 #include "app/options.h"
+#include "app/profile_claim.h"
 #include "app/scenario.h"
 #include "app/scene_dump.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -68,13 +71,30 @@ std::string absolute(const std::string& p) {
   return (ec ? fs::path(p) : a.lexically_normal()).string();
 }
 
-bool readText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return !in.bad();
+// A PNG is written whole or not at all; a full disk can leave an empty or cut file behind while the
+// writer reports success, so the file itself must end with its IEND chunk.
+bool pngIsComplete(const std::string& path) {
+  static const unsigned char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in || in.tellg() < std::streamoff(8 + sizeof kEnd)) return false;
+  unsigned char tail[sizeof kEnd];
+  in.seekg(-std::streamoff(sizeof kEnd), std::ios::end);
+  return in.read(reinterpret_cast<char*>(tail), sizeof tail) && std::equal(tail, tail + sizeof tail, kEnd);
+}
+
+bool savePicture(hx::SdlBackend& backend, const std::string& path) {
+  if (!backend.saveScreenshot(path)) return false;
+  if (pngIsComplete(path)) return true;
+  hx::logError("main", path + ": the picture was not written whole (disk full?)");
+  std::error_code ec;
+  fs::remove(path, ec);
+  return false;
+}
+
+// The window program shows a window or nothing: SDL falls back to a driver without one when no
+// display answers (a stale DISPLAY), and the game would run unseen for ever.
+bool isWindowlessDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 // Draws the scene graph as it stands (no time passes) and writes it as a PNG.
@@ -86,7 +106,7 @@ bool shoot(hx::SdlBackend& backend, const std::string& path) {
   if (hx::Scene* s = d->getRunningScene()) s->visit(backend, hx::Affine::identity(), 1.0f);
   if (hx::Node* n = d->getNotificationNode()) n->visit(backend, hx::Affine::identity(), 1.0f);
   backend.endFrame();
-  bool ok = backend.saveScreenshot(path);
+  bool ok = savePicture(backend, path);
   backend.present();
   backend.setDrawingEnabled(was);
   return ok;
@@ -117,13 +137,15 @@ class Program {
   hexpop::ProgramHost* host_ = nullptr;  // started by startHost, stopped by shutdown
   std::unique_ptr<hexpop::KeyboardPlay> keys_;
   std::unique_ptr<hexpop::GameRecorder> recorder_;
+  bool recordingFailed_ = false;
+  hexpop::ProfileClaim claim_;
 };
 
 int Program::prepare() {
   const bool scenario = !o_.scenario.empty();
   if (scenario) {
     std::string text, error;
-    if (!readText(o_.scenario, text)) return fail("cannot read the scenario " + o_.scenario);
+    if (!hexpop::readScenarioFile(o_.scenario, text, error)) return fail(error);
     if (!hexpop::parseScenario(text, o_.scenario, script_, error)) return fail(error);
   }
   if (!o_.outDir.empty()) {
@@ -142,7 +164,7 @@ int Program::prepare() {
   if (!o_.recordFile.empty()) {
     recorder_ = std::make_unique<hexpop::GameRecorder>();
     std::string error;
-    if (!recorder_->open(o_.recordFile, error)) return fail(error);
+    if (!recorder_->open(o_.recordFile, o_.force, error)) return fail(error);
     if (!scenario) {
       // A replay runs on the virtual clock, one frame a step, in UTC, with the seed it is given:
       // so does the game while it records, starting from now.
@@ -170,6 +192,10 @@ int Program::prepare() {
     for (const char* f : {"profile.db", "profile.db-wal", "profile.db-shm"}) fs::remove(dataDir + "/" + f, ec);
   }
   if (!dataDir.empty()) hx::KeyValueStore::setDirectory(absolute(dataDir));
+  {
+    std::string error;
+    if (!claim_.take(hx::KeyValueStore::getDirectory(), error)) return fail(error);
+  }
 
   if (!o_.assetsDir.empty()) {
     std::error_code ec;
@@ -192,6 +218,9 @@ int Program::prepare() {
                                                     : hx::RenderPath::Auto;
     backend_ = hx::SdlBackend::createWindow("Hexpop", o_.width, o_.height, &error, path);
     if (!backend_) return fail(error + "; use --offscreen to run without a display");
+    if (const char* driver = SDL_GetCurrentVideoDriver(); isWindowlessDriver(driver))
+      return fail(std::string("cannot open a window (no display answers; SDL fell back to its ") + driver +
+                  " driver); use --offscreen to run without one");
     // Scenarios keep the recording audio in a window too, so their dumps match the offscreen ones.
     if (!scenario) {
       // Opened beside the first frame, not before it.
@@ -344,6 +373,7 @@ void Program::shutdown() {
   hx::Director* d = hx::Director::getInstance();
   if (recorder_) {
     recorder_->finish();
+    recordingFailed_ = recorder_->failed();
     d->getEventDispatcher()->setTouchObserver(nullptr);
     if (backend_) backend_->setFrameHook(nullptr);
     recorder_.reset();
@@ -376,12 +406,14 @@ int Program::run() {
     // Without a script: start, draw one frame (written to OUT/frame.png with --out) and stop.
     start();
     hx::Director::getInstance()->mainLoop();
-    if (!outDir_.empty() && !backend_->saveScreenshot(outDir_ + "/frame.png")) rc = kUsageError;
+    if (!outDir_.empty() && !savePicture(*backend_, outDir_ + "/frame.png")) rc = kUsageError;
   } else {
     start();
     backend_->runLoop();
   }
   shutdown();
+  // A recording that stopped half-way is no recording: the run did not do what was asked.
+  if (recordingFailed_ && rc == 0) rc = fail("--record " + o_.recordFile + ": the recording could not be written whole");
   return rc;
 }
 

@@ -41,6 +41,7 @@ const char* usageText() {
          "  --editor-out DIR   where the editor saves config/levelN.json (default the data folder)\n"
          "  --no-video         the desktop host has no rewarded video ready\n"
          "  --record FILE      write what the player does as a scenario that replays the game\n"
+         "  --force            let --record replace a file that exists\n"
          "  --renderer R       software or gpu (default: gpu in a window unless the only OpenGL\n"
          "                     runs on the CPU; offscreen is always software)\n"
          "  --check-redraw     offscreen: draw every frame in changed regions only and check each\n"
@@ -126,6 +127,9 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
       if (!takeValue(o.editorOut)) return false;
     } else if (arg == "--record") {
       if (!takeValue(o.recordFile)) return false;
+    } else if (arg == "--force") {
+      if (!noValue()) return false;
+      o.force = true;
     } else if (arg == "--renderer") {
       if (!takeValue(o.renderer)) return false;
       if (o.renderer != "software" && o.renderer != "gpu") {

@@ -22,6 +22,7 @@ struct Options {
   // "software" (always so offscreen). Empty: the default (software when the only OpenGL runs on the CPU).
   std::string renderer;
   std::string recordFile;  // --record: what the player does, as a replayable scenario
+  bool force = false;      // --record may replace an existing file
   bool checkRedraw = false;        // offscreen: draw every frame in changed regions, checked against whole frames
   bool help = false;
 };

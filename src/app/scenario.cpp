@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -156,6 +157,33 @@ std::string checkArgs(const ScenarioCommand& c) {
 }
 
 }  // namespace
+
+bool readScenarioFile(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "the scenario " + path + " is a folder, not a script";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read the scenario " + path;
+    return false;
+  }
+  text.clear();
+  char buf[64 * 1024];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    text.append(buf, size_t(in.gcount()));
+    if (text.size() > kMaxScenarioBytes) {
+      error = "the scenario " + path + " is larger than " + std::to_string(kMaxScenarioBytes >> 20) + " MB; not a script";
+      return false;
+    }
+  }
+  if (in.bad()) {
+    error = "cannot read the scenario " + path;
+    return false;
+  }
+  return true;
+}
 
 bool parseScenario(const std::string& text, const std::string& name, ScenarioScript& out, std::string& error) {
   out = ScenarioScript();

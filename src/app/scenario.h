@@ -47,6 +47,12 @@ struct ScenarioScript {
   std::vector<ScenarioCommand> commands;
 };
 
+// A script is a few kilobytes; more than this is not a script (a device, a wrong file).
+constexpr size_t kMaxScenarioBytes = 4 << 20;
+// Reads a script file. False, with the reason, for a folder, a file that cannot be read or one
+// larger than kMaxScenarioBytes (read no further than that).
+bool readScenarioFile(const std::string& path, std::string& text, std::string& error);
+
 // Parses and checks the whole script first, so a typo on the last line fails before anything runs.
 // False with "file:line: what is wrong" in error.
 bool parseScenario(const std::string& text, const std::string& name, ScenarioScript& out, std::string& error);

@@ -11,6 +11,7 @@
 #include "app/game_recorder.h"
 #include "engine/core/director.h"
 #include "engine/io/kv_store.h"
+#include "engine/io/log.h"
 
 namespace hexpop {
 namespace {
@@ -29,7 +30,7 @@ TEST(GameRecorder, WritesAReplayableScriptWithAnswersBeforeWhatAsked) {
   {
     GameRecorder r;
     std::string error;
-    ASSERT_TRUE(r.open(path, error)) << error;
+    ASSERT_TRUE(r.open(path, false, error)) << error;
     r.begin(1704067200, 9, 3);
     for (int i = 0; i < 30; ++i) d->drawScene(1.0f / 60);  // half a second
     r.touch(hx::EventDispatcher::TouchPhase::Began, {360.5f, 700.25f});
@@ -51,8 +52,21 @@ TEST(GameRecorder, WritesAReplayableScriptWithAnswersBeforeWhatAsked) {
             "host answer no\nkey ESCAPE\ndump end\n");
 
   std::string error;
-  EXPECT_FALSE(GameRecorder().open(dir + "/no/such/folder/game.txt", error))
+  EXPECT_FALSE(GameRecorder().open(dir + "/no/such/folder/game.txt", false, error))
       << "a file that cannot be written is refused at once";
+  // A recording is not overwritten unless asked to, and a write that fails (a full disk) is known
+  // afterwards, so the program can say that the recording is not whole.
+  EXPECT_FALSE(GameRecorder().open(path, false, error));
+  EXPECT_NE(error.find("add --force"), std::string::npos) << error;
+  for (const char* target : {path.c_str(), "/dev/full"}) {
+    SCOPED_TRACE(target);
+    hx::LogCapture log;
+    GameRecorder r;
+    ASSERT_TRUE(r.open(target, true, error)) << error;
+    r.begin(1704067200, 9, 3);
+    r.finish();
+    EXPECT_EQ(r.failed(), std::string(target) == "/dev/full");
+  }
   d->reset();
   hx::KeyValueStore::resetInstance();
   fs::remove_all(dir);

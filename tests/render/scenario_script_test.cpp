@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -60,6 +61,32 @@ TEST(ScenarioParse, RejectsBadLinesWithFileAndLine) {
     EXPECT_FALSE(parseScenario(c.script, "s.txt", s, error)) << c.script;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.script << " gave: " << error;
   }
+}
+
+// Only a script is read: a folder or a device that never ends is refused with a reason, and never
+// read past the size cap.
+TEST(ScenarioParse, ReadsOnlyAScriptFile) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("hexpop-script-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  { std::ofstream(dir + "/ok.txt") << "level 1\n"; }
+  struct Case {
+    std::string path;
+    const char* error;  // "" for a script that reads
+  };
+  const Case cases[] = {
+      {dir + "/ok.txt", ""},
+      {dir, "is a folder"},
+      {"/dev/zero", "is larger than 4 MB"},
+      {dir + "/missing.txt", "cannot read the scenario"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string text, error;
+    EXPECT_EQ(readScenarioFile(c.path, text, error), *c.error == 0);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_LE(text.size(), kMaxScenarioBytes + 64 * 1024);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ScenarioParse, KeepsCommentsOutAndTheExpectValueWhole) {

@@ -1,6 +1,7 @@
 #include "app/desktop/desktop_program_host.h"
 
 #include "app/dump_registry.h"
+#include "app/termination.h"
 #include "host/host_bridge.h"
 
 namespace hexpop {
@@ -19,6 +20,7 @@ void DesktopProgramHost::start(const Settings& s) {
 }
 
 void DesktopProgramHost::askExit() {
+  TerminationAllowed whileTheDialogIsOpen;
   if (host_) host_->askExit();
 }
 
