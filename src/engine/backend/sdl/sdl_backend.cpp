@@ -17,6 +17,7 @@
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/io/log.h"
+#include "engine/io/picture_header.h"
 
 namespace hx {
 namespace {
@@ -310,6 +311,7 @@ std::unique_ptr<View> SdlBackend::makeView() const {
 bool SdlBackend::loadImage(const std::string& fullPath, int& width, int& height,
                            std::unique_ptr<GpuTexture>& out) {
   out.reset();
+  if (!pictureMayBeDecoded(fullPath)) return false;
   SDL_Surface* s = IMG_Load(fullPath.c_str());
   if (!s) return false;
   s = toFrameFormat(s);
