@@ -1,5 +1,6 @@
 #include "frame/global_parameter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -125,6 +126,14 @@ int GlobalParameter::getToolNum(int kind) const { return validTool(kind) ? readN
 
 void GlobalParameter::setToolNum(int kind, int count) {
   if (validTool(kind)) writeInt(kTools[kind].stockKey, count);
+}
+
+int GlobalParameter::addToolNum(int kind, int count) {
+  if (!validTool(kind) || count <= 0) return 0;
+  const int stock = getToolNum(kind);
+  const int added = std::min(count, std::numeric_limits<int>::max() - stock);
+  if (added > 0) writeInt(kTools[kind].stockKey, stock + added);
+  return added;
 }
 
 std::string GlobalParameter::getToolImgPath(int kind) const { return validTool(kind) ? kTools[kind].image : ""; }

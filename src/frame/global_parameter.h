@@ -72,6 +72,9 @@ class GlobalParameter {
   // --- tools -------------------------------------------------------------------------------------
   int getToolNum(int kind) const;
   void setToolNum(int kind, int count);
+  // Adds to the stock, stopping at the largest count the store holds instead of wrapping round to
+  // a negative one; returns how many were added (0 when the stock is full or count is not positive).
+  int addToolNum(int kind, int count);
   std::string getToolImgPath(int kind) const;
   std::string getToolName(int kind) const;
   std::string getToolDec(int kind) const;

@@ -348,7 +348,7 @@ void LuckySpin::pay() {
     if (prize.kind == 0)
       profile().addTotalGoldNum(prize.amount);
     else
-      profile().setToolNum(prize.kind, profile().getToolNum(prize.kind) + prize.amount);
+      profile().addToolNum(prize.kind, prize.amount);
   }
   showSpinText(m);
   const std::string image = kPrizeImages[size_t(prize.kind)];

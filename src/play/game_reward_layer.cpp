@@ -80,7 +80,7 @@ void GameRewardLayer::menuCallback() {
   {
     // The gift and the step it belongs to are stored together or not at all.
     GlobalParameter::Transaction gift;
-    profile->setToolNum(toolKind, profile->getToolNum(toolKind) + toolCount);
+    profile->addToolNum(toolKind, toolCount);
     profile->setLeaderStep(profile->getLeaderStep() + 1);
   }
   if (handlers_.accepted) handlers_.accepted(toolKind);

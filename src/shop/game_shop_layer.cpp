@@ -1,5 +1,6 @@
 #include "shop/game_shop_layer.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/gfx/scale9_sprite.h"
@@ -147,6 +148,11 @@ void GameShopLayer::BuyToolCallback(hx::Button* sender) {
   if (kind < 0 || kind >= kToolKinds) return;
   GlobalParameter* profile = GlobalParameter::getInstance();
   const int price = kPrices[size_t(kind)];
+  if (profile->getToolNum(kind) == std::numeric_limits<int>::max()) {
+    // No more fits in the stock: nothing is sold, so nothing is paid.
+    hx::logWarn("shop", "booster " + std::to_string(kind) + ": the stock is full; nothing bought");
+    return;
+  }
   const char* notice = "ui/noGold.png";
   if (profile->getTotalGoldNum() >= price) {
     notice = "ui/buySuccess.png";
@@ -154,7 +160,7 @@ void GameShopLayer::BuyToolCallback(hx::Button* sender) {
     {
       // Stock and gold reach the store together: a purchase is never half written.
       GlobalParameter::Transaction buy;
-      profile->setToolNum(kind, profile->getToolNum(kind) + 1);
+      profile->addToolNum(kind, 1);
       profile->addTotalGoldNum(-price);
     }
     if (hx::LabelAtlas* stock = rows[size_t(kind)].stock.get())

@@ -107,6 +107,22 @@ TEST_F(ProfileTest, ToolKindsOutsideZeroToThreeAreIgnored) {
   EXPECT_EQ(p.getToolName(9), "");
 }
 
+// Stock grows by what fits: at the top of the range it stays there instead of wrapping round.
+TEST_F(ProfileTest, ToolStockSaturatesAtTheTopOfTheRange) {
+  struct Case {
+    int stock, add, added, after;
+  };
+  const int top = std::numeric_limits<int>::max();
+  for (const Case& c : {Case{5, 3, 3, 8}, Case{top - 2, 5, 2, top}, Case{top, 1, 0, top}, Case{7, 0, 0, 7},
+                        Case{7, -4, 0, 7}, Case{-3, 2, 2, 2}}) {
+    SCOPED_TRACE(std::to_string(c.stock) + " + " + std::to_string(c.add));
+    profile().setToolNum(1, c.stock);
+    EXPECT_EQ(profile().addToolNum(1, c.add), c.added);
+    EXPECT_EQ(store().getIntegerForKey("bomNum"), c.stock < 0 && c.added == 0 ? c.stock : c.after);
+  }
+  EXPECT_EQ(profile().addToolNum(4, 1), 0);
+}
+
 TEST(TimeText, MinutesAndSeconds) {
   const std::pair<int, const char*> cases[] = {{0, "00:00"},   {7, "00:07"},   {59, "00:59"},    {60, "01:00"},
                                                {65, "01:05"},  {599, "09:59"}, {605, "10:05"},   {900, "15:00"},

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,21 @@ TEST_F(ShopTest, FourPurchasesInARowCountOnTheLabelAndSendEachEventFourTimes) {
   tap(shop->getBuyButton(1));  // 50 left: refused, and the shop still takes taps
   EXPECT_EQ(profile().getToolNum(1), 4);
   EXPECT_TRUE(shop->getBuyButton(0)->isEnabled());
+}
+
+// A stock that is full cannot take one more: the purchase takes no gold (it used to wrap the stock
+// round to a negative count and keep the price).
+TEST_F(ShopTest, AFullStockBuysNothingAndCostsNothing) {
+  profile().addTotalGoldNum(500);
+  profile().setToolNum(1, std::numeric_limits<int>::max());
+  GameShopLayer* shop = add(GameShopLayer::create(1));
+  goldEvents_ = 0;
+  tap(shop->getBuyButton(1));
+  EXPECT_EQ(profile().getToolNum(1), std::numeric_limits<int>::max());
+  EXPECT_EQ(profile().getTotalGoldNum(), 500);
+  EXPECT_EQ(goldEvents_, 0);
+  EXPECT_EQ(toolEvents_, 0);
+  EXPECT_TRUE(host_.callsTo("logEvent").empty());
 }
 
 TEST_F(ShopTest, ThePurchaseReportNamesTheLevelItIsForAndWhereTheShopOpened) {
