@@ -237,7 +237,7 @@ void GlobalParameter::fillTollgateConfig(int level) {
     hx::logWarn("levels", error);
     return;
   }
-  readLevelFile(text, file, tollgates_[size_t(level - 1)]);
+  readPlayableLevelFile(text, file, tollgates_[size_t(level - 1)]);
 }
 
 STollgateConfig GlobalParameter::getTollgateConfigByLevel(int level, bool loadBoard) {

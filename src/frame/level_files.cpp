@@ -146,4 +146,29 @@ bool readLevelFile(std::string_view json, const std::string& file, STollgateConf
   return true;
 }
 
+std::string whyUnplayable(const STollgateConfig& entry) {
+  if (entry.targetBubble.empty()) return "it holds no balls";
+  if (const int deepest = entry.targetBubble.rbegin()->first; deepest >= kMaxLevelRows)
+    return "a ball stands in row " + std::to_string(deepest + 1) + ", below the " + std::to_string(kMaxLevelRows) +
+           " rows a level may fill";
+  int pets = 0;
+  for (const auto& [row, cells] : entry.targetBubble)
+    for (const auto& [column, code] : cells) pets += colourCodeMarker(code) == BubbleMarker::Pet;
+  if (entry.iCount < 1) return "it sets no pets to free (\"iCount\" " + std::to_string(entry.iCount) + ")";
+  if (entry.iCount > pets)
+    return "it asks for " + std::to_string(entry.iCount) + " pets but the board holds " + std::to_string(pets);
+  return "";
+}
+
+bool readPlayableLevelFile(std::string_view json, const std::string& file, STollgateConfig& entry) {
+  STollgateConfig read = entry;
+  if (!readLevelFile(json, file, read)) return false;
+  if (std::string why = whyUnplayable(read); !why.empty()) {
+    hx::logWarn("levels", file + ": the level could never end: " + why + "; not played");
+    return false;
+  }
+  entry = std::move(read);
+  return true;
+}
+
 }  // namespace hexpop

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/level_play.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/log.h"
 #include "frame/level_files.h"
@@ -24,8 +25,12 @@ bool PlayableLevels::isPlayable(int level) {
   } else {
     STollgateConfig entry;
     entry.level = level;
-    playable = readLevelFile(text, file, entry) && !entry.targetBubble.empty();
-    if (!playable) hx::logWarn("map", "level " + std::to_string(level) + " is shown locked: " + file + " holds no balls");
+    // The shots the level gives decide, as in the level itself: later levels add their bonus.
+    const bool board = readPlayableLevelFile(text, file, entry);
+    playable = board && board::startingShots(level, entry.fireBubble) > 0;
+    if (!playable)
+      hx::logWarn("map", "level " + std::to_string(level) + " is shown locked: " + file +
+                             (board ? " gives no shots" : " cannot be played"));
   }
   known_[level] = playable;
   return playable;

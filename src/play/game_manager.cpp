@@ -105,11 +105,11 @@ bool GameManager::init(int level) {
   tollgateConfig.level = level;  // also for a level the catalogue does not know (an empty entry)
   bBonusShots = board::bonusShotsLevel(level);
   bubbleNum = board::startingShots(level, tollgateConfig.fireBubble);
-  if (tollgateConfig.targetBubble.empty() || tollgateConfig.fireBubble <= 0) {
+  if (tollgateConfig.targetBubble.empty() || bubbleNum <= 0) {
     // Nothing to play: the level ends as a failed one at once, so the player gets the way out of a
     // failed level rather than a screen that waits for ever. No board, HUD or opening.
     hx::logError(kTag, "GameManager: config/level" + std::to_string(level) + ".json " +
-                           (tollgateConfig.targetBubble.empty() ? "has no balls (missing, empty or unreadable)"
+                           (tollgateConfig.targetBubble.empty() ? "has no balls (missing, unreadable or unplayable)"
                                                                 : "gives no shots") +
                            "; the level ends as failed");
     gameState = kStateLost;

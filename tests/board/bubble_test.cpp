@@ -214,7 +214,7 @@ TEST_F(BubbleTest, AStabbedShotBurstsAtOnceAndGoesWithoutPoints) {
 }
 
 TEST_F(BubbleTest, TheFirstBallOfTheLastWaveClosesTheClearAndPetsAreFreed) {
-  writeLevel(5, {{0, 0, 1}, {0, 1, 2}}, 20, 3);
+  writeLevel(5, {{0, 0, 1}, {0, 1, 2}, {0, 5, 101}, {0, 6, 101}, {0, 7, 102}}, 20, 3);
   GameManager* gm = play(5);
   ASSERT_TRUE(gm);
   hx::Node* board = gm->state().bubbleBackground;

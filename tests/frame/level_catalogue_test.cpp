@@ -92,7 +92,7 @@ TEST(LevelFile, HostileInputNeitherCrashesNorChangesTheEntry) {
 TEST_F(ProfileTest, CatalogueIsFilledOnceAndBoardsLoadLazily) {
   writeAsset("config/allTollgatePosition.json",
              R"({"tollgatePos":[{"level":1,"pos":"10,20"},{"level":2,"pos":"30,40"}]})");
-  writeAsset("config/level1.json", R"({"iCount":2,"fireBubble":25,"targetBubble":[{"row":1,"cololumn":2,"color":1}]})");
+  writeAsset("config/level1.json", R"({"iCount":1,"fireBubble":25,"targetBubble":[{"row":1,"cololumn":2,"color":101}]})");
   writeAsset("config/level2.json", R"({"iCount":1,"fireBubble":20,"targetBubble":[]})");
   auto& p = profile();
   p.fillTollgatePos();
@@ -104,7 +104,7 @@ TEST_F(ProfileTest, CatalogueIsFilledOnceAndBoardsLoadLazily) {
   EXPECT_TRUE(shallow.targetBubble.empty());
   STollgateConfig full = p.getTollgateConfigByLevel(1, true);
   EXPECT_EQ(full.fireBubble, 25);
-  EXPECT_EQ(full.targetBubble[0][1], 1);
+  EXPECT_EQ(full.targetBubble[0][1], 101);
 
   // Once loaded, the board is not read again: a changed file makes no difference.
   writeAsset("config/level1.json", R"({"fireBubble":99,"targetBubble":[{"row":1,"cololumn":1,"color":2}]})");
@@ -112,9 +112,10 @@ TEST_F(ProfileTest, CatalogueIsFilledOnceAndBoardsLoadLazily) {
   p.fillTollgatePos();
   EXPECT_EQ(p.getTollgateConfigByLevel(1, true).targetBubble.size(), 1u);
 
-  // An empty board is read again at the next request.
-  EXPECT_EQ(p.getTollgateConfigByLevel(2, true).fireBubble, 20);
-  writeAsset("config/level2.json", R"({"fireBubble":21,"targetBubble":[{"row":1,"cololumn":1,"color":2}]})");
+  // A file that cannot be played counts as missing: the entry stays empty and is read again at the
+  // next request.
+  EXPECT_EQ(p.getTollgateConfigByLevel(2, true).fireBubble, 0);
+  writeAsset("config/level2.json", R"({"iCount":1,"fireBubble":21,"targetBubble":[{"row":1,"cololumn":1,"color":102}]})");
   EXPECT_EQ(p.getTollgateConfigByLevel(2, true).fireBubble, 21);
 
   // A copy: changing it leaves the catalogue alone.

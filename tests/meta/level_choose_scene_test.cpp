@@ -150,6 +150,29 @@ TEST_F(MapTest, UnplayableLevelsAreLockedAndCheckedOncePerProcess) {
   EXPECT_EQ(m->tollgateLayer(), nullptr);
 }
 
+// The map and the level decide by one rule: a level whose file could never end is locked (and
+// never costs a life); one that the level would play with its bonus shots is open.
+TEST_F(MapTest, TheMapLocksExactlyTheLevelsThatCannotBePlayed) {
+  const std::string pet = R"({"row": 1, "cololumn": 1, "color": 103})";
+  struct Case {
+    int level;
+    std::string json;
+    bool open;
+  };
+  const Case cases[] = {
+      {4, R"({"iCount": 1, "targetBubble": [)" + pet + "]}", false},   // no shots given
+      {25, R"({"iCount": 1, "targetBubble": [)" + pet + "]}", true},   // five bonus shots
+      {6, R"({"iCount": 2, "fireBubble": 9, "targetBubble": [)" + pet + "]}", false},
+      {7, R"({"iCount": 1, "fireBubble": 9, "targetBubble": [{"row": 1, "cololumn": 1, "color": 3}]})", false},
+      {8, R"({"iCount": 1, "fireBubble": 9, "targetBubble": [)" + pet + "]}", true},
+  };
+  for (const Case& c : cases) writeAsset("config/level" + std::to_string(c.level) + ".json", c.json);
+  profile().setUnlockLevel(30);
+  profile().setOpenNewLevel(false);
+  LevelChooseScene* m = openMap(0);
+  for (const Case& c : cases) EXPECT_EQ(m->nodeOfLevel(c.level)->isEnabled(), c.open) << "level " << c.level;
+}
+
 TEST_F(MapTest, EntryPopupOpensOnlyForAReachedLevel) {
   profile().setUnlockLevel(3);
   profile().setOpenNewLevel(false);

@@ -25,8 +25,8 @@ class CannonTest : public testing::PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
-    // Colours 1 and 2 in play, high up so the aiming line meets nothing low down.
-    writeLevel(kLevel, {{0, 0, 1}, {0, 1, 2}, {0, 2, 1}, {0, 3, 2}}, 20, 2);
+    // Colours 1 and 2 in play, high up so the aiming line meets nothing low down; two pets to free.
+    writeLevel(kLevel, {{0, 0, 1}, {0, 1, 2}, {0, 2, 1}, {0, 3, 2}, {0, 8, 101}, {0, 9, 102}}, 20, 2);
     gm_ = play(kLevel);
     ASSERT_TRUE(gm_);
     cannon_ = gm_->state().cannon;

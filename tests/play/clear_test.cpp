@@ -220,7 +220,7 @@ TEST_F(LevelTest, TheLandingShakesItsNeighboursAndAPetsCageWithItsBall) {
 
 TEST_F(LevelTest, ColourChangersTakeColoursInPlayAfterEveryShot) {
   // Two colour changers on a board of cyan and purple.
-  GameManager* gm = playBoard({"1122.....3", "3"}, {{{0, 9}, 203}, {{1, 0}, 203}, {{0, 4}, 101}});
+  GameManager* gm = playBoard({"11221....3", "3"}, {{{0, 9}, 203}, {{1, 0}, 203}, {{0, 4}, 101}});
   ASSERT_TRUE(gm);
   ASSERT_EQ(gm->state().changeBubbles.size(), 2u);
   for (int shot = 0; shot < 5; ++shot) {

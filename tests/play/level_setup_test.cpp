@@ -107,6 +107,14 @@ TEST_F(LevelSetup, ALevelWithNothingToPlayEndsAsAFailedLevel) {
       {"no file", 401, nullptr},  // beyond the 400 levels the game ships
       {"no balls", 4, R"({"iCount": 1, "fireBubble": 20, "targetBubble": []})"},
       {"no shots", 6, R"({"iCount": 1, "fireBubble": 0, "targetBubble": [{"row": 1, "cololumn": 1, "color": 103}]})"},
+      {"no shots given below level 20", 10, R"({"iCount": 1, "targetBubble": [{"row": 1, "cololumn": 1, "color": 103}]})"},
+      // Levels that could never end: nothing to free once the board is clear, a goal beyond the
+      // pets there are, minutes of empty rows before the board.
+      {"a goal with no pet", 7, R"({"iCount": 1, "fireBubble": 20, "targetBubble": [{"row": 1, "cololumn": 1, "color": 3}]})"},
+      {"more pets asked than there are", 8,
+       R"({"iCount": 3, "fireBubble": 20, "targetBubble": [{"row": 1, "cololumn": 1, "color": 103}, {"row": 1, "cololumn": 2, "color": 102}]})"},
+      {"a ball a thousand rows down", 9,
+       R"({"iCount": 1, "fireBubble": 20, "targetBubble": [{"row": 1, "cololumn": 1, "color": 103}, {"row": 1000, "cololumn": 1, "color": 2}]})"},
   };
   // A catalogue one level longer than the game's, so that one level has no file.
   std::string positions = "{\"tollgatePos\": [";
@@ -134,6 +142,18 @@ TEST_F(LevelSetup, ALevelWithNothingToPlayEndsAsAFailedLevel) {
     EXPECT_EQ(gm->state().cannon, nullptr) << "no opening";
     EXPECT_EQ(host_.callsTo("failLevel").size(), 1u) << "and only once";
   }
+}
+
+// The shots given decide, not the file's number: above level 19 a file without "fireBubble" gives
+// the five bonus shots and is played.
+TEST_F(LevelSetup, AboveLevel19AFileWithoutShotsIsPlayedWithTheBonusShots) {
+  writeAsset("config/level25.json", R"({"iCount": 1, "targetBubble": [{"row": 1, "cololumn": 1, "color": 103}]})");
+  GameManager* gm = open(25);
+  ASSERT_NE(gm, nullptr);
+  frames(2);
+  EXPECT_NE(gm->getGameState(), GameManager::kStateLost);
+  EXPECT_EQ(gm->bubbleNum, 5);
+  EXPECT_TRUE(host_.callsTo("failLevel").empty());
 }
 
 TEST_F(LevelSetup, ContinueCodesAddTheirShotsAndOnlyALostLevelGoesBackToWaiting) {

@@ -131,7 +131,8 @@ TEST_F(SpecialsTest, ADragonAloneStillEndsTheShotWithTheFallCheck) {
   writeAsset("config/level1.json",
              R"({"iCount": 3, "fireBubble": 40, "targetBubble": [{"row": 1, "cololumn": 1, "color": 102},)"
              R"( {"row": 1, "cololumn": 2, "color": 2}, {"row": 1, "cololumn": 3, "color": 102},)"
-             R"( {"row": 1, "cololumn": 6, "color": 13}, {"row": 2, "cololumn": 6, "color": 3}]})");
+             R"( {"row": 1, "cololumn": 6, "color": 13}, {"row": 2, "cololumn": 6, "color": 3},)"
+             R"( {"row": 1, "cololumn": 10, "color": 104}]})");
   GlobalParameter::resetForTests();
   // A player past level 1's guides: nothing covers the board.
   profile().setLeaderStep(1);

@@ -11,7 +11,7 @@ using testing::PlayTest;
 
 TEST_F(PlayTest, TheLevelOpensTheShopAndTheFreeGoldWindowInTheirSlotsAndAPurchaseRefreshesTheToolBar) {
   profile().addTotalGoldNum(200);
-  GameManager* gm = playRows(3, {"0011", "1100"});
+  GameManager* gm = playRows(3, {"0011", "1100"}, {{{0, 0}, 100}});
   ASSERT_NE(gm, nullptr);
   GameScene* level = scene();
   level->viewShopLayer(2);
