@@ -59,7 +59,7 @@ class GameCommonUtils {
 
   // --- scene effects ----------------------------------------------------------------------------
   // A coin flies from p to the gold icon and adds amount gold when it arrives, 1.1 s plus delay
-  // after the call.
+  // after the call (0: gold already stored, the coin only shows it).
   static void playGoldEffect(const hx::Vec2& p, int amount, float delay);
   // A reward picture with "x<count>" bursts out at p over a turning glow, optionally with
   // confetti; it swallows touches for the 2.3 s it lasts.

@@ -19,9 +19,10 @@ GameHelper* g_helper = nullptr;
 // Banners would cover the first levels' guides; they start at this unlocked level.
 constexpr int kFirstBannerLevel = 6;
 
-// Five coins of 20 gold rain from around the screen's centre onto the gold counter; the gold is
-// credited as each one lands.
+// The video's 100 gold are stored as the reward arrives (a game left or killed while the coins fly
+// keeps them); five coins then rain from around the screen's centre onto the gold counter.
 void coinShower() {
+  GlobalParameter::getInstance()->addTotalGoldNum(100);
   hx::platform::srand(static_cast<unsigned>(hx::platform::time()));
   const float delays[] = {0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
   for (float delay : delays) {
@@ -29,7 +30,7 @@ void coinShower() {
     // x is drawn before y, so the same seed always gives the same coins.
     int dx = hx::platform::rand() % 100 - 50;
     int dy = hx::platform::rand() % 50;
-    GameCommonUtils::playGoldEffect({p.x + dx, p.y + dy}, 20, delay);
+    GameCommonUtils::playGoldEffect({p.x + dx, p.y + dy}, 0, delay);
   }
 }
 

@@ -131,6 +131,8 @@ void GameManager::addSuccessLayer(bool afterReward) {
   const int oldStar = profile->getTollgateStar(level);
   profile->setTollgateStar(level, stars);
   profile->setUnlockLevel(level + 1);
+  // The level-complete screen's reward, stored with the win: leaving the game there loses nothing.
+  profile->addTotalGoldNum(GameSuccessLayer::kBaseReward);
 
   if (auto* scene = dynamic_cast<GameScene*>(getParent())) scene->viewSuccessLayer({level, score, stars}, oldStar);
 

@@ -144,11 +144,8 @@ void GameSuccessLayer::onRewardVideo() {
   }
   rewardGold = kVideoReward;
   if (hx::Button* n = nextBtn.get()) n->setPosition(W / 2, 120);
-  // A video that ends after leaving began: the 25 are already on their way, the rest is paid now.
-  if (creditedGold > 0 && creditedGold < rewardGold) {
-    GlobalParameter::getInstance()->addTotalGoldNum(rewardGold - creditedGold);
-    creditedGold = rewardGold;
-  }
+  // The 25 were stored with the level's result; the video's part is stored the moment it is earned.
+  GlobalParameter::getInstance()->addTotalGoldNum(kVideoReward - kBaseReward);
 }
 
 void GameSuccessLayer::addStarEffect() {
@@ -174,7 +171,6 @@ void GameSuccessLayer::addStarEffect() {
 }
 
 void GameSuccessLayer::menuCallback(hx::Button* sender) {
-  GlobalParameter* profile = GlobalParameter::getInstance();
   const int level = result_.level;
   targetLevel = 0;
   if (sender->getTag() == kNextTag) targetLevel = level < kLastLevel ? level + 1 : level;
@@ -186,9 +182,9 @@ void GameSuccessLayer::menuCallback(hx::Button* sender) {
   }
   hx::Label* label = rewardLabel.get();
   const hx::Vec2 from = label ? label->convertToWorldSpace({-60, 30}) : VisibleRect::center();
-  creditedGold = rewardGold;
-  if (handlers_.payGold) handlers_.payGold(from, rewardGold);
-  else profile->addTotalGoldNum(rewardGold);
+  // The gold is stored already (the 25 with the level's result, the video's part when it came): the
+  // coin only shows it arriving.
+  if (handlers_.payGold) handlers_.payGold(from, 0);
   scheduleOnce([this](float) { delayToNext(); }, 1.5f, "delayToNext");
 }
 

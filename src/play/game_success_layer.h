@@ -1,7 +1,7 @@
 #pragma once
 // The level-complete screen over the won level: level number, score, best score, the stars flying
-// in one by one, and a gold reward (25, or 125 after a rewarded video) paid on the way back to the
-// map. Next level preselects the following level there; close leaves with none.
+// in one by one, and a gold reward (25, or 125 after a rewarded video): the 25 are stored with the
+// level's result, the video's 100 when the host reports it; the coin on the way out only shows it. Next level preselects the following level there; close leaves with none.
 #include <array>
 #include <functional>
 
@@ -30,7 +30,8 @@ class GameSuccessLayer : public Popup {
 
   // What the screen asks of the level it sits on.
   struct Handlers {
-    // The reward gold, flying as coins from the screen point from; unset: straight into the profile.
+    // A coin flying from the screen point from to the gold counter, adding gold as it lands; the
+    // screen passes 0, its reward being stored already. Unset: no coin.
     std::function<void(hx::Vec2 from, int gold)> payGold;
   };
 
@@ -70,7 +71,6 @@ class GameSuccessLayer : public Popup {
   hx::WeakRef<hx::Button> videoBtn;
   hx::WeakRef<hx::Label> rewardLabel;
   int rewardGold = 0;
-  int creditedGold = 0;  // what leaving has already sent towards the gold counter
   bool bVideoTried = false;
   bool bVideoRewarded = false;
   LevelResult result_;

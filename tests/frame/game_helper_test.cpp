@@ -6,6 +6,7 @@
 #include "engine/core/director.h"
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/texture.h"
+#include "engine/io/log.h"
 #include "frame/visible_rect.h"
 #include "support/profile_fixture.h"
 
@@ -45,7 +46,9 @@ TEST_F(HelperTest, BannerOnlyFromUnlockedLevelSix) {
   EXPECT_EQ(host_.calls(), (std::vector<HostCall>{{"showBannerGuangGao", {"6"}}}));
 }
 
-TEST_F(HelperTest, FreeGoldVideoShowersFiveCoinsThatCreditOnArrival) {
+// The video's 100 gold are stored when the host's reward arrives (a game left while the coins fly
+// keeps them, in one piece); the five coins only show them arriving.
+TEST_F(HelperTest, FreeGoldVideoStoresItsGoldAtOnceAndShowersFiveCoins) {
   hx::Director::getInstance()->setView(std::make_unique<hx::PlainView>("t", hx::Size(1080, 1920)));
   hx::Director::getInstance()->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
   int goldWhenAnnounced = -1;
@@ -54,8 +57,12 @@ TEST_F(HelperTest, FreeGoldVideoShowersFiveCoinsThatCreditOnArrival) {
 
   native::getReward(18);
 
-  // The announcement comes at once, while the coins are still on their way.
-  EXPECT_EQ(goldWhenAnnounced, 0);
+  // The announcement comes at once, while the coins are still on their way, the gold stored.
+  EXPECT_EQ(goldWhenAnnounced, 100);
+  {
+    hx::LogCapture quiet;
+    EXPECT_EQ(hx::KeyValueStore(store().getDirectory()).getIntegerForKey("goldNum"), 100) << "on disk";
+  }
   // Five coins, each within a box around the screen's centre (100 wide, 50 high above it).
   const hx::Vec2 c = VisibleRect::center();
   int coins = 0;
@@ -71,12 +78,8 @@ TEST_F(HelperTest, FreeGoldVideoShowersFiveCoinsThatCreditOnArrival) {
   }
   EXPECT_EQ(coins, 5);
 
-  // The first coin lands 1.1 s after its 0.5 s delay, the last 0.4 s later.
-  frames(95);  // 1.58 s
-  EXPECT_EQ(profile().getTotalGoldNum(), 0);
-  frames(3);
-  EXPECT_EQ(profile().getTotalGoldNum(), 20);
-  frames(30);  // 2.13 s
+  // The coins land between 1.6 s and 2 s and add nothing more.
+  frames(130);
   EXPECT_EQ(profile().getTotalGoldNum(), 100);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/sprite.h"
+#include "engine/io/log.h"
 #include "frame/game_events.h"
 #include "meta/level_choose_scene.h"
 #include "meta/lucky_spin.h"
@@ -145,16 +146,36 @@ TEST_F(LevelComplete, TheVideoRaisesTheRewardEvenWhenItEndsAfterLeaving) {
   EXPECT_EQ(profile().getTotalGoldNum(), 125);
   EXPECT_TRUE(host_.callsTo("showChaPingGuangGao").empty()) << "a video was tried: no interstitial";
 
-  // The video ends after next was pressed and the 25 are on their way: the other 100 come at once.
+  // The video ends after next was pressed: the other 100 come at once all the same.
   profile().addTotalGoldNum(-125);
   s = win();
   press(s->getVideoButton());
   press(s->getNextButton());
   frames(10);
+  EXPECT_EQ(profile().getTotalGoldNum(), 25);
   events::send(events::goldRewardVideo);
-  EXPECT_EQ(profile().getTotalGoldNum(), 100);
+  EXPECT_EQ(profile().getTotalGoldNum(), 125);
   frames(200);
   EXPECT_EQ(profile().getTotalGoldNum(), 125);
+}
+
+// The reward is on disk from the moment it shows: a player who leaves the game from the
+// level-complete screen (the back key, the system ending it after the advert) keeps it.
+TEST_F(LevelComplete, TheRewardIsOnDiskBeforeThePlayerLeavesTheScreen) {
+  const auto onDisk = [this] {
+    hx::LogCapture quiet;
+    return hx::KeyValueStore((root_ / "store").string()).getIntegerForKey("goldNum");
+  };
+  profile().addTotalGoldNum(40);
+  host_.setAnswer("isRewardVedioLoaded", true);
+  GameSuccessLayer* s = win();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(onDisk(), 40 + 25) << "stored with the level's result";
+  press(s->getVideoButton());
+  events::send(events::goldRewardVideo);
+  EXPECT_EQ(onDisk(), 40 + 125) << "the video's part as soon as the host reports it";
+  hx::Director::getInstance()->reset();  // gone without NEXT: the game ends here
+  EXPECT_EQ(onDisk(), 40 + 125);
 }
 
 TEST_F(LevelComplete, AnInterstitialOnTheWayOutOnlyPastLevelFiveWithoutAVideo) {

@@ -96,7 +96,6 @@ class Storm {
     }
     const LevelView v = view();
     if (v.successOpen) tally_->won();
-    if (v.successOpen && p.leaving()) tally_->leftWithReward();
     extraShots_ = gm->state().addedBubbleNum;
     if (chance(0.12)) fireAny();
     // Not leaving: the end screen is where the player hears the exit dialog at last.

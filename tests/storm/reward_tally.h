@@ -43,17 +43,23 @@ class RewardTally {
                                  (v.gameState == kLost && v.continueOpen));
       if (honoured) extraShots_ += 5;
     } else if (code == 14) {
-      // The level-complete screen's video raises its reward from 25 to 125, once.
+      // The level-complete screen's video raises its reward from 25 to 125, once, stored at once.
       honoured = v.successOpen && !videoGold_;
-      if (honoured) videoGold_ = true;
+      if (honoured) {
+        videoGold_ = true;
+        expected_.gold += 100;
+      }
     }
     // 11 (chest), 12 (lives popup), 26 (wheel) have their listeners on the map; 22..25 have none;
     // any other code is not one the game hands out.
     if (honoured) ++honoured_[code];
   }
-  // The level was won: the level-complete screen gives a life back.
+  // The level was won: a life back and the screen's 25 gold, stored with the result.
   void won() {
-    if (!won_) expected_.lives = expected_.lives < 5 ? expected_.lives + 1 : 5;
+    if (!won_) {
+      expected_.lives = expected_.lives < 5 ? expected_.lives + 1 : 5;
+      expected_.gold += 25;
+    }
     won_ = true;
   }
   // The player's own spending in the level: boosters used from stock, boosters bought in the shop.
@@ -69,15 +75,7 @@ class RewardTally {
     expected_.gold -= 299 * n;
     extraShots_ += 10 * n;
   }
-  // The player left the level-complete screen: its reward is paid (the video's raise included,
-  // also when it arrives later while the screen still stands).
-  void leftWithReward() { left_ = true; }
-
-  ProfileTotals expected() const {
-    ProfileTotals e = expected_;
-    if (left_) e.gold += videoGold_ ? 125 : 25;
-    return e;
-  }
+  ProfileTotals expected() const { return expected_; }
   int extraShots() const { return extraShots_; }
   const std::map<int, int>& fired() const { return fired_; }
   const std::map<int, int>& honoured() const { return honoured_; }
@@ -88,7 +86,6 @@ class RewardTally {
   int extraShots_ = 0;
   bool videoGold_ = false;
   bool won_ = false;
-  bool left_ = false;
   std::map<int, int> fired_, honoured_;
 };
 
