@@ -389,6 +389,8 @@ void Program::shutdown() {
   if (host_) host_->stop();
   host_ = nullptr;
   backend_.reset();
+  // profile.db alone holds every change once the program has ended.
+  hx::KeyValueStore::getInstance()->close();
 }
 
 int Program::run() {

@@ -126,7 +126,7 @@ TEST_F(SaveNoticeTest, ARepairedNewerOrHeldProfileIsTold) {
        {"Progress Repaired", "Your saved game was damaged.\nRecovered: level 12, 300 gold."}},
       {"nothing readable",
        [](const std::string& dir) { writeFile(dir + "/profile.db", std::string(8192, 'x')); },
-       {"Progress Lost", "Your saved game was damaged\nand could not be read.\nA new game has begun."}},
+       {"Progress Lost", "Your saved game was damaged\nand could not be read."}},
       {"a newer version's file",
        [](const std::string& dir) {
          writeProfile(dir);
@@ -134,7 +134,7 @@ TEST_F(SaveNoticeTest, ARepairedNewerOrHeldProfileIsTold) {
          bytes[63] = 2;  // user_version, big-endian at offset 60
          writeFile(dir + "/profile.db", bytes);
        },
-       {"Update Needed", "A newer version saved this game.\nProgress is not saved until\nyou update."}},
+       {"Update Needed", "Saved by a newer version.\nUpdate to save progress."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -169,7 +169,7 @@ TEST_F(SaveNoticeTest, ARepairedNewerOrHeldProfileIsTold) {
     frames(40);
   }
   EXPECT_EQ(boxes(), (std::vector<std::vector<std::string>>{
-                         {"Game In Use", "Another copy of the game holds\nyour progress. It is saved\nas soon as that one lets go."}}));
+                         {"Game In Use", "Another copy of the game\nholds your progress."}}));
   EXPECT_EQ(profile().getTotalGoldNum(), 75);
 }
 

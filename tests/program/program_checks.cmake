@@ -1,5 +1,6 @@
 # The desktop program refuses what it cannot do, with a line that says why and a failing exit code,
-# instead of running unseen, reading for ever or reporting a lost file as written.
+# instead of running unseen, reading for ever or reporting a lost file as written; and a run that
+# ends leaves every change in profile.db itself, with no log beside it.
 #   cmake -DHEXPOP=build/hexpop -DOUT=build/program-out -P this
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/out)
@@ -44,6 +45,12 @@ file(LOCK ${OUT}/held/hexpop.lock RELEASE)
 file(READ ${OUT}/existing.txt kept)
 if(NOT kept STREQUAL "keep me\n")
   string(APPEND failures "\nthe refused recording changed ${OUT}/existing.txt")
+endif()
+file(WRITE ${OUT}/gold.txt "profile goldNum 77\nwait 0.1\n")
+execute_process(COMMAND ${HEXPOP} --offscreen --scenario ${OUT}/gold.txt --out ${OUT}/ended
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 0 OR EXISTS ${OUT}/ended/profile/profile.db-wal)
+  string(APPEND failures "\na finished run left ${OUT}/ended/profile/profile.db-wal (exit ${rc}):\n${err}")
 endif()
 if(failures)
   message(FATAL_ERROR "${failures}")
