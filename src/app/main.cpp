@@ -217,7 +217,7 @@ int Program::prepare() {
                           : o_.renderer == "gpu"    ? hx::RenderPath::Gpu
                                                     : hx::RenderPath::Auto;
     backend_ = hx::SdlBackend::createWindow("Hexpop", o_.width, o_.height, &error, path);
-    if (!backend_) return fail(error + "; use --offscreen to run without a display");
+    if (!backend_) return fail("cannot open a window (" + error + "); use --offscreen to run without a display");
     if (const char* driver = SDL_GetCurrentVideoDriver(); isWindowlessDriver(driver))
       return fail(std::string("cannot open a window (no display answers; SDL fell back to its ") + driver +
                   " driver); use --offscreen to run without one");
