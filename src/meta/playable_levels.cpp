@@ -26,11 +26,11 @@ bool PlayableLevels::isPlayable(int level) {
     STollgateConfig entry;
     entry.level = level;
     // The shots the level gives decide, as in the level itself: later levels add their bonus.
-    const bool board = readPlayableLevelFile(text, file, entry);
-    playable = board && board::startingShots(level, entry.fireBubble) > 0;
+    const bool boardEnds = readPlayableLevelFile(text, file, entry);
+    playable = boardEnds && board::startingShots(level, entry.fireBubble) > 0;
     if (!playable)
       hx::logWarn("map", "level " + std::to_string(level) + " is shown locked: " + file +
-                             (board ? " gives no shots" : " cannot be played"));
+                             (boardEnds ? " gives no shots" : " cannot be played"));
   }
   known_[level] = playable;
   return playable;

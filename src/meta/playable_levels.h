@@ -1,5 +1,6 @@
 #pragma once
-// Whether a level can be played: its level file is there and holds balls. Each level is checked
+// Whether a level can be played: its level file is there, its board can end (whyUnplayable) and
+// the level gives shots. Each level is checked
 // once per process and the answer kept, so building the map never reads hundreds of files again;
 // a level that cannot be played shows a locked node and never costs a life.
 #include <map>

@@ -1,7 +1,8 @@
 #pragma once
 // The level-complete screen over the won level: level number, score, best score, the stars flying
 // in one by one, and a gold reward (25, or 125 after a rewarded video): the 25 are stored with the
-// level's result, the video's 100 when the host reports it; the coin on the way out only shows it. Next level preselects the following level there; close leaves with none.
+// level's result, the video's 100 when the host reports it; the coin on the way out only shows it.
+// Next level preselects the following level there; close leaves with none.
 #include <array>
 #include <functional>
 
