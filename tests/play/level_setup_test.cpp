@@ -152,7 +152,7 @@ TEST_F(LevelSetup, AboveLevel19AFileWithoutShotsIsPlayedWithTheBonusShots) {
   ASSERT_NE(gm, nullptr);
   frames(2);
   EXPECT_NE(gm->getGameState(), GameManager::kStateLost);
-  EXPECT_EQ(gm->bubbleNum, 5);
+  EXPECT_EQ(gm->state().bubbleNum, 5);
   EXPECT_TRUE(host_.callsTo("failLevel").empty());
 }
 
