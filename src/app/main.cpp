@@ -39,8 +39,10 @@
 #include "flow/editor_flow.h"
 #include "flow/scene_flow.h"
 #include "frame/game_application.h"
+#include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "host/program_host.h"
+#include "widgets/coin_effects.h"
 
 namespace {
 
@@ -303,6 +305,7 @@ void Program::chooseFirstScene() {
 
 void Program::start() {
   chooseFirstScene();
+  hexpop::GameHelper::setCoinFlight(hexpop::CoinEffects::playGoldEffect);
   if (recorder_) {
     recorder_->begin(hx::platform::time(), o_.seed.value_or(0), o_.level && !o_.gallery && !o_.editor ? *o_.level : 0);
     // The editor's replay opens it on the same level (its verdicts run in real time, not replayed).

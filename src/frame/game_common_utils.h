@@ -1,7 +1,7 @@
 #pragma once
 // The game's common look and its small shared effects: digit atlases, labels in the two house
-// styles, the popup dimmer, the message box, ready-made actions, and the flying coin and reward
-// burst. Numbers in texts are frame/text_numbers.h; the cloud curtain is widgets/cloud_curtain.h.
+// styles, the popup dimmer, the message box and ready-made actions. Numbers in texts are
+// frame/text_numbers.h; the cloud curtain and the coin effects are in widgets/.
 //
 // Whatever needs a picture or the font returns null when it is missing (the engine logs it);
 // callers skip that element.
@@ -56,14 +56,6 @@ class GameCommonUtils {
   // null when none is found.
   static hx::Ref<hx::Animate> getAnimationByImage(const std::string& plist, const std::string& prefix, int from,
                                                   int to, float delay, unsigned loops);
-
-  // --- scene effects ----------------------------------------------------------------------------
-  // A coin flies from p to the gold icon and adds amount gold when it arrives, 1.1 s plus delay
-  // after the call (0: gold already stored, the coin only shows it).
-  static void playGoldEffect(const hx::Vec2& p, int amount, float delay);
-  // A reward picture with "x<count>" bursts out at p over a turning glow, optionally with
-  // confetti; it swallows touches for the 2.3 s it lasts.
-  static void playRewardEffect(const std::string& image, const hx::Vec2& p, int count, bool confetti);
 };
 
 }  // namespace hexpop

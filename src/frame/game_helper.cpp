@@ -1,8 +1,8 @@
 #include "frame/game_helper.h"
 
 #include "engine/core/director.h"
+#include "engine/io/log.h"
 #include "engine/io/platform.h"
-#include "frame/game_common_utils.h"
 #include "frame/game_events.h"
 #include "frame/global_parameter.h"
 #include "frame/visible_rect.h"
@@ -15,9 +15,23 @@ namespace {
 static_assert(kToolKinds == 4, "the used-tools text has one entry per tool kind");
 
 GameHelper* g_helper = nullptr;
+// Behind a function so that a program may install it while its statics are still being made.
+GameHelper::CoinFlight& coinFlight() {
+  static GameHelper::CoinFlight flight;
+  return flight;
+}
 
 // Banners would cover the first levels' guides; they start at this unlocked level.
 constexpr int kFirstBannerLevel = 6;
+
+void flyCoin(const hx::Vec2& p, int amount, float delay) {
+  if (const GameHelper::CoinFlight& flight = coinFlight()) {
+    flight(p, amount, delay);
+    return;
+  }
+  hx::logWarn("helper", "no coin flight installed; " + std::to_string(amount) + " gold credited at once");
+  GlobalParameter::getInstance()->addTotalGoldNum(amount);
+}
 
 // The video's 100 gold are stored as the reward arrives (a game left or killed while the coins fly
 // keeps them); five coins then rain from around the screen's centre onto the gold counter.
@@ -30,7 +44,7 @@ void coinShower() {
     // x is drawn before y, so the same seed always gives the same coins.
     int dx = hx::platform::rand() % 100 - 50;
     int dy = hx::platform::rand() % 50;
-    GameCommonUtils::playGoldEffect({p.x + dx, p.y + dy}, 0, delay);
+    flyCoin({p.x + dx, p.y + dy}, 0, delay);
   }
 }
 
@@ -42,6 +56,8 @@ GameHelper* GameHelper::getInstance() {
 }
 
 GameHelper* GameHelper::peekInstance() { return g_helper; }
+
+void GameHelper::setCoinFlight(CoinFlight flight) { coinFlight() = std::move(flight); }
 
 void GameHelper::resetForTests() {
   delete g_helper;

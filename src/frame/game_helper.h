@@ -4,7 +4,10 @@
 // test is behind it. The host's answers come back through the functions of hexpop::native, which
 // turn them into the engine's custom events.
 #include <array>
+#include <functional>
 #include <string>
+
+#include "engine/core/geometry.h"
 
 namespace hexpop {
 
@@ -45,6 +48,12 @@ class GameHelper {
   void showRateDialog(int n);
   bool getIsRated();
   void setLifeCount(int lives);
+
+  // One coin of a free-gold reward's shower, flying from p and crediting amount gold after delay. The
+  // coin is drawn on a floor above this one, so the program installs it; without one the gold is
+  // credited at once.
+  using CoinFlight = std::function<void(const hx::Vec2& p, int amount, float delay)>;
+  static void setCoinFlight(CoinFlight flight);
 
   // Drops the instance (tests only), so the next use starts from an empty package name.
   static void resetForTests();

@@ -15,6 +15,7 @@
 #include "frame/global_parameter.h"
 #include "frame/localized_strings.h"
 #include "frame/visible_rect.h"
+#include "widgets/coin_effects.h"
 
 namespace hexpop {
 
@@ -356,7 +357,7 @@ void LuckySpin::pay() {
   const bool confetti = prize.reels == 3;
   runAction(hx::Sequence::create({hx::DelayTime::create(0.5f).get(),
                                   hx::CallFunc::create([image, amount, confetti] {
-                                    GameCommonUtils::playRewardEffect(image, VisibleRect::center() + hx::Vec2(0, 100),
+                                    CoinEffects::playRewardEffect(image, VisibleRect::center() + hx::Vec2(0, 100),
                                                                       amount, confetti);
                                   }).get(),
                                   hx::DelayTime::create(1.5f).get(),

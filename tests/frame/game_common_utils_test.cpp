@@ -16,6 +16,7 @@
 #include "frame/visible_rect.h"
 #include "support/profile_fixture.h"
 #include "widgets/cloud_curtain.h"
+#include "widgets/coin_effects.h"
 
 namespace hexpop {
 namespace {
@@ -216,9 +217,9 @@ TEST_F(CommonUtilsTest, MissingArtGivesNothingAndTheCoinStillPays) {
   EXPECT_FALSE(GameCommonUtils::viewPubMessageBox("t", "m", nullptr, nullptr, true));
 
   // Nothing can fly, so the gold comes at once rather than never; the curtain still ends on time.
-  GameCommonUtils::playGoldEffect({100, 100}, 20, 0);
+  CoinEffects::playGoldEffect({100, 100}, 20, 0);
   EXPECT_EQ(profile().getTotalGoldNum(), 20);
-  GameCommonUtils::playRewardEffect("ui/none.png", {100, 100}, 3, true);
+  CoinEffects::playRewardEffect("ui/none.png", {100, 100}, 3, true);
   hx::Ref<hx::Node> left = hx::Node::create(), right = hx::Node::create();
   scene()->addChild(left);
   scene()->addChild(right);

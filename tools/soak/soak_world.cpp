@@ -16,6 +16,7 @@
 #include "frame/global_parameter.h"
 #include "frame/my_sound_manager.h"
 #include "headless_world.h"
+#include "widgets/coin_effects.h"
 
 namespace hexpop::soak {
 
@@ -24,6 +25,8 @@ namespace fs = std::filesystem;
 SoakWorld::SoakWorld(const std::string& resDir, const std::string& overlayDir)
     : audio_(std::make_unique<hx::RecordingAudio>()), host_(std::make_unique<SoakHost>()) {
   root_ = headless::open("hexpop-soak", resDir, overlayDir, audio_.get(), host_.get());
+  // The soak host's free-gold rewards shower coins as the game's do.
+  GameHelper::setCoinFlight(CoinEffects::playGoldEffect);
   hx::platform::setVirtualTime(1'798'000'000);
 }
 

@@ -15,6 +15,7 @@
 #include "frame/game_common_utils.h"
 #include "support/profile_fixture.h"
 #include "widgets/cloud_curtain.h"
+#include "widgets/coin_effects.h"
 
 namespace hexpop {
 namespace {
@@ -118,7 +119,7 @@ TEST_F(EffectsTest, CoinPaysOnArrivalOnly) {
     SCOPED_TRACE(c.what);
     if (c.published) publishScreen();
     const int arrival = int(66 + c.delay * 60);  // 1.1 s plus the delay, in frames of 1/60 s
-    GameCommonUtils::playGoldEffect({200, 300}, 20, c.delay);
+    CoinEffects::playGoldEffect({200, 300}, 20, c.delay);
     // Beside the stage, or on the running scene once the screen that published it has gone.
     hx::Node* parent = c.published ? static_cast<hx::Node*>(screen_.get()) : scene();
     hx::Ref<hx::Node> coin = parent->getChildren().back();
@@ -160,7 +161,7 @@ TEST_F(EffectsTest, CoinPaysOnArrivalOnly) {
 TEST_F(EffectsTest, RewardBurstScattersConfettiThatFallsAndEnds) {
   publishScreen();
   const hx::Vec2 p(360, 700);
-  GameCommonUtils::playRewardEffect("ui/jiemian_jinbi.png", p, 5, true);
+  CoinEffects::playRewardEffect("ui/jiemian_jinbi.png", p, 5, true);
   hx::Node* holder = screen_->getChildren().back();
   EXPECT_EQ(holder->getLocalZOrder(), 50);
   EXPECT_EQ(holder->getPosition(), p);
@@ -201,7 +202,7 @@ TEST_F(EffectsTest, RewardBurstScattersConfettiThatFallsAndEnds) {
   frames(1);  // 2.3 s: the glow has turned twice and takes everything with it
   EXPECT_EQ(screen_->getChildren().back(), stage_.get());
 
-  GameCommonUtils::playRewardEffect("ui/jiemian_jinbi.png", p, 5, false);
+  CoinEffects::playRewardEffect("ui/jiemian_jinbi.png", p, 5, false);
   EXPECT_EQ(screen_->getChildren().back()->getChildByName("effectLayer"), nullptr);
 }
 
@@ -212,7 +213,7 @@ namespace hexpop {
 namespace {
 
 TEST_F(EffectsTest, ACoinTornDownInFlightStillPays) {
-  GameCommonUtils::playGoldEffect({200, 300}, 20, 0);
+  CoinEffects::playGoldEffect({200, 300}, 20, 0);
   frames(10);
   EXPECT_EQ(profile().getTotalGoldNum(), 0);
   // The screen goes away mid-flight: the earned gold must not go with it.
