@@ -43,6 +43,7 @@
 #include "frame/global_parameter.h"
 #include "host/program_host.h"
 #include "widgets/coin_effects.h"
+#include "widgets/profile_save_notice.h"
 
 namespace {
 
@@ -319,6 +320,7 @@ void Program::start() {
   }
   hx::Application* app = hx::Application::getInstance();
   if (!app->applicationDidFinishLaunching()) hx::logError("main", "the game did not finish launching");
+  hexpop::ProfileSaveNotice::start();
 }
 
 int Program::runScenario() {

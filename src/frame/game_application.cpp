@@ -5,7 +5,6 @@
 #include "engine/io/file_utils.h"
 #include "engine/io/kv_store.h"
 #include "engine/io/log.h"
-#include "frame/profile_save_notice.h"
 
 namespace hexpop {
 namespace {
@@ -41,7 +40,6 @@ bool GameApplication::applicationDidFinishLaunching() {
   if (auto& make = firstSceneFactory()) {
     if (hx::Ref<hx::Scene> scene = make()) director->runWithScene(scene);
   }
-  ProfileSaveNotice::start();
   return true;
 }
 

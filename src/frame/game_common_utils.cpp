@@ -65,52 +65,6 @@ hx::Ref<hx::Button> GameCommonUtils::getFullScreenButton(hx::Button::TouchCallba
   return button;
 }
 
-hx::Ref<hx::Layer> GameCommonUtils::viewPubMessageBox(const std::string& title, const std::string& message,
-                                                      hx::Button::TouchCallback onOk,
-                                                      hx::Button::TouchCallback onClose, bool showClose) {
-  hx::Ref<hx::Sprite> panel = hx::Sprite::create("ui/jiemian_tongyong4.png");
-  hx::Ref<hx::Button> ok = hx::Button::create("ui/anniu_shi.png");
-  if (!panel || !ok) {
-    hx::logWarn(kTag, "viewPubMessageBox \"" + title + "\": panel or OK button picture missing; no box shown");
-    return nullptr;
-  }
-  hx::Ref<hx::Layer> layer = hx::Layer::create();
-
-  if (hx::Ref<hx::Button> dimmer = getFullScreenButton()) {
-    const hx::Rect visible = VisibleRect::getVisibleRect();
-    dimmer->setPosition(visible.origin + hx::Vec2(visible.size.width, visible.size.height) * 0.5f);
-    layer->addChild(dimmer);
-  }
-
-  panel->setPosition(VisibleRect::center());
-  layer->addChild(panel);
-  const hx::Size size = panel->getContentSize();
-
-  if (hx::Ref<hx::Label> t = createGameLabel(title, 50, false)) {
-    t->setColor(hx::Color3B::YELLOW);
-    t->setPosition(size.width / 2, size.height - 70);
-    panel->addChild(t);
-  }
-  if (hx::Ref<hx::Label> m = createGameLabel(message, 40, false)) {
-    m->setAnchorPoint({0.5f, 1.0f});
-    m->setPosition(size.width / 2, size.height - 200);
-    panel->addChild(m);
-  }
-
-  ok->setPosition(size.width / 2, 120);
-  if (onOk) ok->addTouchEventListener(std::move(onOk));
-  panel->addChild(ok);
-
-  if (showClose) {
-    if (hx::Ref<hx::Button> close = hx::Button::create("closeBtn.png")) {
-      close->setPosition(size.width - 50, size.height - 50);
-      if (onClose) close->addTouchEventListener(std::move(onClose));
-      panel->addChild(close);
-    }
-  }
-  return layer;
-}
-
 // --- actions --------------------------------------------------------------------------------------
 
 void GameCommonUtils::setMoveNode(hx::Node* node, int dx, int dy, double scale, double duration, double delay) {

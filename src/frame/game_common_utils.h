@@ -1,7 +1,7 @@
 #pragma once
 // The game's common look and its small shared effects: digit atlases, labels in the two house
-// styles, the popup dimmer, the message box and ready-made actions. Numbers in texts are
-// frame/text_numbers.h; the cloud curtain and the coin effects are in widgets/.
+// styles, the popup dimmer and ready-made actions. Numbers in texts are frame/text_numbers.h; the
+// cloud curtain, the coin effects and the message box are in widgets/.
 //
 // Whatever needs a picture or the font returns null when it is missing (the engine logs it);
 // callers skip that element.
@@ -37,13 +37,6 @@ class GameCommonUtils {
   // A half-dark button as big as the visible rectangle. Without a callback it still swallows every
   // touch, which is how popups keep the screens below them still. The caller positions it.
   static hx::Ref<hx::Button> getFullScreenButton(hx::Button::TouchCallback callback = nullptr);
-  // The standard message box: dimmer, panel, title, message, OK and (with showClose) a close
-  // button. The buttons only call the callbacks (every touch phase); the caller removes the box.
-  // Null when the panel or the OK button cannot be made, as a box that cannot be closed would
-  // freeze the screen below it.
-  static hx::Ref<hx::Layer> viewPubMessageBox(const std::string& title, const std::string& message,
-                                              hx::Button::TouchCallback onOk,
-                                              hx::Button::TouchCallback onClose, bool showClose);
 
   // --- actions ----------------------------------------------------------------------------------
   // Moves by (dx, dy) while scaling to scale over duration, waits delay (when > 0), then removes

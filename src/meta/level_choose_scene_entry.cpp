@@ -1,7 +1,6 @@
 #include "meta/level_choose_scene.h"
 
 #include "engine/io/log.h"
-#include "frame/game_common_utils.h"
 #include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/localized_strings.h"
@@ -10,6 +9,7 @@
 #include "meta/lives.h"
 #include "meta/lives_popup.h"
 #include "meta/playable_levels.h"
+#include "widgets/message_box.h"
 #include "widgets/scene_routes.h"
 
 // The level entry popup: opening it for a level, starting the level (a life, the curtain) or the
@@ -67,7 +67,7 @@ void LevelChooseScene::enterTollgate() {
     return;
   }
   popups_.open(kMessageSlot,
-               GameCommonUtils::viewPubMessageBox(
+               MessageBox::viewPubMessageBox(
                    "", LocalizedStrings::getStringByKey("noLife"),
                    [this](hx::Node* s, hx::Button::TouchEventType t) { closeMessageCallback(s, t); },
                    [this](hx::Node* s, hx::Button::TouchEventType t) { closeMessageCallback(s, t); }, true),

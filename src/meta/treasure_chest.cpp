@@ -13,7 +13,6 @@
 #include "engine/gfx/sprite.h"
 #include "engine/io/log.h"
 #include "engine/io/platform.h"
-#include "frame/game_common_utils.h"
 #include "frame/game_helper.h"
 #include "frame/global_parameter.h"
 #include "frame/localized_strings.h"
@@ -23,6 +22,7 @@
 #include "meta/level_choose_scene.h"
 #include "widgets/change_hand.h"
 #include "widgets/game_leader_layer.h"
+#include "widgets/message_box.h"
 
 namespace hexpop {
 
@@ -201,7 +201,7 @@ void TreasureChest::showLockMessage() {
     if (hx::Node* b = box->get()) b->removeFromParent();
   };
   hx::Ref<hx::Layer> message =
-      GameCommonUtils::viewPubMessageBox("", LocalizedStrings::getStringByKey("boxOpen"), closeBox, closeBox, true);
+      MessageBox::viewPubMessageBox("", LocalizedStrings::getStringByKey("boxOpen"), closeBox, closeBox, true);
   if (!message) return;
   message->setName("chestMessage");
   map->addChild(message, 10);

@@ -14,9 +14,10 @@
 #include "engine/io/log.h"
 #include "frame/text_numbers.h"
 #include "frame/visible_rect.h"
-#include "support/profile_fixture.h"
+#include "support/phone_fixture.h"
 #include "widgets/cloud_curtain.h"
 #include "widgets/coin_effects.h"
+#include "widgets/message_box.h"
 
 namespace hexpop {
 namespace {
@@ -24,28 +25,7 @@ namespace {
 using Phase = hx::Button::TouchEventType;
 using Pieces = std::vector<std::string>;
 
-// A 1080 x 2340 phone: 720 x 1560 design units.
-class CommonUtilsTest : public testing::ProfileTest {
- protected:
-  void SetUp() override {
-    ProfileTest::SetUp();
-    hx::Director::getInstance()->setView(std::make_unique<hx::PlainView>("t", hx::Size(1080, 2340)));
-    hx::Director::getInstance()->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
-  }
-  void TearDown() override {
-    hx::Director::getInstance()->setView(nullptr);
-    hx::Director::getInstance()->setDesignResolutionSize(720, 1280, hx::ResolutionPolicy::FixedWidth);
-    ProfileTest::TearDown();
-  }
-  hx::Scene* scene() { return hx::Director::getInstance()->getRunningScene(); }
-  // A tap at a point of design space.
-  void tap(hx::Vec2 at) {
-    auto* events = hx::Director::getInstance()->getEventDispatcher();
-    events->handleTouchBegan(1, at);
-    events->handleTouchEnded(1, at);
-  }
-  static hx::Vec2 worldCentre(hx::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
-};
+using CommonUtilsTest = testing::PhoneTest;
 
 TEST(CommonText, SplitDropsEmptyPieces) {
   struct Case {
@@ -128,30 +108,6 @@ TEST_F(CommonUtilsTest, FullScreenButtonCoversTheVisibleRectangle) {
   EXPECT_EQ(taps, 3);
 }
 
-TEST_F(CommonUtilsTest, MessageBoxButtonsOnlyCallTheirCallbacks) {
-  for (bool showClose : {false, true}) {
-    SCOPED_TRACE(showClose);
-    int ok = 0, close = 0;
-    auto box = GameCommonUtils::viewPubMessageBox("Note", "Not enough gold", [&](hx::Node*, Phase p) { ok += p == Phase::ENDED; },
-                                                  [&](hx::Node*, Phase p) { close += p == Phase::ENDED; }, showClose);
-    ASSERT_TRUE(box);
-    scene()->addChild(box);
-    hx::Node* panel = box->getChildren().back();
-    std::vector<hx::Button*> buttons;
-    for (hx::Node* c : panel->getChildren())
-      if (auto* b = dynamic_cast<hx::Button*>(c)) buttons.push_back(b);
-    ASSERT_EQ(buttons.size(), showClose ? 2u : 1u);
-    EXPECT_EQ(worldCentre(panel), VisibleRect::center());
-    EXPECT_EQ(buttons[0]->getPosition(), hx::Vec2(panel->getContentSize().width / 2, 120));
-    for (hx::Button* b : buttons) tap(worldCentre(b));
-    frames(2);
-    EXPECT_EQ(ok, 1);
-    EXPECT_EQ(close, showClose ? 1 : 0);
-    EXPECT_EQ(box->getParent(), scene());  // removing it is the caller's business
-    box->removeFromParent();
-  }
-}
-
 TEST_F(CommonUtilsTest, MoveAndShakeActions) {
   struct Case {
     double delay;
@@ -214,7 +170,7 @@ TEST_F(CommonUtilsTest, MissingArtGivesNothingAndTheCoinStillPays) {
   EXPECT_FALSE(GameCommonUtils::getNumTextAtlas1("12"));
   EXPECT_FALSE(GameCommonUtils::createGameLabel("Hi", 30, true));
   EXPECT_FALSE(GameCommonUtils::getFullScreenButton());
-  EXPECT_FALSE(GameCommonUtils::viewPubMessageBox("t", "m", nullptr, nullptr, true));
+  EXPECT_FALSE(MessageBox::viewPubMessageBox("t", "m", nullptr, nullptr, true));
 
   // Nothing can fly, so the gold comes at once rather than never; the curtain still ends on time.
   CoinEffects::playGoldEffect({100, 100}, 20, 0);

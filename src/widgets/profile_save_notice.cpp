@@ -1,4 +1,4 @@
-#include "frame/profile_save_notice.h"
+#include "widgets/profile_save_notice.h"
 
 #include <memory>
 
@@ -7,10 +7,10 @@
 #include "engine/core/weak_ref.h"
 #include "engine/io/kv_store.h"
 #include "engine/io/log.h"
-#include "frame/game_common_utils.h"
 #include "frame/global_parameter.h"
 #include "frame/localized_strings.h"
 #include "frame/my_sound_manager.h"
+#include "widgets/message_box.h"
 
 namespace hexpop {
 namespace {
@@ -67,7 +67,7 @@ bool ProfileSaveNotice::check() {
 void ProfileSaveNotice::show(Kind kind, const std::string& title, const std::string& message, const std::string& why) {
   // The box removes itself when OK is tapped.
   auto self = std::make_shared<hx::WeakRef<hx::Layer>>();
-  hx::Ref<hx::Layer> box = GameCommonUtils::viewPubMessageBox(
+  hx::Ref<hx::Layer> box = MessageBox::viewPubMessageBox(
       title, message,
       [self](hx::Node*, hx::Button::TouchEventType type) {
         if (type != hx::Button::TouchEventType::ENDED) return;

@@ -1,4 +1,4 @@
-#include "frame/profile_save_notice.h"
+#include "widgets/profile_save_notice.h"
 
 #include <gtest/gtest.h>
 
