@@ -178,10 +178,12 @@ LandingOutcome evaluateLanding(const BoardView& board, RowCol cell, int kind, in
 
 double scoreOutcome(const LandingOutcome& o, const BoardView& board) {
   if (o.losesLevel) return -1e9;
-  double s = 1000.0 * o.petsFreed + 3.0 * o.progress + 6.0 * o.nearPets + 25.0 * o.shotsChange +
+  double s = 1000.0 * o.petsFreed + 3.0 * o.progress + 6.0 * o.nearPets + 8.0 * o.shotsChange +
              30.0 * (o.coverBefore - o.coverAfter) - 1.5 * (o.ballsAfter - board.size());
   if (o.cleared == 0) {
-    s += o.stabbed ? -6.0 : 3.5 * o.sameNeighbours;
+    // A stabbed shot is gone and changes nothing: worse than a ball left anywhere (and taken again
+    // and again, it would never end).
+    s += o.stabbed ? -30.0 : 3.5 * o.sameNeighbours;
     s -= 5.0 * std::max(0, o.lowestRowAfter - lowestOf(board));
   }
   return s;
