@@ -1,7 +1,7 @@
 // The game's own 400 level files: each parses, holds only cells and kinds the game knows, hangs
 // from the ceiling, sets as many pets as it has cages with a way in to each, brings the special
-// kinds no earlier than the level that teaches them, and gives at least the shots the bot needed in
-// its worst won game of the committed validation report.
+// kinds no earlier than the level that teaches them, and gives at least the shots the perfect player
+// needed in its worst won game of the committed validation report.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -74,7 +74,7 @@ bool allAttached(const Board& board) {
   return seen.size() == balls;
 }
 
-// Worst need by level from the committed report's table.
+// Worst need by level from the committed report's table (its last column).
 std::map<int, int> reportedWorstNeed() {
   std::ifstream in(HEXPOP_SOURCE_DIR "/docs/levels.md");
   std::map<int, int> need;
@@ -85,8 +85,8 @@ std::map<int, int> reportedWorstNeed() {
     std::stringstream s(line);
     std::string col;
     while (std::getline(s, col, '|')) cols.push_back(col);
-    if (cols.size() < 11) continue;
-    need[std::stoi(cols[1])] = std::stoi(cols[10]);
+    if (cols.size() < 3) continue;
+    need[std::stoi(cols[1])] = std::stoi(cols.back());
   }
   return need;
 }

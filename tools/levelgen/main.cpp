@@ -3,6 +3,7 @@
 //   levelgen --out DIR [--seed N] [--variant V] [--plan]
 // --plan prints each designed level's plan instead; --variant V draws every designed level with
 // variant V instead of its chosen one (for trying other draws of a level).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,27 +30,6 @@ bool writeText(const std::filesystem::path& path, const std::string& text) {
   return bool(f);
 }
 
-const char* featureName(levelgen::Feature f) {
-  using levelgen::Feature;
-  switch (f) {
-    case Feature::Block: return "block";
-    case Feature::Lightning: return "lightning";
-    case Feature::Ice: return "ice";
-    case Feature::Hedgehog: return "hedgehog";
-    case Feature::ColourChanger: return "changer";
-    case Feature::Pirate: return "pirate";
-    case Feature::AddShots: return "add-shots";
-    case Feature::GameOver: return "game-over";
-    case Feature::RowChanger: return "row-changer";
-    case Feature::Bomb: return "bomb";
-    case Feature::Dragon: return "dragon";
-    case Feature::ColourBubble: return "colour-bubble";
-    case Feature::PassThrough: return "pass";
-    case Feature::Gold: return "gold";
-  }
-  return "?";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,15 +48,19 @@ int main(int argc, char** argv) {
     }
   }
   if (plans) {
-    // level hardness colours rows pets shape pattern theme features
+    // level slot target hardness colours rows pets shape pattern theme features [set piece] [marks]
     for (int level = levelgen::kFirstDesignedLevel; level <= levelgen::kLevelCount; ++level) {
       const levelgen::LevelPlan p = levelgen::planLevel(level, seed, variant);
-      std::string features;
-      for (const auto& f : p.features) features += std::string(features.empty() ? "" : ",") + featureName(f.feature) + "x" + std::to_string(f.count);
-      std::printf("%d %.2f %d %d %d %s %s %s %s%s%s\n", level, p.hardness, p.colours, p.rows, p.pets,
-                  levelgen::shapeName(p.shape).c_str(), levelgen::patternName(p.pattern).c_str(),
-                  levelgen::themeName(p.theme).c_str(), features.empty() ? "-" : features.c_str(),
-                  p.breather ? " breather" : "", p.hardStretch ? " hard" : "");
+      std::string features, slot = levelgen::slotName(p.slot);
+      for (const auto& f : p.features)
+        features += std::string(features.empty() ? "" : ",") + levelgen::featureName(f.feature) + "x" + std::to_string(f.count);
+      std::replace(slot.begin(), slot.end(), ' ', '-');
+      std::string setPiece = levelgen::setPieceName(p.setPiece);
+      std::replace(setPiece.begin(), setPiece.end(), ' ', '-');
+      std::printf("%d %s %.2f %.2f %d %d %d %s %s %s %s %s%s%s\n", level, slot.c_str(), p.target, p.hardness, p.colours,
+                  p.rows, p.pets, levelgen::shapeName(p.shape).c_str(), levelgen::patternName(p.pattern).c_str(),
+                  levelgen::themeName(p.theme).c_str(), features.empty() ? "-" : features.c_str(), setPiece.c_str(),
+                  p.teaching ? " teaching" : "", p.milestone ? " milestone" : "");
     }
     return 0;
   }

@@ -209,6 +209,90 @@ struct Placer {
       count -= placePair(cell, code, keepColour);
     }
   }
+  // Down a column and its mirror (fold: 0 at the walls .. 4 in the middle), from row lo on.
+  void placeColumn(int count, int lo, int hi, int fold, int code, bool keepColour) {
+    for (int r = std::max(lo, 1); r <= hi && count > 0; ++r) {
+      const Cell at{r, std::min(fold, columnsInRow(r) - 1 - fold)};
+      if (cells.count(at) && isPlain(cells[at]) && !reserved.count(at)) count -= placePair(at, code, keepColour);
+    }
+  }
+  // Along rows from hi upwards, every other cell of each, mirrored.
+  void placeRow(int count, int lo, int hi, int code, bool keepColour) {
+    for (int r = hi; r >= std::max(lo, 1) && count > 0; --r)
+      for (int c = 1; c <= (columnsInRow(r) - 1) / 2 && count > 0; c += 2) {
+        const Cell at{r, c};
+        if (cells.count(at) && isPlain(cells[at]) && !reserved.count(at)) count -= placePair(at, code, keepColour);
+      }
+  }
+  // Buried (every neighbour a ball) and at least `gap` cells from every pet: nothing reaches it
+  // before the cover around it is cleared, and no shot at a pet brushes it.
+  void placeAway(int count, int lo, int hi, int code, int gap) {
+    std::vector<Cell> pets;
+    for (const auto& [cell, c] : cells)
+      if (c / 100 == 1) pets.push_back(cell);
+    for (const Cell& cell : candidates(lo, hi, true)) {
+      if (count <= 0) break;
+      int held = 0;
+      for (const Cell& n : neighbours(cell)) held += cells.count(n) ? 1 : 0;
+      if (held < int(neighbours(cell).size())) continue;
+      bool near = false;
+      for (const Cell& pet : pets) {
+        const Cell mirror{cell.first, mirrorColumn(cell.first, cell.second)};
+        for (const Cell& at : {cell, mirror})
+          near = near || std::abs(pet.first - at.first) + std::abs(pet.second - at.second) < gap;
+      }
+      if (!near) count -= placePair(cell, code, false);
+    }
+  }
+  // Next to the pets, the cell below each first, mirrored.
+  void placeGuard(int count, int code, bool keepColour) {
+    std::vector<Cell> pets;
+    for (const auto& [cell, c] : cells)
+      if (c / 100 == 1 && cell.second <= mirrorColumn(cell.first, cell.second)) pets.push_back(cell);
+    for (int round = 0; round < 2 && count > 0; ++round)
+      for (const Cell& pet : pets) {
+        if (count <= 0) break;
+        std::vector<Cell> around = neighbours(pet);
+        std::stable_sort(around.begin(), around.end(), [](Cell a, Cell b) { return a.first > b.first; });
+        for (const Cell& at : around) {
+          if (at.first == 0 || !cells.count(at) || !isPlain(cells[at]) || reserved.count(at)) continue;
+          count -= placePair(at, code, keepColour);
+          break;
+        }
+      }
+  }
+  // Two or three cells from a pet, level with it or above (where shots at it land), not touching it.
+  void placeNear(int count, int code) {
+    std::vector<Cell> pets;
+    for (const auto& [cell, c] : cells)
+      if (c / 100 == 1) pets.push_back(cell);
+    for (const Cell& at : candidates(1, lowestRow(cells), true)) {
+      if (count <= 0) break;
+      bool near = false, touching = false;
+      for (const Cell& pet : pets) {
+        const Cell mirror{at.first, mirrorColumn(at.first, at.second)};
+        for (const Cell& x : {at, mirror}) {
+          const int d = std::abs(pet.first - x.first) + std::abs(pet.second - x.second);
+          touching = touching || d < 2;
+          near = near || (d <= 3 && x.first <= pet.first);
+        }
+      }
+      if (near && !touching) count -= placePair(at, code, false);
+    }
+  }
+  void lay(const FeatureCount& f, int lo, int hi, int code, bool keepColour) {
+    switch (f.arrangement) {
+      case Arrangement::Scattered: place(f.count, lo, hi, code, keepColour); break;
+      case Arrangement::Column: placeColumn(f.count, lo, hi, 4, code, keepColour); break;
+      case Arrangement::Walls: placeColumn(f.count, lo, hi, 2, code, keepColour); break;
+      case Arrangement::Row: placeRow(f.count, lo, hi, code, keepColour); break;
+      // Hedgehogs stand next to the pets; game-over balls keep a cell or two away.
+      case Arrangement::Guard:
+        if (code == kGameOver) placeNear(f.count, code);
+        else placeGuard(f.count, code, keepColour);
+        break;
+    }
+  }
 };
 
 int taughtCode(Taught t, int colour) {
@@ -255,6 +339,13 @@ std::vector<Cell> cellsAtPoint(double x, double y, int lowest) {
   return near;
 }
 
+bool pointOnCell(double x, double y, int lowest) {
+  const int scroll = lowest >= kRowsInView ? lowest - (kRowsInView - 1) : 0;
+  for (const Cell& c : cellsAtPoint(x, y, lowest))
+    if (std::hypot(cellX(c.first, c.second) - x, kRowZeroY - (c.first - scroll) * kRowPitch - y) <= 35.5) return true;
+  return false;
+}
+
 CellMap paintLevel(const LevelPlan& plan, std::uint64_t seed) {
   Rng rng(seed * 2654435761ull + std::uint64_t(plan.level) * 40503ull + std::uint64_t(plan.variant) * 7777ull + 17);
   const int* theme = kThemes[plan.theme % kThemeCount];
@@ -277,8 +368,8 @@ CellMap paintLevel(const LevelPlan& plan, std::uint64_t seed) {
     code = theme[rng.below(plan.colours)];
     cells[{r, mirrorColumn(r, c)}] = code;
   }
-  // Gentle levels keep bigger groups; the hardest ones break them into threes and fours.
-  limitGroups(cells, theme, plan.colours, int(std::lround(9 - 5 * plan.hardness)), rng);
+  // Gentle levels keep bigger groups; the hardest ones break them into sixes.
+  limitGroups(cells, theme, plan.colours, plan.maxGroup, rng);
   dropLoose(cells);
 
   Placer placer{cells, {}, rng};
@@ -355,20 +446,32 @@ CellMap paintLevel(const LevelPlan& plan, std::uint64_t seed) {
   for (const FeatureCount& f : plan.features) {
     const int mid = std::max(1, lowest / 2);
     switch (f.feature) {
-      case Feature::Block: placer.place(f.count, 1, lowest, kBlock, false); break;
+      case Feature::Block: placer.lay(f, 1, lowest, kBlock, false); break;
       // A lightning ball clears its whole row, and what hangs below falls: only under the pets.
-      case Feature::Lightning: placer.place(f.count, std::max(mid, lowestPet + 1), lowest, kLightning, false); break;
-      case Feature::Ice: placer.place(f.count, mid, lowest, kIce, false); break;
-      case Feature::Hedgehog: placer.place(f.count, mid, lowest, kHedgehog, false); break;
-      case Feature::ColourChanger: placer.place(f.count, mid, lowest, kChangerMarker, true); break;
-      case Feature::Pirate: placer.place(f.count, mid, lowest, kPirateMarker, true); break;
-      case Feature::AddShots: placer.place(f.count, mid, lowest, kAddMarker, true); break;
-      case Feature::GameOver: placer.place(f.count, 1, std::max(1, lowest - 3), kGameOver, false); break;
-      case Feature::Bomb: placer.place(f.count, mid, lowest, kBomb, false); break;
-      case Feature::Dragon: placer.place(f.count, mid, lowest, kDragon, false); break;
-      case Feature::ColourBubble: placer.place(f.count, mid, lowest, kColourBubble, false); break;
-      case Feature::PassThrough: placer.place(f.count, mid, lowest, kPass, false); break;
-      case Feature::Gold: placer.place(f.count, mid, lowest, kGold, false); break;
+      case Feature::Lightning: placer.lay(f, std::max(mid, lowestPet + 1), lowest, kLightning, false); break;
+      case Feature::Ice: placer.lay(f, mid, lowest, kIce, false); break;
+      case Feature::Hedgehog: placer.lay(f, mid, lowest, kHedgehog, false); break;
+      case Feature::ColourChanger: placer.lay(f, mid, lowest, kChangerMarker, true); break;
+      case Feature::Pirate: placer.lay(f, mid, lowest, kPirateMarker, true); break;
+      case Feature::AddShots: placer.lay(f, mid, lowest, kAddMarker, true); break;
+      // Away from the pets and buried, so the obvious first shot at a pet is never the losing one;
+      // where no such cell is, as before.
+      case Feature::GameOver: {
+        if (f.arrangement == Arrangement::Guard) {
+          placer.lay(f, 1, lowest, kGameOver, false);
+          break;
+        }
+        const int before = int(placer.reserved.size());
+        placer.placeAway(f.count, 1, std::max(1, lowest - 3), kGameOver, 4);
+        const int placed = int(placer.reserved.size()) - before;
+        if (placed < f.count) placer.placeAway(f.count - placed, 1, std::max(1, lowest - 2), kGameOver, 3);
+        break;
+      }
+      case Feature::Bomb: placer.lay(f, mid, lowest, kBomb, false); break;
+      case Feature::Dragon: placer.lay(f, f.arrangement == Arrangement::Column ? 1 : mid, lowest, kDragon, false); break;
+      case Feature::ColourBubble: placer.lay(f, mid, lowest, kColourBubble, false); break;
+      case Feature::PassThrough: placer.lay(f, mid, lowest, kPass, false); break;
+      case Feature::Gold: placer.lay(f, mid, lowest, kGold, false); break;
       case Feature::RowChanger: {
         // At the end of a lower row, in the row's own colour so the row keeps its look.
         int left = f.count;

@@ -20,6 +20,9 @@ std::string themeName(int theme);
 // whose lowest row is `lowest`: every cell whose centre is within a ball's radius (both cells when
 // the point lies between two), or else the nearest one.
 std::vector<Cell> cellsAtPoint(double x, double y, int lowest);
+// Whether some cell's centre is within a ball's radius of that point (an odd row ends half a ball
+// short of the right wall, so a guide there needs an even row under it).
+bool pointOnCell(double x, double y, int lowest);
 
 CellMap paintLevel(const LevelPlan& plan, std::uint64_t seed);
 

@@ -27,13 +27,21 @@ bool shapeCovers(int shape, int rows, int row, int column) {
     case 9: return std::hypot(u / 0.42, (v - 0.58) / 0.24) > 1.0;   // window
     case 10: return v < 0.35 || u >= 0.55 || v > 0.82;              // cup
     case 11: return u < 0.3 || (v > 0.3 && v < 0.62);               // cross
+    case 12: {                                                        // crown: three points hang down
+      const double c = std::cos(1.5 * 3.14159 * u);
+      return v <= 0.58 + 0.42 * c * c;
+    }
+    case 13: return v <= 1.0 - 0.2 * std::floor(u * 3.2);             // steps, deepest in the middle
+    case 14: return u < 0.2 || v <= 0.4 + 0.6 * u;                    // butterfly: a body between wings
+    case 15: return v < 0.25 || std::hypot(u / 0.85, (v - 0.45) / 0.56) <= 1.0;  // lantern
   }
   return true;
 }
 
 std::string shapeName(int shape) {
-  static const char* names[kShapeCount] = {"wall",  "funnel",  "diamond", "heart",  "arch", "hourglass",
-                                           "pillars", "wave", "valley",  "window", "cup",  "cross"};
+  static const char* names[kShapeCount] = {"wall",  "funnel", "diamond", "heart", "arch",  "hourglass",
+                                           "pillars", "wave", "valley", "window", "cup", "cross",
+                                           "crown", "steps", "butterfly", "lantern"};
   return shape >= 0 && shape < kShapeCount ? names[shape] : "?";
 }
 
