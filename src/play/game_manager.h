@@ -16,6 +16,7 @@
 //   game_manager_hosts.cpp    what the cannon and the balls ask of the level (CannonHost, BubbleHost)
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -207,7 +208,9 @@ class GameManager : public hx::Layer, public CannonHost, public BubbleHost, priv
   int getRandomInNearColor(bool first);
 
   // --- special kinds (game_manager_specials.cpp) and pets (game_manager_rescue.cpp) ---------------
-  bool findCollideClearBubble(Bubble* ball, std::vector<RowCol>& list);
+  // wentOff, when given, collects the cells of every special that went off (the ball's and chained).
+  bool findCollideClearBubble(Bubble* ball, std::vector<RowCol>& list,
+                              std::set<std::pair<int, int>>* wentOff = nullptr);
   void GetBomClearBubble(int row, int column, int level, std::vector<RowCol>& list);
   void GetSkasaClearBubble(int row, int column, int level, std::vector<RowCol>& list);
   void GetLightingClearBubble(int row, int column, int level, std::vector<RowCol>& list);

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "board/bubble.h"
 #include "board/clear_rules.h"
 #include "board/match_rules.h"
+#include "board/special_rules.h"
 #include "engine/core/actions_instant.h"
 #include "engine/core/actions_interval.h"
 #include "engine/core/weak_ref.h"
@@ -55,18 +58,31 @@ void showNumber(hx::Label* label, int value) {
 
 bool GameManager::execClearBubble(Bubble* shot) {
   if (!shot) return false;
-  std::vector<RowCol> list = findClearBubble(shot);
+  // The specials whose areas are in the clear already. A bomb shot's area names only specials that
+  // went off in it; the colour bubble's groups name touching specials that have not gone off.
+  std::set<std::pair<int, int>> wentOff;
+  std::vector<RowCol> list;
+  if (int(shot->getBubbleColor()) == BC_BOMB)
+    findCollideClearBubble(shot, list, &wentOff);
+  else
+    list = findClearBubble(shot);
+  auto waiting = [&](const RowCol& e) {
+    Bubble* b = getBubbleByIndex(e.row, e.column);
+    return b && board::hasArea(int(b->getBubbleColor())) && !wentOff.count({e.row, e.column});
+  };
   // A touching bomb, water dragon or lightning ball goes off even when the shot matches nothing.
   std::vector<RowCol> around;
   GetAround(shot->getRowIndex(), shot->getColumnIndex(), around, 0);
   for (const RowCol& n : around) {
-    // A special goes off once per shot: one already in the clear (it went off in another's area)
-    // is not set off again, and a new area passes by what the clear holds, as a chained one does.
-    if (board::namesCell(list, n.row, n.column)) continue;
+    // A special goes off once per shot. A new area passes by what the clear holds, as a chained one
+    // does, except the specials still waiting to go off: reached, they go off too.
+    if (wentOff.count({n.row, n.column})) continue;
     Bubble* b = getBubbleByIndex(n.row, n.column);
-    if (!b) continue;
-    std::vector<RowCol> area = list;
-    if (findCollideClearBubble(b, area)) board::appendNewCells(list, area);
+    if (!b || !board::hasArea(int(b->getBubbleColor()))) continue;
+    std::vector<RowCol> area;
+    for (const RowCol& e : list)
+      if (!waiting(e)) area.push_back(e);
+    if (findCollideClearBubble(b, area, &wentOff)) board::appendNewCells(list, area);
   }
   if (list.empty()) {
     combo = 0;

@@ -107,12 +107,15 @@ static void applyAreas(GameManager& gm, const board::SpecialAreas& areas) {
   }
 }
 
-bool GameManager::findCollideClearBubble(Bubble* ball, std::vector<RowCol>& list) {
+bool GameManager::findCollideClearBubble(Bubble* ball, std::vector<RowCol>& list,
+                                         std::set<std::pair<int, int>>* wentOff) {
   if (!ball || !board::hasArea(int(ball->getBubbleColor()))) return false;
   board::SpecialAreas areas(kindsOf(*this), wavesOf(*this));
   areas.collideArea(int(ball->getBubbleColor()), ball->getRowIndex(), ball->getColumnIndex(), ball->getRemoveIndex(),
                     list);
   applyAreas(*this, areas);
+  if (wentOff)
+    for (const board::SpecialGoOff& g : areas.goneOff()) wentOff->insert({g.row, g.column});
   return true;
 }
 

@@ -168,6 +168,30 @@ TEST_F(SpecialsTest, AColourBubbleClearsEveryGroupItTouches) {
   EXPECT_EQ(gm->getCurBubbleRowCol().size(), before - 3);
 }
 
+// The colour bubble's groups name the specials it touches, but naming is not going off: a touching
+// bomb or dragon still goes off, and what its area reaches goes off with it.
+TEST_F(SpecialsTest, AColourBubbleSetsOffTheSpecialsItTouches) {
+  {
+    SCOPED_TRACE("a bomb beside the landing");
+    GameManager* gm = playBoard({"1111a.2222"}, {{{0, 9}, 102}});
+    ASSERT_TRUE(gm);
+    landAt(11, 1, 4);
+    EXPECT_TRUE(played("sound/bomb.ogg"));
+    for (int c : {2, 3, 4, 6}) EXPECT_EQ(kindAt(0, c), -1) << c;
+    for (int c : {0, 1, 7, 8, 9}) EXPECT_NE(kindAt(0, c), -1) << c;
+    EXPECT_EQ(gm->score, 50) << "the colour bubble, the bomb and its three balls";
+  }
+  {
+    SCOPED_TRACE("a dragon whose column reaches a lightning ball");
+    GameManager* gm = playBoard({"1111e11111", "111111112", "....d"}, {{{1, 8}, 102}});
+    ASSERT_TRUE(gm);
+    landAt(11, 3, 4);
+    EXPECT_TRUE(played("sound/bingshuang.ogg"));
+    EXPECT_TRUE(played("sound/shandian.ogg"));
+    for (int c = 0; c < 10; ++c) EXPECT_EQ(kindAt(0, c), -1) << "the lightning's row, column " << c;
+  }
+}
+
 TEST_F(SpecialsTest, ClearingAGameOverBallLosesTheLevel) {
   // A colour bubble on the board touching a game-over ball takes it into its groups.
   GameManager* gm = playBoard({"3bh......1"}, {{{0, 9}, 101}});
