@@ -35,7 +35,9 @@ hx::Sprite* GameManager::getChongWuByPos(hx::Vec2 p, bool remove) {
 void GameManager::chongWuFree(hx::Sprite* cage) {
   if (!cage) return;
   ++saveChongWuNum;
-  if (saveChongWuNum >= tollgateConfig.iCount) gameState = kStateWon;
+  // A level lost in this shot (a game-over ball) stays lost: a pet freed by the same clear is
+  // counted, but wins nothing.
+  if (saveChongWuNum >= tollgateConfig.iCount && gameState != kStateLost) gameState = kStateWon;
 
   cage->setVisible(false);
   hx::Ref<hx::Sprite> keepCage(cage);
@@ -83,7 +85,7 @@ void GameManager::addSaveChongWu() {
   if (scoreLabel) scoreLabel->setString(std::to_string(score));
 
   // Pets are counted when freed and arrive later, so several of one clear all arrive at the full count.
-  if (saveChongWuNum < tollgateConfig.iCount || bGoalReached) return;
+  if (saveChongWuNum < tollgateConfig.iCount || bGoalReached || gameState == kStateLost) return;
   bGoalReached = true;
   if (setBtn) setBtn->setVisible(false);
   onGoalReached();

@@ -201,7 +201,8 @@ bool GameManager::bTouchColorRange(int low, int high, Bubble*& found) {
 }
 
 void GameManager::OnTouchOver() {
-  if (gameState == kStateLost) return;
+  // A level ends once: lost already, or won with its celebration under way.
+  if (gameState == kStateLost || bGoalReached) return;
   gameState = kStateLost;
   if (hx::Node* parent = getParent()) {
     if (hx::Ref<hx::ParticleSystemQuad> burst = hx::ParticleSystemQuad::create("bubble/over.plist")) {

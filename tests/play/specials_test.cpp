@@ -233,6 +233,27 @@ TEST_F(SpecialsTest, TouchingAGameOverBallLosesAtOnceEvenWithAMatch) {
   EXPECT_EQ(host_.callsTo("failLevel").size(), 1u);
 }
 
+// A bomb whose inner ring frees the last pet while its outer ring clears a game-over ball: the
+// level is lost, once, with no celebration, no level-complete screen and no second report.
+TEST_F(SpecialsTest, AGameOverBallClearedWithTheLastPetLosesTheLevelOnce) {
+  GameManager* gm = playBoard({"111h.2.111"}, {{{0, 5}, 102}});
+  ASSERT_TRUE(gm);
+  host_.clear();
+  const int lives = profile().getLifeNum(), unlocked = profile().getUnLockLevel();
+  landAt(10, 1, 4);
+  EXPECT_EQ(gm->getGameState(), GameManager::kStateLost);
+  frames(framesFor(12.0f));  // past where a celebration and its level-complete screen would be
+  EXPECT_EQ(gm->saveChongWuNum, 1) << "the pet is freed all the same";
+  EXPECT_EQ(gm->getGameState(), GameManager::kStateLost);
+  EXPECT_FALSE(gm->bGoalReached);
+  EXPECT_EQ(host_.callsTo("failLevel").size(), 1u);
+  EXPECT_TRUE(host_.callsTo("finishLevel").empty());
+  EXPECT_EQ(scene()->popups().isOpen(GameScene::kSuccessSlot), false);
+  EXPECT_EQ(scene()->popups().isOpen(GameScene::kFailSlot), true);
+  EXPECT_EQ(profile().getLifeNum(), lives) << "no life is given back";
+  EXPECT_EQ(profile().getUnLockLevel(), unlocked) << "no level is unlocked";
+}
+
 TEST_F(SpecialsTest, AHedgehogStabsAShotThatClearsNothing) {
   // The shot lands at (1, 1) next to the reds (0, 0), (0, 1) and the hedgehog (0, 2).
   struct Case {
