@@ -62,6 +62,8 @@ class Bubble : public hx::Sprite {
 
   // Schedules onRemove once, getRemoveTime(removeIndex) seconds from now.
   void removeBubbleAction();
+  // Cleared and waiting for its wave to burst.
+  bool removalPending() const { return isScheduled("onRemove"); }
   // The removal: frees the pet, closes the clear when this is the highest wave, plays the sound,
   // then shows the points and leaves (callbackRemoveBubble).
   void onRemove(float dt);

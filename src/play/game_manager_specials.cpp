@@ -169,6 +169,13 @@ void GameManager::rocketCollision(hx::Vec2 p) {
 
   unscheduleUpdate();
   addGetScoreEffect(rocketBurnNum, 0);
+  // What it burnt may still be bursting (the waves of the areas it set off, a pet among them): the
+  // shot closes with the last of them, as every clear does, so the after-shot check sees the pets.
+  int lastWave = -1;
+  if (bubbleBackground)
+    for (hx::Node* child : bubbleBackground->getChildren())
+      if (auto* b = dynamic_cast<Bubble*>(child); b && b != flyBubble && b->removalPending())
+        lastWave = std::max(lastWave, b->getRemoveIndex());
   if (Bubble* rocket = flyBubble) {
     rocket->setScore(0);
     rocket->removeBubbleAction();
@@ -178,6 +185,10 @@ void GameManager::rocketCollision(hx::Vec2 p) {
   rocketStopRow = -1;
   rocketRow = -1;
   rocketBurnNum = 0;
+  if (lastWave >= 0) {
+    clearBubbleMaxIndex = lastWave;  // clearFinish closes the shot with the fall check
+    return;
+  }
   std::vector<RowCol> falling = checkFallBubble();
   FallBubble(falling);
   addGetScoreEffect(0, int(falling.size()));

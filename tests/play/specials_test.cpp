@@ -344,6 +344,31 @@ TEST_F(RocketTest, BurnsTenRowsUpTheChannelAndStopsAtTheEleventh) {
   EXPECT_EQ(gm->getGameState(), GameManager::kStateWon);
 }
 
+// The rocket burns a lightning ball whose row frees the pet in its last wave, after the rocket has
+// gone: the after-shot check waits for that wave. On the last shot no continue is offered; with
+// shots left the board drops for the win.
+TEST_F(RocketTest, TheShotClosesAfterTheLastWaveOfWhatItBurnt) {
+  for (int shots : {1, 5}) {
+    SCOPED_TRACE(shots);
+    GameManager* gm = playRows(kLevel, {"1111111111", "2222e2222"}, {{{1, 0}, 102}}, shots);
+    ASSERT_TRUE(gm);
+    host_.clear();
+    fireRocket(gm);
+    flyOut(gm);
+    EXPECT_FALSE(gm->getAddBubble()) << "the shot is still open while the row bursts";
+    bool offered = false;
+    for (int i = 0; i < framesFor(12.0f); ++i) {
+      frames(1);
+      offered |= scene()->popups().isOpen(GameScene::kContinueSlot);
+    }
+    EXPECT_FALSE(offered);
+    EXPECT_EQ(gm->getGameState(), GameManager::kStateWon);
+    EXPECT_EQ(host_.callsTo("finishLevel").size(), 1u);
+    EXPECT_TRUE(host_.callsTo("failLevel").empty());
+    EXPECT_TRUE(gm->getCurBubbleRowCol().empty()) << "the board dropped";
+  }
+}
+
 TEST_F(RocketTest, ARocketThatMeetsNothingLeavesAtTheCeiling) {
   GameManager* gm = playBoard({"1........2", "1"}, {{{0, 9}, 102}});
   ASSERT_TRUE(gm);
