@@ -309,6 +309,7 @@ void Cannon::changeWaitToReady(bool createNext) {
 // --- shots left and the buttons ------------------------------------------------------------------------
 
 void Cannon::setbubbleNum(int n) {
+  ++countSets_;
   if (bubbleNumLabel) bubbleNumLabel->setString(std::to_string(n));
   const float vw = visibleWidth();
   if (n > kShotsForButtons) {
@@ -424,17 +425,19 @@ void Cannon::playAddBubbleEffect(int total, int added) {
   if (auto* plus = addIcon->getChildByTag<hx::Label>(0)) plus->setString("+" + std::to_string(added));
   // The icon may outlive the cannon on the scene layer; its last step only talks to a living cannon.
   hx::WeakRef<Cannon> self(this);
+  const unsigned setsBefore = countSets_;
   addIcon->runAction(hx::Sequence::create(
       {hx::ScaleTo::create(0.2f, 1.5f).get(), hx::MoveTo::create(0.3f, centre + hx::Vec2(0, 30)).get(),
        hx::DelayTime::create(0.2f).get(), hx::MoveTo::create(0.3f, target).get(), hx::ScaleTo::create(0.1f, 1).get(),
-       hx::CallFuncN::create([self, total](hx::Node* icon) {
+       hx::CallFuncN::create([self, total, setsBefore](hx::Node* icon) {
          icon->setVisible(false);
          Cannon* cannon = self.get();
          if (!cannon) return;
          if (cannon->bubbleNumLabel)
            cannon->bubbleNumLabel->runAction(
                hx::Sequence::create({hx::ScaleTo::create(0.3f, 1.5f).get(), hx::ScaleTo::create(0.2f, 1).get()}));
-         cannon->setbubbleNum(total);
+         // A shot fired while the icon flew has shown the real count already; keep it.
+         if (cannon->countSets_ == setsBefore) cannon->setbubbleNum(total);
        }).get()}));
 }
 

@@ -161,6 +161,8 @@ class Cannon : public hx::Node {
 
   int cookiesCompleteListener_ = 0;
   bool flyOutFinished_ = false;
+  // Counts setbubbleNum calls: a count set while the add icon flies is newer than the one it brings.
+  unsigned countSets_ = 0;
 };
 
 }  // namespace hexpop

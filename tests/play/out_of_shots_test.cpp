@@ -79,6 +79,22 @@ TEST_F(OutOfShots, TheGoldContinueCostsExactly299) {
   }
 }
 
+// The counter's add icon flies in for about a second after a continue; a shot fired meanwhile
+// leaves the counter showing the shots really left, not the total the icon brought.
+TEST_F(OutOfShots, AShotFiredWhileTheShotsFlyInLeavesTheRealCount) {
+  GameContinueLayer* o = runOut(1000);
+  ASSERT_NE(o, nullptr);
+  press(o, GameContinueLayer::kGoldTag);
+  ASSERT_EQ(gm_->bubbleNum, 10);
+  frames(10);
+  const hx::Vec2 aim = gm_->cannon->getReadyBubblePosition(false) + hx::Vec2(0, 300);
+  down(aim);
+  up(aim);
+  ASSERT_EQ(gm_->bubbleNum, 9) << "the shot was fired during the fly-in";
+  frames(120);
+  EXPECT_EQ(gm_->cannon->getBubbleCount(), 9);
+}
+
 TEST_F(OutOfShots, TheBuyShotsWindowCostsExactly299AndChecksThePlayFirst) {
   // (gold, state) → (gold after, shots added, window open, free-gold window asked)
   struct Case {
