@@ -332,7 +332,7 @@ void Cannon::setbubbleNum(int n) {
   if (buyBtn && !buyBtn->isVisible()) {
     buyBtn->setVisible(true);
     buyBtn->runAction(hx::EaseBackOut::create(hx::MoveTo::create(0.5f, {80 - vw / 2, kButtonsY})));
-    showBubbleTip();
+    showBubbleTip(n);
   }
   if (videoBtn) {
     videoBtn->setVisible(GameHelper::getInstance()->isEnableShowAD());
@@ -349,11 +349,11 @@ void Cannon::setbubbleNum(int n) {
   bBtnEnable = true;
 }
 
-void Cannon::showBubbleTip() {
+void Cannon::showBubbleTip(int shots) {
   CannonHost* host = CannonHost::current();
   hx::Node* layer = host ? host->effectLayer() : nullptr;
   if (!layer) return;
-  const std::string text = LocalizedStrings::format(LocalizedStrings::getStringByKey("bubbleTip"), kShotsForButtons);
+  const std::string text = LocalizedStrings::format(LocalizedStrings::getStringByKey("bubbleTip"), shots);
   hx::Ref<hx::Label> tip = yellowLabel(text, 80, true);
   if (!tip) return;
   const hx::Vec2 centre = VisibleRect::center();

@@ -148,8 +148,8 @@ class Cannon : public hx::Node {
   static float cannonScale(int kind);
   // A fresh waiting ball on the cannon at its place; null when it cannot be made.
   Bubble* makeWaitBubble(int z);
-  // The "bubbleTip" text that comes in with the buy button.
-  void showBubbleTip();
+  // The "bubbleTip" text that comes in with the buy button, naming the shots left.
+  void showBubbleTip(int shots);
   void addConfetti();
   void onGrandFinaleComplete();
   // The play layer's level-won bookkeeping, once the fly-out is over.

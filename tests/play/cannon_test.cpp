@@ -57,8 +57,9 @@ TEST_F(CannonTest, TenShotsOrFewerBringInTheBuyButtonAndAReadyVideoBringsItsOwn)
       {3, true, true, true},
   };
   const float vw = VisibleRect::getVisibleRect().size.width;
-  const std::string tip = LocalizedStrings::format(LocalizedStrings::getStringByKey("bubbleTip"), 10);
   for (const Case& c : cases) {
+    // The tip names the shots really left ("3 Shots Left!"), not the threshold.
+    const std::string tip = LocalizedStrings::format(LocalizedStrings::getStringByKey("bubbleTip"), c.shots);
     host_.setAnswer("isRewardVedioLoaded", c.videoReady);
     cannon_->setbubbleNum(20);
     frames(1);
