@@ -80,7 +80,7 @@ void StartScene::menuCallback(hx::Node* sender, hx::Button::TouchEventType type)
     case kSettings:
       if (setBtn) {
         // The strip of the title: not in a level, its buttons going down from the settings button.
-        if (hx::Ref<GameLayerPause> strip = GameLayerPause::create(setBtn->getPosition(), false, true, {&SceneFlow::quit})) {
+        if (hx::Ref<GameLayerPause> strip = GameLayerPause::create(setBtn->getPosition(), false, true, {&SceneFlow::quit, nullptr})) {
           setBtn->setVisible(false);
           addChild(strip, 0);
         }

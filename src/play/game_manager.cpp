@@ -227,7 +227,8 @@ void GameManager::initHud() {
     setBtn = b.get();
   }
   events::listen(this, events::pauseLayerRemoved, [this] {
-    if (setBtn) setBtn->setVisible(true);
+    // Once the goal is reached the button waits for the level-won bookkeeping.
+    if (setBtn && !bGoalReached) setBtn->setVisible(true);
   });
 }
 

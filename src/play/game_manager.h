@@ -234,8 +234,9 @@ class GameManager : public hx::Layer, public CannonHost, public BubbleHost, priv
   std::string getUsedTools() const;
   void menuSetCallback(hx::Node* sender, hx::Button::TouchEventType phase);
   // The settings strip's confirmed leave: the quit report and the map with no level selected.
-  // Skipped when the level was won while the curtain closed.
   static void leaveLevel();
+  // The settings strip's confirmed leave claims the level's end; false when it has ended already.
+  static bool claimLeave();
   // True while a booster may not touch the ready ball: outside state 2, while the cannon reloads
   // after a landing, or while the two balls swap.
   bool boosterBlocked() const;

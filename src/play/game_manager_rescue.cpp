@@ -11,6 +11,7 @@
 #include "frame/my_sound_manager.h"
 #include "play/cannon.h"
 #include "play/game_manager.h"
+#include "play/game_scene.h"
 
 namespace hexpop {
 
@@ -86,6 +87,8 @@ void GameManager::addSaveChongWu() {
 
   // Pets are counted when freed and arrive later, so several of one clear all arrive at the full count.
   if (saveChongWuNum < tollgateConfig.iCount || bGoalReached || gameState == kStateLost) return;
+  if (auto* scene = dynamic_cast<GameScene*>(getParent()); scene && !scene->endLevel(GameScene::LevelEnd::Won))
+    return;  // a confirmed leave came first
   bGoalReached = true;
   if (setBtn) setBtn->setVisible(false);
   onGoalReached();

@@ -214,6 +214,8 @@ bool GameManager::bTouchColorRange(int low, int high, Bubble*& found) {
 void GameManager::OnTouchOver() {
   // A level ends once: lost already, or won with its celebration under way.
   if (gameState == kStateLost || bGoalReached) return;
+  auto* scene = dynamic_cast<GameScene*>(getParent());
+  if (scene && !scene->endLevel(GameScene::LevelEnd::Lost)) return;  // left already
   gameState = kStateLost;
   if (hx::Node* parent = getParent()) {
     if (hx::Ref<hx::ParticleSystemQuad> burst = hx::ParticleSystemQuad::create("bubble/over.plist")) {

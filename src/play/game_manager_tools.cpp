@@ -116,21 +116,24 @@ void GameManager::rewardToolBtnCallback(hx::Node* sender, hx::Button::TouchEvent
 }
 
 void GameManager::menuSetCallback(hx::Node*, hx::Button::TouchEventType phase) {
-  if (phase != hx::Button::TouchEventType::ENDED || !setBtn || getChildByTag(kPauseTag)) return;
+  if (phase != hx::Button::TouchEventType::ENDED || !setBtn || getChildByTag(kPauseTag) || bGoalReached) return;
   MySoundManager::playSoundEffect("sound/click_btn.ogg");
-  hx::Ref<GameLayerPause> strip = GameLayerPause::create(setBtn->getPosition(), true, true, {&GameManager::leaveLevel});
+  hx::Ref<GameLayerPause> strip = GameLayerPause::create(setBtn->getPosition(), true, true,
+                                                         {&GameManager::leaveLevel, &GameManager::claimLeave});
   if (!strip) return;
   setBtn->setVisible(false);
   addChild(strip, 100, kPauseTag);
 }
 
-void GameManager::leaveLevel() {
+bool GameManager::claimLeave() {
   GameManager* gm = GameManager::getInstance();
-  if (gm && gm->getGameState() == GameManager::kStateWon) {
-    // A win that came while the curtain closed has been recorded; it is not a quit.
-    hx::logInfo("pause", "leave skipped: the level was won meanwhile");
-    return;
-  }
+  auto* scene = gm ? dynamic_cast<GameScene*>(gm->getParent()) : nullptr;
+  return !scene || scene->endLevel(GameScene::LevelEnd::Left);
+}
+
+void GameManager::leaveLevel() {
+  // The leave has been claimed (claimLeave): no win or loss came before it, none is recorded after.
+  GameManager* gm = GameManager::getInstance();
   if (gm) {
     GameHelper::getInstance()->failLevel(gm->tollgateConfig.level, 1, gm->lastBubbleNum, gm->getUsedTools(), gm->bFired,
                                          gm->getLevelProgress());

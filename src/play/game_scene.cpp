@@ -76,7 +76,13 @@ bool GameScene::init(int level) {
   return true;
 }
 
+bool GameScene::endLevel(LevelEnd how) {
+  if (levelEnd_ == LevelEnd::None) levelEnd_ = how;
+  return levelEnd_ == how;
+}
+
 void GameScene::viewSuccessLayer(const LevelResult& result, int oldStar) {
+  if (!endLevel(LevelEnd::Won)) return;
   GlobalParameter::getInstance()->addLifeNum(1);
   GameSuccessLayer::Handlers h;
   h.payGold = [this](hx::Vec2 from, int gold) {
@@ -98,6 +104,7 @@ bool GameScene::levelAccepts(int code) const {
 }
 
 void GameScene::viewContinueLayer() {
+  if (levelEnd_ != LevelEnd::None) return;  // a leave under way: nothing opens or charges over its curtain
   GameContinueLayer::Handlers h;
   h.needGold = [this] { showAddGoldWin(21); };
   h.accepts = [this](int code) { return levelAccepts(code); };
@@ -106,6 +113,7 @@ void GameScene::viewContinueLayer() {
 }
 
 void GameScene::viewFailLayer() {
+  if (!endLevel(LevelEnd::Lost)) return;
   MySoundManager::playSoundEffect("sound/shibai.wav");
   popups_.open(kFailSlot, GameFailLayer::create(level_), 10);
   if (GameManager* gm = gameManager.get()) {

@@ -55,11 +55,19 @@ class GameScene : public hx::Layer {
   PopupHolder& popups() { return popups_; }
   GameManager* getGameManager() const { return gameManager.get(); }
 
+  // How the level ended. It ends once: the first of a win, a loss and a confirmed leave holds, and
+  // the others find it taken (nothing opens, charges or reports after it).
+  enum class LevelEnd { None, Won, Lost, Left };
+  // True when the level now ends this way (or already had); false when it ended another way.
+  bool endLevel(LevelEnd how);
+  LevelEnd levelEnd() const { return levelEnd_; }
+
  private:
   hx::WeakRef<GameManager> gameManager;
   // Whether the level takes a continue or bought shots (code as in "gameContinue") now.
   bool levelAccepts(int code) const;
 
+  LevelEnd levelEnd_ = LevelEnd::None;
   PopupHolder popups_{this};
   int level_ = 0;  // the level this scene plays (what its popups are told)
 };

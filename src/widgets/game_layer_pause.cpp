@@ -1,9 +1,11 @@
 #include "widgets/game_layer_pause.h"
 
+#include "engine/core/action.h"
 #include "engine/core/actions_ease.h"
 #include "engine/core/actions_interval.h"
 #include "engine/core/director.h"
 #include "engine/core/event.h"
+#include "engine/core/scheduler.h"
 #include "engine/io/log.h"
 #include "frame/game_common_utils.h"
 #include "frame/game_events.h"
@@ -54,18 +56,62 @@ bool GameLayerPause::init(hx::Vec2 p, bool inGame, bool vertical, Handlers handl
   checkMusicAndSoundButtons();
   addButton("ui/jiemian_shezhi9.png", p + step * 3, kLeaveTag, Tap::Stays, Click::After, handler, this);
 
-  // A touch beside the bar closes the strip and goes on to what lies below (play aims there).
+  if (inGame) {
+    // The paused level lies dimmed under the strip.
+    if (hx::Ref<hx::Sprite> dim = hx::Sprite::create("ui/black.png")) {
+      const hx::Rect visible = VisibleRect::getVisibleRect();
+      const hx::Size image = dim->getContentSize();
+      if (image.width > 0 && image.height > 0) {
+        dim->setScaleX(visible.size.width / image.width);
+        dim->setScaleY(visible.size.height / image.height);
+      }
+      dim->setOpacity(125);
+      dim->setPosition(VisibleRect::center());
+      addChild(dim, -1);
+    }
+  }
+  // A touch beside the bar closes the strip and is spent on that: it must not fire or press below.
   hx::Ref<hx::EventListenerTouchOneByOne> touch = hx::EventListenerTouchOneByOne::create();
+  touch->setSwallowTouches(true);
   touch->onTouchBegan = [this](hx::Touch* t, hx::Event*) {
     hx::Sprite* b = bar.get();
     if (b && b->getBoundingBox().containsPoint(convertToNodeSpace(t->getLocation()))) return false;
     if (!confirmLayer.get() && !bLeaving) dismiss();
-    return false;
+    return true;
   };
   hx::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
   events::listen(this, events::exitSure, [this] { dismiss(); });
   setRemovalEvent(events::pauseLayerRemoved);
   return true;
+}
+
+void GameLayerPause::onEnter() {
+  Popup::onEnter();
+  if (!bInGame || !frozen_.empty()) return;
+  hx::Scene* scene = getScene();
+  if (!scene) return;
+  hx::Director* d = hx::Director::getInstance();
+  std::vector<hx::Node*> open{scene};
+  while (!open.empty()) {
+    hx::Node* n = open.back();
+    open.pop_back();
+    if (n == this) continue;
+    d->getScheduler()->pauseTarget(n);
+    d->getActionManager()->pauseTarget(n);
+    frozen_.emplace_back(n);
+    for (hx::Node* c : n->getChildren()) open.push_back(c);
+  }
+}
+
+void GameLayerPause::onExit() {
+  hx::Director* d = hx::Director::getInstance();
+  for (const hx::WeakRef<hx::Node>& w : frozen_)
+    if (hx::Node* n = w.get()) {
+      d->getScheduler()->resumeTarget(n);
+      d->getActionManager()->resumeTarget(n);
+    }
+  frozen_.clear();
+  Popup::onExit();
 }
 
 void GameLayerPause::checkMusicAndSoundButtons() {
@@ -144,6 +190,12 @@ void GameLayerPause::menuCallbackQueRen(hx::Button* sender) {
   }
   if (!bInGame) {
     if (handlers_.leave) handlers_.leave();
+    return;
+  }
+  if (handlers_.mayLeave && !handlers_.mayLeave()) {
+    // The level ended first (won or lost): that end holds and there is nothing to leave.
+    hx::logInfo(kTag, "leave refused: the level has ended");
+    dismiss();
     return;
   }
   bLeaving = true;

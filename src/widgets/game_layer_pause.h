@@ -2,13 +2,14 @@
 // The settings strip that slides out of a settings button: close, music on/off, sound on/off and
 // leave. What a confirmed leave does is the opener's (its Handlers): in a level it comes after the
 // cloud curtain (the level reports the quit and goes back to the map); on the title at once (the
-// game ends). The strip does not stop the level below it, and touches outside its bar close it and
-// go on to the screens below.
+// game ends). In a level the strip pauses and dims the level below it. A touch outside its bar
+// closes it and does nothing else.
 //
 //   parent->addChild(GameLayerPause::create(setBtn->getPosition(), inGame, true, {leave}), 100, 10);
 //
 // Every way out but the leave itself sends "pauseLayerRemoved", so the opener shows its button again.
 #include <functional>
+#include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
@@ -30,6 +31,9 @@ class GameLayerPause : public Popup {
   struct Handlers {
     // A confirmed leave (in a level: once the curtain has closed, and only while the strip is up).
     std::function<void()> leave;
+    // Asked in a level as the leave is confirmed: false when the level has ended first (won or
+    // lost); that end holds, and the strip only goes.
+    std::function<bool()> mayLeave;
   };
 
   // The strip with its close button at position (the opener's settings button); inGame: opened
@@ -39,6 +43,9 @@ class GameLayerPause : public Popup {
 
   const char* kindName() const override { return "GameLayerPause"; }
   bool init(hx::Vec2 position, bool inGame, bool vertical, Handlers handlers);
+  // In a level: the level's timers, flights and characters stop while the strip is open.
+  void onEnter() override;
+  void onExit() override;
 
   // The music and sound buttons show the current settings.
   void checkMusicAndSoundButtons();
@@ -66,6 +73,7 @@ class GameLayerPause : public Popup {
   hx::WeakRef<hx::Button> soundBtn;
   hx::WeakRef<hx::Button> musicBtn;
   hx::WeakRef<hx::Node> confirmLayer;
+  std::vector<hx::WeakRef<hx::Node>> frozen_;  // what the strip paused, to resume when it goes
 };
 
 }  // namespace hexpop

@@ -137,31 +137,83 @@ TEST_F(Pause, LeavingALevelReportsAQuitAndOpensTheMap) {
   EXPECT_EQ(profile().getLifeNum(), 0) << "no life given back";
 }
 
-TEST_F(Pause, AWinDuringTheLeaveIsNotReportedAsAQuit) {
+// A confirmed leave and the level's end exclude each other: the first holds, nothing opens or
+// charges over the curtain, and the host hears of the level once.
+TEST_F(Pause, AConfirmedLeaveAndTheLevelsEndExcludeEachOther) {
+  auto confirmLeave = [&](GameLayerPause* strip) {
+    tap(button(strip, GameLayerPause::kLeaveTag));
+    frames(31);  // the question grows in
+    tap(button(strip->getConfirmLayer(), GameLayerPause::kConfirmYesTag, "ui/anniu_shi.png"));
+  };
+  {
+    SCOPED_TRACE("the leave first: the goal reached and the shots run out under the curtain");
+    GameLayerPause* strip = openStrip();
+    ASSERT_NE(strip, nullptr);
+    profile().addTotalGoldNum(1000);
+    const int gold = profile().getTotalGoldNum();
+    confirmLeave(strip);
+    frames(20);
+    gm_->saveChongWuNum = gm_->tollgateConfig.iCount;
+    gm_->addSaveChongWu();
+    EXPECT_FALSE(gm_->bGoalReached) << "no celebration over the curtain";
+    gm_->bubbleNum = 0;
+    gm_->BGameSuccess(0);
+    EXPECT_FALSE(scene()->popups().isOpen(GameScene::kContinueSlot)) << "no continue offer";
+    frames(60);
+    EXPECT_EQ(profile().getTotalGoldNum(), gold);
+    EXPECT_TRUE(host_.callsTo("finishLevel").empty());
+    ASSERT_EQ(host_.callsTo("failLevel").size(), 1u);
+    EXPECT_EQ(host_.callsTo("failLevel")[0].args[1], "1") << "reported as a quit";
+  }
+  {
+    SCOPED_TRACE("the level lost first: the leave is refused");
+    GameLayerPause* strip = openStrip();
+    ASSERT_NE(strip, nullptr);
+    tap(button(strip, GameLayerPause::kLeaveTag));
+    frames(31);
+    gm_->OnTouchOver();
+    tap(button(strip->getConfirmLayer(), GameLayerPause::kConfirmYesTag, "ui/anniu_shi.png"));
+    EXPECT_EQ(gm_->getChildByTag(10), nullptr) << "the strip goes; nothing is left to leave";
+    frames(120);
+    ASSERT_EQ(host_.callsTo("failLevel").size(), 1u);
+    EXPECT_EQ(host_.callsTo("failLevel")[0].args[1], "0") << "reported as failed, not quit";
+    EXPECT_TRUE(scene()->popups().isOpen(GameScene::kFailSlot));
+  }
+}
+
+// The strip pauses and dims the level; the tap that closes it is spent on closing it.
+TEST_F(Pause, TheOpenStripPausesTheLevelAndItsClosingTapFiresNothing) {
   GameLayerPause* strip = openStrip();
   ASSERT_NE(strip, nullptr);
-  tap(button(strip, GameLayerPause::kLeaveTag));
-  frames(31);  // the question grows in
-  tap(button(strip->getConfirmLayer(), GameLayerPause::kConfirmYesTag, "ui/anniu_shi.png"));
-  frames(20);
-  // The last pet reaches the counter while the curtain closes.
-  gm_->setPetsFreed(gm_->state().tollgateConfig.iCount);
-  gm_->setGameState(GameManager::kStateWon);
+  const int shots = gm_->bubbleNum;
+  gm_->scheduleOnce([this](float) { gm_->score = 4242; }, 0.1f, "probe");
+  frames(30);
+  EXPECT_NE(gm_->score, 4242) << "the level's timers wait while the strip is open";
+  const hx::Vec2 board = gm_->cannon->getReadyBubblePosition(false) + hx::Vec2(0, 300);
+  down(board);
+  up(board);
+  EXPECT_EQ(gm_->getChildByTag(10), nullptr) << "the tap closed the strip";
+  EXPECT_EQ(gm_->bubbleNum, shots) << "and fired nothing";
+  EXPECT_EQ(gm_->getGameState(), GameManager::kStateWaiting);
+  frames(10);
+  EXPECT_EQ(gm_->score, 4242) << "the timers run again";
+}
+
+// Once the goal is reached the settings button waits for the level-won bookkeeping.
+TEST_F(Pause, TheSettingsButtonStaysHiddenFromTheGoalToTheWin) {
+  GameLayerPause* strip = openStrip();
+  ASSERT_NE(strip, nullptr);
+  gm_->saveChongWuNum = gm_->tollgateConfig.iCount;
+  gm_->gameState = GameManager::kStateWon;
   gm_->addSaveChongWu();
   EXPECT_EQ(gm_->getChildByTag(10), nullptr) << "reaching the goal removes the strip";
-  frames(60);
-  EXPECT_TRUE(host_.callsTo("failLevel").empty());
-  EXPECT_EQ(SceneFlow::currentLevel(), 12);
-  EXPECT_NE(GameManager::getInstance(), nullptr);
-
-  // And if the strip were still there when the leave comes due, state 3 skips it.
-  hx::Ref<GameLayerPause> late = GameLayerPause::create({600, 1200}, true, true, {&GameManager::leaveLevel});
-  late->leaveStartGame();
-  EXPECT_TRUE(host_.callsTo("failLevel").empty());
+  EXPECT_FALSE(gm_->setBtn->isVisible());
+  gm_->menuSetCallback(gm_->setBtn, hx::Button::TouchEventType::ENDED);
+  EXPECT_EQ(gm_->getChildByTag(10), nullptr) << "and it does not open again";
 }
 
 TEST_F(Pause, OnTheTitleLeavingExitsTheGame) {
-  hx::Ref<GameLayerPause> strip = GameLayerPause::create({600, 1200}, false, true, {&SceneFlow::quit});
+  hx::Ref<GameLayerPause> strip = GameLayerPause::create({600, 1200}, false, true, {&SceneFlow::quit, nullptr});
   ASSERT_NE(strip, nullptr);
   hx::Director::getInstance()->getRunningScene()->addChild(strip, 100);
   tap(button(strip.get(), GameLayerPause::kLeaveTag));
