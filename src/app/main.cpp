@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/back_key.h"
 #include "app/dump_registry.h"
 #include "app/editor_hooks.h"
 #include "app/gallery_scene.h"
@@ -264,9 +265,11 @@ void Program::startHost(bool scenario) {
   host_->start(s);
 }
 
-// Escape, the phone's back key, or a scenario's "key ESCAPE": the host's exit dialog.
+// Escape, the phone's back key, or a scenario's "key ESCAPE": back on the screen shown, and the
+// host's exit dialog on the title.
 void Program::escape() {
   if (recorder_) recorder_->command("key ESCAPE");
+  if (hexpop::goBack()) return;
   if (host_) host_->askExit();
   else hx::Director::getInstance()->end();
 }

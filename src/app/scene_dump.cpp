@@ -311,9 +311,10 @@ CheckResult checkDump(const Value& dump, const std::string& path, const std::str
   }
   // Walk the path.
   const Value* cur = &dump;
-  Value length;
+  Value length, none;
   std::string walked;
-  for (const std::string& seg : split(path)) {
+  const std::vector<std::string> steps = split(path);
+  for (const std::string& seg : steps) {
     if (seg.empty()) {
       r.error = "empty step in path \"" + path + "\"";
       return r;
@@ -322,6 +323,8 @@ CheckResult checkDump(const Value& dump, const std::string& path, const std::str
     size_t index = 0;
     if (seg[0] == '@') {
       next = findNamed(*cur, unbracket(seg.substr(1)));
+      // A search that ends the path and finds no node reads as null: "== null" checks it is gone.
+      if (!next && &seg == &steps.back()) next = &none;
     } else if (cur->IsObject()) {
       auto m = cur->FindMember(unbracket(seg).c_str());
       if (m != cur->MemberEnd()) next = &m->value;

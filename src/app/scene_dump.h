@@ -17,7 +17,8 @@
 //
 // Paths into a dump are dot-separated: object keys, array indices, "length" for the size of an
 // array or object, and "@NAME" for the first node named NAME in the subtree (depth first). A step
-// in brackets may hold dots: "@[sound:sound/tan.ogg]", "profile.[a.b]".
+// in brackets may hold dots: "@[sound:sound/tan.ogg]", "profile.[a.b]". An "@NAME" that ends the
+// path and finds no node reads as null ("scene.@pauseStrip == null": no such node on screen).
 // Example: scene.@galleryScroll.scrollPercent > 0
 #include <string>
 

@@ -52,12 +52,14 @@ hx::Button* Popup::addButton(const std::string& image, hx::Vec2 pos, int tag, Ta
   button->setTag(tag);
   hx::Node* into = parent ? parent : panel_.get();
   (into ? into : this)->addChild(button, z);
+  if (image == "ui/closeBtn.png" && !backButton_.get()) backButton_ = button.get();
   return bindButton(button.get(), tap, click, std::move(handler));
 }
 
 hx::Button* Popup::bindButton(hx::Button* button, Tap tap, Click click, Handler handler) {
   if (!button) return nullptr;
   buttons_.emplace_back(button);
+  bindings_.push_back({hx::WeakRef<hx::Button>(button), tap, click, handler});
   button->addTouchEventListener([this, tap, click, h = std::move(handler)](hx::Node* sender, hx::Button::TouchEventType phase) {
     if (phase != hx::Button::TouchEventType::ENDED) return;
     onButton(static_cast<hx::Button*>(sender), tap, click, h);
@@ -75,6 +77,21 @@ void Popup::onButton(hx::Button* button, Tap tap, Click click, const Handler& ha
   if (click == Click::Before) MySoundManager::playSoundEffect(kClickSound);
   if (handler) handler(button);
   if (click == Click::After) MySoundManager::playSoundEffect(kClickSound);
+}
+
+void Popup::setBackButton(hx::Button* button) { backButton_ = button; }
+
+bool Popup::back() {
+  hx::Button* button = backButton_.get();
+  if (!button || !button->isEnabled() || !button->isVisible()) return false;
+  for (const Binding& b : bindings_) {
+    if (b.button.get() != button) continue;
+    // The handler may close the popup; a copy keeps it alive while it runs.
+    Handler handler = b.handler;
+    onButton(button, b.tap, b.click, handler);
+    return true;
+  }
+  return false;
 }
 
 void Popup::endActions() {

@@ -47,6 +47,13 @@ class Popup : public hx::Layer {
   // Gives a button made elsewhere (its own pictures, a child of any node of the popup) the same rules.
   hx::Button* bindButton(hx::Button* button, Tap tap, Click click, Handler handler);
 
+  // The back key (Escape, the phone's back) taps this button. A button showing "ui/closeBtn.png" is
+  // the back button of its popup unless another is set.
+  void setBackButton(hx::Button* button);
+  // The back key on this popup: taps its back button as a finger would (true); a popup without one
+  // (or with it disabled) takes the key and does nothing.
+  bool back();
+
   // Disables every button of the popup; what ends the popup runs at most once after this.
   void endActions();
   bool hasEnded() const { return ended_; }
@@ -62,8 +69,16 @@ class Popup : public hx::Layer {
   void onButton(hx::Button* button, Tap tap, Click click, const Handler& handler);
 
  private:
+  struct Binding {
+    hx::WeakRef<hx::Button> button;
+    Tap tap;
+    Click click;
+    Handler handler;
+  };
   hx::WeakRef<hx::Node> panel_;
   std::vector<hx::WeakRef<hx::Button>> buttons_;
+  std::vector<Binding> bindings_;
+  hx::WeakRef<hx::Button> backButton_;
   std::optional<events::Signal> removalEvent_;
   bool ended_ = false;
   bool closed_ = false;

@@ -50,7 +50,7 @@ bool GameLayerPause::init(hx::Vec2 p, bool inGame, bool vertical, Handlers handl
   const hx::Vec2 step = vertical ? hx::Vec2(0, -kButtonStep) : hx::Vec2(kButtonStep, 0);
   auto handler = [this](hx::Button* b) { menuCallback(b); };
   // Sounds follow the action, so a sound just switched on is heard and one switched off is not.
-  addButton("ui/jiemian_shezhi1.png", p, kCloseTag, Tap::Ends, Click::After, handler, this);
+  setBackButton(addButton("ui/jiemian_shezhi1.png", p, kCloseTag, Tap::Ends, Click::After, handler, this));
   musicBtn = addButton(kMusicOn, p + step, kMusicTag, Tap::Stays, Click::After, handler, this);
   soundBtn = addButton(kSoundOn, p + step * 2, kSoundTag, Tap::Stays, Click::After, handler, this);
   checkMusicAndSoundButtons();
@@ -176,7 +176,9 @@ void GameLayerPause::showTuiChuQueRen() {
   auto answer = [this](hx::Button* b) { menuCallbackQueRen(b); };
   // "Yes" ends the strip's business: the first tap leaves, a second one finds every button off.
   addButton("ui/anniu_shi.png", {W / 2 - 100, 100}, kConfirmYesTag, Tap::Ends, Click::Before, answer, panel.get());
-  addButton("ui/anniu_fou.png", {W / 2 + 100, 100}, kConfirmNoTag, Tap::Stays, Click::Before, answer, panel.get());
+  // Back answers the question "no".
+  setBackButton(addButton("ui/anniu_fou.png", {W / 2 + 100, 100}, kConfirmNoTag, Tap::Stays, Click::Before, answer,
+                          panel.get()));
 
   panel->setScale(0);
   panel->runAction(hx::EaseElasticOut::create(hx::ScaleTo::create(0.5f, 1.0f), 0.3f));
@@ -186,6 +188,7 @@ void GameLayerPause::menuCallbackQueRen(hx::Button* sender) {
   if (sender->getTag() == kConfirmNoTag) {
     if (hx::Node* layer = confirmLayer.get()) layer->removeFromParent();
     confirmLayer.reset();
+    setBackButton(getChildByTag<hx::Button>(kCloseTag));
     return;
   }
   if (!bInGame) {

@@ -153,6 +153,8 @@ TEST(ScenarioChecks, CompareNumbersTextListsAndPaths) {
       {"game.mode", "==", "null", true, ""},
       {"scene.children.2.name", "==", "x", false, "leads nowhere after \"scene.children\""},
       {"scene.@nobody.name", "==", "x", false, "no \"@nobody\""},
+      {"scene.@nobody", "==", "null", true, ""},  // a search ending the path: no such node
+      {"scene.@title", "==", "null", false, ""},
       {"game.gameState", "==", "two", false, "is not a number"},
       {"game.gameState", "contains", "2", false, "contains needs"},
       {"game.mode", "<", "1", false, "needs a number or a string"},
