@@ -1,6 +1,7 @@
 // The guides that play opens: the start-of-level rows when the opening ends, the guide of the
 // granted boosters when they are handed out, the booster guides, the two tips of level 1, and the
 // reward notice of a won tutorial level.
+#include "board/cannon.h"
 #include "board/level_play.h"
 #include "frame/global_parameter.h"
 #include "frame/visible_rect.h"
@@ -29,8 +30,19 @@ TutorialStart levelStart(const GameManager& gm) {
 }  // namespace
 
 GameLeaderLayer* GameManager::openGuide(const GuideSpec& spec) {
+  // Nothing is left to teach once the level is won or lost.
+  if (gameState == kStateWon || gameState == kStateLost) return nullptr;
   hx::Ref<GameLeaderLayer> guide = GameLeaderLayer::create(spec);
   if (!guide) return nullptr;
+  // A drag held as the guide opens ends under it: its aim line and its aim go with the guide's arrival.
+  clearAllAimPts();
+  if (gameState == kStateWaiting) {
+    flyDir = {0, 0};
+    if (cannon) {
+      cannon->rotateCannon({0, 0});
+      cannon->changeBtnView(true);
+    }
+  }
   addChild(guide, kGuideZ);
   // An older guide still shown stays; only the newest is remembered.
   leaderLayer = guide.get();

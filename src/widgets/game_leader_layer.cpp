@@ -39,6 +39,7 @@ hx::Ref<GameLeaderLayer> GameLeaderLayer::create(const GuideSpec& spec) {
   hx::Ref<GameLeaderLayer> guide = create(spec.radius, spec.hole, text, spec.textPos);
   if (!guide) return nullptr;
   guide->textKey_ = spec.textKey;
+  guide->closingTouchPlays_ = spec.closingTouchPlays;
   if (!spec.picture.empty()) {
     if (hx::Ref<hx::Sprite> picture = hx::Sprite::create(spec.picture)) {
       picture->setPosition(spec.picturePos);
@@ -140,6 +141,10 @@ void GameLeaderLayer::setHandLeft() {
 }
 
 bool GameLeaderLayer::onTouchBegan(hx::Touch* touch, hx::Event*) {
+  if (closingTouchPlays_ && !closed_) {
+    close();
+    return false;  // on to the board below: this touch is the drag the guide asked for
+  }
   if (holeRadius > 0 && !closed_) {
     const hx::Vec2 p = touch->getLocation();
     if (std::fabs(p.x - holePos.x) <= holeRadius && std::fabs(p.y - holePos.y) <= holeRadius) close();

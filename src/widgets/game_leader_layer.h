@@ -5,7 +5,8 @@
 //
 // Closing rules. With a hole (radius > 0) only a touch that begins inside the hole's square closes
 // the guide, and that same touch goes on to the control under the hole (a tool button, the board).
-// Without one (radius 0 or less) any touch closes it when the touch ends and reaches nothing below.
+// Without one (radius 0 or less) any touch closes it when the touch ends and reaches nothing below,
+// except on a guide that asks for a drag: there the touch closes it as it begins and goes on to play.
 // Closing sends "leaderClose" once and takes the guide off the screen.
 #include <string>
 
@@ -64,6 +65,7 @@ class GameLeaderLayer : public hx::Layer {
   hx::WeakRef<hx::Node> hand;
   std::string text_;
   std::string textKey_;
+  bool closingTouchPlays_ = false;
   bool closed_ = false;
 };
 

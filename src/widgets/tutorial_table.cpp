@@ -42,6 +42,7 @@ std::optional<GuideSpec> TutorialTable::startGuide(const TutorialStart& s) {
     GuideSpec g;
     g.textKey = "clearBubble";
     g.radius = -1;
+    g.closingTouchPlays = true;
     g.textPos = fromCentre(0, 270);
     return g;
   }

@@ -21,6 +21,8 @@ struct GuideSpec {
   hx::Vec2 picturePos;
   float pictureScale = 1;
   bool handLeft = false;
+  // The guide asks for a drag: the touch that closes it goes on as that drag (it aims and fires).
+  bool closingTouchPlays = false;
 };
 
 // What the start-of-level rows look at.

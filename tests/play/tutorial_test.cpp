@@ -253,21 +253,38 @@ TEST_F(Tutorial, TheOpeningShowsItsGuideOverPlay) {
   EXPECT_TRUE(picture);
 }
 
-TEST_F(Tutorial, LevelOneGuideBlocksAimingUntilATap) {
+// "Drag to aim and let go to shoot": the drag that closes the guide aims and fires.
+TEST_F(Tutorial, LevelOneGuideClosingDragAimsAndFires) {
   ASSERT_NE(start(1, 0), nullptr);
   ASSERT_EQ(guideKey(), "clearBubble");
   EXPECT_EQ(guide()->getHoleRadius(), 0);
-  const int shots = gm_->state().bubbleNum;
-  // A drag and release that would fire: the first touch only closes the guide.
-  down({360, 700});
-  move({360, 720});
-  up({360, 720});
-  EXPECT_EQ(gm_->state().bubbleNum, shots) << "nothing fired";
-  EXPECT_EQ(gm_->getGameState(), GameManager::kStateWaiting);
-  EXPECT_EQ(guide(), nullptr) << "play forgot the guide that closed";
-  down({360, 700});
-  up({360, 720});
-  EXPECT_EQ(gm_->state().bubbleNum, shots - 1) << "the next tap fires";
+  const int shots = gm_->bubbleNum;
+  down({300, 700});
+  EXPECT_EQ(guide(), nullptr) << "the touch closed the guide";
+  move({320, 720});
+  EXPECT_TRUE(gm_->cannon->aimNode && gm_->cannon->aimNode->isVisible()) << "and aims";
+  up({320, 720});
+  EXPECT_EQ(gm_->bubbleNum, shots - 1) << "and fires on release";
+  EXPECT_EQ(gm_->getGameState(), GameManager::kStateFlying);
+}
+
+// A guide that opens under a held drag takes the drag's aim line with it; none opens once the
+// level is over.
+TEST_F(Tutorial, AGuideOpeningUnderADragClearsTheAimAndNoneOpensAfterTheEnd) {
+  ASSERT_NE(start(1, 0), nullptr);
+  guide()->close();
+  down({300, 700});
+  move({320, 720});
+  ASSERT_TRUE(gm_->cannon->aimNode->isVisible());
+  ASSERT_NE(gm_->openGuide(TutorialTable::changeBubbleGuide()), nullptr);
+  EXPECT_FALSE(gm_->cannon->aimNode->isVisible());
+  EXPECT_EQ(gm_->flyDir, hx::Vec2(0, 0)) << "a later tap aims afresh";
+  up({320, 720});
+  guide()->close();
+  for (int state : {GameManager::kStateWon, GameManager::kStateLost}) {
+    gm_->gameState = state;
+    EXPECT_EQ(gm_->openGuide(TutorialTable::changeBubbleGuide()), nullptr) << state;
+  }
 }
 
 TEST_F(Tutorial, AToolGuideHandsItsTouchToTheToolAndTheBoosterGuideFollows) {
