@@ -12,8 +12,8 @@
 #include "widgets/message_box.h"
 #include "widgets/scene_routes.h"
 
-// The level entry popup: opening it for a level, starting the level (a life, the curtain) or the
-// "noLife" message, and closing it.
+// The level entry popup: opening it for a level, starting the level (a life, the curtain) or, with
+// no life, the lives popup, and closing it.
 
 namespace hexpop {
 
@@ -52,6 +52,13 @@ void LevelChooseScene::viewTollgateLayer() {
 }
 
 void LevelChooseScene::enterTollgateCallback() {
+  // With no life to spend, the start offers lives (gold, a video or the wait) and no curtain runs.
+  if (Lives(GlobalParameter::getInstance()).count() <= 0) {
+    if (LevelEntryPopup* popup = tollgateLayer()) popup->close();
+    removeHand();
+    openLifeLayer();
+    return;
+  }
   SceneFlow::afterCurtain(this, [this] { enterTollgate(); });
 }
 
