@@ -216,8 +216,8 @@ TEST_F(MapTest, WithoutLivesTheLevelDoesNotStart) {
   run(1.2f);
   EXPECT_FALSE(inLevel());
   EXPECT_EQ(m->tollgateLayer(), nullptr);
-  hx::Node* box = m->popups().find(LevelChooseScene::kMessageSlot);
-  ASSERT_NE(box, nullptr) << "the noLife message";
+  EXPECT_NE(m->lifeLayer(), nullptr) << "the lives popup offers a refill instead";
+  EXPECT_EQ(m->popups().find(LevelChooseScene::kMessageSlot), nullptr);
   EXPECT_EQ(profile().getLifeNum(), 0);
 }
 
