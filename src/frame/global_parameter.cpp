@@ -152,6 +152,8 @@ int GlobalParameter::getLeaderStep() const { return readInt("leaderStep"); }
 void GlobalParameter::setLeaderStep(int step) { writeInt("leaderStep", step); }
 bool GlobalParameter::getRewardBoxLeader() const { return store().getBoolForKey("rewardLeaderBox"); }
 void GlobalParameter::setRewardBoxLeader(bool v) { store().setBoolForKey("rewardLeaderBox", v); }
+int GlobalParameter::getRatePromptLevel() const { return readInt("ratePromptLevel"); }
+void GlobalParameter::setRatePromptLevel(int level) { writeInt("ratePromptLevel", level); }
 std::int64_t GlobalParameter::getDaojishi() const { return readTime("daojishiTime"); }
 void GlobalParameter::setDaojishi(std::int64_t t) { writeTime("daojishiTime", t); }
 void GlobalParameter::addDaojishi(int seconds) {

@@ -86,6 +86,9 @@ class GlobalParameter {
   void setLeaderStep(int step);
   bool getRewardBoxLeader() const;
   void setRewardBoxLeader(bool v);
+  // The unlocked level at whose milestone the map last asked for a rating (0: never).
+  int getRatePromptLevel() const;
+  void setRatePromptLevel(int level);
   // Times are seconds since 1970, stored in 64 bits so that they go on past 2038; a value stored
   // in 32 bits before reads as it is, a negative one as 0 ("never").
   std::int64_t getDaojishi() const;

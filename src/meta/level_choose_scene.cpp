@@ -120,11 +120,21 @@ std::vector<MapArrivalQueue::Step> LevelChooseScene::arrivalSteps(const MapArriv
          return wheel.get();
        }},
       {"rating",
-       [profile]() -> hx::Node* {
-         // The host's own dialog: nothing of the game's to wait for.
+       [this, profile]() -> hx::Node* {
+         // Once per milestone (remembered in the profile), and only over a map the player can see:
+         // the host's dialog comes once the curtain has opened, and the steps after it wait for that.
          const int unlocked = profile->getUnLockLevel();
-         if (MapLayout::asksForRating(unlocked)) GameHelper::getInstance()->showRateDialog(unlocked);
-         return nullptr;
+         if (!MapLayout::asksForRating(unlocked) || profile->getRatePromptLevel() >= unlocked) return nullptr;
+         hx::Ref<hx::Node> wait = hx::Node::create();
+         wait->setName("ratePromptWait");
+         addChild(wait);
+         wait->runAction(hx::Sequence::create({hx::DelayTime::create(kRatePromptDelay).get(),
+                                               hx::CallFunc::create([unlocked] {
+                                                 GlobalParameter::getInstance()->setRatePromptLevel(unlocked);
+                                                 GameHelper::getInstance()->showRateDialog(unlocked);
+                                               }).get(),
+                                               hx::RemoveSelf::create().get()}));
+         return wait.get();
        }},
       {"dailyGift", [this] { return DailyGiftPopup::openIfDue(popups_, GlobalParameter::getTime()); }},
       {"guide", [this] { return openMapGuide(); }},

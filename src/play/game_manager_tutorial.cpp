@@ -1,7 +1,7 @@
 // The guides that play opens: the start-of-level rows when the opening ends, the guide of the
 // granted boosters when they are handed out, the booster guides, the two tips of level 1, and the
 // reward notice of a won tutorial level.
-#include "board/cannon.h"
+#include "play/cannon.h"
 #include "board/level_play.h"
 #include "frame/global_parameter.h"
 #include "frame/visible_rect.h"

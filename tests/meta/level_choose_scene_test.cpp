@@ -331,18 +331,28 @@ TEST_F(MapTest, LevelOneGuideGetsTheNodesWorldPoint) {
   EXPECT_LT(world.y, first->getPosition().y) << "the content is scrolled up to level 37";
 }
 
+// Once per milestone, remembered in the profile, and only once the map is shown.
 TEST_F(MapTest, RatingPromptAtTheRightLevels) {
   for (int level : {6, 15}) {
     profile().setUnlockLevel(level);
     profile().setOpenNewLevel(false);
     host_.clear();
     openMap(0);
+    EXPECT_EQ(calls("showRateDialog"), 0u) << "not over a map still covered by its curtain";
+    run(1.2f);
     ASSERT_EQ(calls("showRateDialog"), 1u) << level;
+    for (int again = 0; again < 2; ++again) {
+      openMap(0);
+      run(1.2f);
+    }
+    EXPECT_EQ(calls("showRateDialog"), 1u) << level << ": the same milestone asks once";
+    EXPECT_EQ(profile().getRatePromptLevel(), level);
   }
   profile().setUnlockLevel(16);
   profile().setOpenNewLevel(false);
   host_.clear();
   openMap(0);
+  run(1.2f);
   EXPECT_EQ(calls("showRateDialog"), 0u);
 }
 

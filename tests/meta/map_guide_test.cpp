@@ -89,6 +89,7 @@ TEST_F(MapGuide, LevelSixChestGuidesTheFirstTime) {
   profile().setLeaderStep(4);
   profile().setUnlockLevel(6);
   profile().setOpenNewLevel(false);
+  profile().setRatePromptLevel(6);  // asked already: nothing waits before the entry popup
   LevelChooseScene* m = openMap(6);
   ASSERT_NE(m, nullptr);
   ASSERT_NE(m->tollgateLayer(), nullptr);
