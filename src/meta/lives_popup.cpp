@@ -15,11 +15,11 @@ namespace hexpop {
 
 namespace {
 
-void addButtonLabel(hx::Button* button, hx::Vec2 offset, hx::Color4B text, hx::Color4B outline) {
+void addButtonLabel(hx::Button* button, const std::string& text, hx::Vec2 offset, hx::Color4B colour, hx::Color4B outline) {
   if (!button) return;
-  hx::Ref<hx::Label> l = GameCommonUtils::createGameLabel(LocalizedStrings::getStringByKey("refill"), 32, false);
+  hx::Ref<hx::Label> l = GameCommonUtils::createGameLabel(text, 32, false);
   if (!l) return;
-  l->setTextColor(text);
+  l->setTextColor(colour);
   l->enableOutline(outline, 3);
   l->setPosition(button->getContentSize().width * 0.5f + offset.x, button->getContentSize().height * 0.5f + offset.y);
   l->setTag(LivesPopup::kLabelTag);
@@ -59,10 +59,15 @@ bool LivesPopup::init(int lives, const std::string& countdown, bool videoReady, 
   }
   hx::Button* gold = addButton("ui/addlifegold.png", {150, 150}, kGoldTag, Tap::Stays, Click::None,
                                [this](hx::Button* b) { onRefill(b); });
-  addButtonLabel(gold, {0, 5}, hx::Color4B(9, 93, 86, 255), hx::Color4B(118, 255, 248, 255));
+  // The gold refill's label is its price, beside the coin of its picture.
+  addButtonLabel(gold, std::to_string(Lives::kRefillPrice), {0, 5}, hx::Color4B(9, 93, 86, 255),
+                 hx::Color4B(118, 255, 248, 255));
+  if (gold)
+    if (hx::Node* price = gold->getChildByTag(kLabelTag)) price->setName("lifeRefillPrice");
   videoRefillBtn = addButton("ui/addlifevideo.png", {w * 0.5f + 120, 150}, kVideoTag, Tap::Stays, Click::None,
                              [this](hx::Button* b) { onRefill(b); });
-  addButtonLabel(videoRefillBtn, {-5, 5}, hx::Color4B(32, 101, 27, 255), hx::Color4B(131, 247, 137, 255));
+  addButtonLabel(videoRefillBtn, LocalizedStrings::getStringByKey("refill"), {-5, 5}, hx::Color4B(32, 101, 27, 255),
+                 hx::Color4B(131, 247, 137, 255));
   setRefillLifeBtn(videoReady);
   addButton("ui/closeBtn.png", {w - 30, h - 70}, kCloseTag, Tap::Ends, Click::Before, [this](hx::Button*) { close(); });
   return true;

@@ -60,7 +60,8 @@ bool BuyBubbleWin::init(int, Handlers handlers) {
     panel->addChild(amount);
   }
   auto handler = [this](hx::Button* b) { menuCallback(b); };
-  addButton("ui/BUYNOW.png", {W / 2, 120}, kBuyTag, Tap::Stays, Click::Before, handler);
+  shot_offer::addPriceTag(addButton("ui/BUYNOW.png", {W / 2, 120}, kBuyTag, Tap::Stays, Click::Before, handler),
+                          shot_offer::kPrice);
   addButton("ui/closeBtn.png", {W - 20, H - 25}, kCloseTag, Tap::Ends, Click::Before, handler);
   return true;
 }
@@ -72,7 +73,9 @@ void BuyBubbleWin::menuCallback(hx::Button* sender) {
   }
   GlobalParameter* profile = GlobalParameter::getInstance();
   if (!shot_offer::canPay(profile->getTotalGoldNum())) {
-    if (handlers_.needGold) handlers_.needGold();
+    shot_offer::noGold(this, [this] {
+      if (handlers_.needGold) handlers_.needGold();
+    });
     return;
   }
   // Checked before the gold is taken: shots the level would refuse must not cost anything.

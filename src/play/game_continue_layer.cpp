@@ -67,7 +67,8 @@ bool GameContinueLayer::init(Handlers handlers) {
   // and giving up end the offer.
   videoBtn = addButton("ui/watchGet.png", {W / 2 + 120, 140}, kVideoTag, Tap::Stays, Click::Before, handler);
   if (hx::Button* v = videoBtn.get()) v->setEnabled(GameHelper::getInstance()->isEnableShowAD());
-  addButton("ui/continue.png", {W / 2 - 120, 140}, kGoldTag, Tap::Stays, Click::Before, handler);
+  shot_offer::addPriceTag(addButton("ui/continue.png", {W / 2 - 120, 140}, kGoldTag, Tap::Stays, Click::Before, handler),
+                          shot_offer::kPrice);
   addButton("ui/closeBtn.png", {W - 20, H - 60}, kCloseTag, Tap::Ends, Click::Before, handler);
   return true;
 }
@@ -82,7 +83,9 @@ void GameContinueLayer::menuCallback(hx::Button* sender) {
     case kGoldTag: {
       GlobalParameter* profile = GlobalParameter::getInstance();
       if (!shot_offer::canPay(profile->getTotalGoldNum())) {
-        if (handlers_.needGold) handlers_.needGold();
+        shot_offer::noGold(this, [this] {
+          if (handlers_.needGold) handlers_.needGold();
+        });
         break;
       }
       if (!handlers_.accepts || !handlers_.accepts(1)) {

@@ -31,8 +31,16 @@ bool AddGoldWin::init(int c) {
     panel->addChild(title);
   }
   if (hx::Ref<hx::Sprite> coin = hx::Sprite::create("ui/Coint.png")) {
-    coin->setPosition(w / 2, h / 2 + 30);
+    coin->setPosition(w / 2 - 60, h / 2 + 30);
     panel->addChild(coin);
+  }
+  // What the video pays: the host's shower of five 20-gold coins.
+  if (hx::Ref<hx::Label> reward = GameCommonUtils::createGameLabel("+" + std::to_string(kVideoGold), 53, true)) {
+    reward->setTextColor({255, 234, 0, 255});
+    reward->enableOutline({60, 30, 0, 255}, 3);
+    reward->setName("goldReward");
+    reward->setPosition(w / 2 + 70, h / 2 + 30);
+    panel->addChild(reward);
   }
   hx::Button* video = addButton("ui/getGold.png", {w / 2, 120}, 1, Tap::Stays, Click::Before,
                                 [this](hx::Button* b) { addGoldCallback(b); });

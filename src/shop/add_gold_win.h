@@ -16,6 +16,8 @@ class AddGoldWin : public Popup {
   // The time the free-gold cooldown ends (seconds since 1970), 0 when none runs. Kept in memory
   // only: a restart clears it.
   static inline long delayTime = 0;
+  // The gold one video pays (the host rains five coins of 20), shown in the window.
+  static constexpr int kVideoGold = 100;
 
   static hx::Ref<AddGoldWin> create(int code);
   const char* kindName() const override { return "AddGoldWin"; }

@@ -70,6 +70,10 @@ TEST_F(OutOfShots, TheGoldContinueCostsExactly299) {
     EXPECT_EQ(gm_->state().bubbleNum, c.shots);
     EXPECT_EQ(gm_->getGameState(), c.state);
     EXPECT_EQ(offer() != nullptr, c.offerOpen);
+    // Short of gold: the "not enough gold" notice first, the free-gold window after it.
+    EXPECT_EQ(scene()->popups().find<AddGoldWin>(GameScene::kAddGoldSlot), nullptr);
+    EXPECT_EQ(c.offerOpen && offer() && offer()->getChildByName("noGoldNotice") != nullptr, c.offerOpen);
+    frames(60);
     auto* freeGold = scene()->popups().find<AddGoldWin>(GameScene::kAddGoldSlot);
     EXPECT_EQ(freeGold ? freeGold->getCode() : 0, c.offerOpen ? 21 : 0);
     if (!c.offerOpen) {
@@ -122,6 +126,7 @@ TEST_F(OutOfShots, TheBuyShotsWindowCostsExactly299AndChecksThePlayFirst) {
     EXPECT_EQ(gm_->state().bubbleNum, 8 + c.added);
     EXPECT_EQ(gm_->getGameState(), c.state) << "buying shots never changes the play state";
     EXPECT_EQ(buyWindow() != nullptr, c.windowOpen);
+    frames(60);  // a notice first when short of gold
     auto* freeGold = scene()->popups().find<AddGoldWin>(GameScene::kAddGoldSlot);
     EXPECT_EQ(freeGold ? freeGold->getCode() : 0, c.askedFreeGold ? 20 : 0);
   }
