@@ -60,14 +60,18 @@ bool KeyboardPlay::onKey(int key, bool repeat) {
       held_ = false;
       backend_.keyTouchEnded(p);
       return true;
-    case SDLK_TAB:
+    case SDLK_TAB: {
       if (repeat) return true;
+      const bool aiming = held_;
       if (held_) {
         backend_.keyTouchCancelled();
         held_ = false;
       }
       if (swapPoint(p) && backend_.keyTouchBegan(p)) backend_.keyTouchEnded(p);
+      // The aim held before the swap comes back at once: Space fires where the line shows.
+      if (aiming && aimPoint(p)) held_ = backend_.keyTouchBegan(p);
       return true;
+    }
     default:
       return false;
   }
