@@ -22,6 +22,7 @@ constexpr const char* kTag = "bubble";
 constexpr int kImageCount = 26;
 // Where a fallen ball ends (world y) and shows its points.
 constexpr float kFallFloor = 400;
+constexpr float kPointsRowStep = 45;  // between the rows of a fall's points
 
 // The picture of kind, or "" when it has none.
 const std::string& imageOf(int kind) {
@@ -127,7 +128,14 @@ void Bubble::callbackRemoveBubble() {
     addBaoPuoLiZi();
     if (hx::Ref<hx::LabelAtlas> label = GameCommonUtils::getNumTextAtlas("+" + std::to_string(score))) {
       label->setAnchorPoint({0.5f, 0.5f});
-      label->setPosition(getPosition());
+      hx::Vec2 at = getPosition();
+      if (fell_) {
+        // Falling balls all end on one line: their points stand in four rows by the ball's cell, so
+        // neighbours' points read apart.
+        const int row = ((columnIndex + 2 * rowIndex) % 4 + 4) % 4;
+        at.y += kPointsRowStep * float(row);
+      }
+      label->setPosition(at);
       label->setScale(0.8f);
       hx::Color3B tint;
       if (labelTint(int(bubbleColor), tint)) label->setColor(tint);
@@ -163,6 +171,7 @@ void Bubble::stabClear() {
 
 void Bubble::downBubbleAction() {
   const hx::Vec2 p = getPosition();
+  fell_ = true;
   freePet();
   const float y = getParent() ? getParent()->convertToWorldSpace(p).y : p.y;
   const int h = hx::platform::randomInt(50, 120);

@@ -89,6 +89,7 @@ class Bubble : public hx::Sprite {
   int columnIndex = -1;
   int score = 0;
   int removeIndex = 0;
+  bool fell_ = false;  // it left the board falling: its points show at the fall floor
   BUBBLE_COLOR bubbleColor = BC_NONE;
 };
 

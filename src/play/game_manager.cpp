@@ -12,6 +12,7 @@
 #include "engine/core/actions_instant.h"
 #include "engine/core/actions_interval.h"
 #include "engine/core/director.h"
+#include "engine/core/scheduler.h"
 #include "engine/io/log.h"
 #include "engine/io/platform.h"
 #include "frame/game_common_utils.h"
@@ -60,6 +61,8 @@ hx::Ref<GameManager> GameManager::create(int level) { return hx::createNode<Game
 GameManager::GameManager() = default;
 
 GameManager::~GameManager() {
+  // A hurried win never outlives its level.
+  if (bGoalReached) hx::Director::getInstance()->getScheduler()->setTimeScale(1.0f);
   if (hx::Node* h = hand.get()) h->removeFromParent();
   for (auto& [row, cells] : bubbleMap)
     for (auto& [column, ball] : cells)

@@ -54,6 +54,8 @@ class GameManager : public hx::Layer, public CannonHost, public BubbleHost, priv
   using PlayState::kStateWaiting;
   using PlayState::kStateWon;
   using PlayState::kStateLost;
+  // How much faster a tap runs the celebration and the fly-out.
+  static constexpr float kHurriedWin = 3.0f;
 
   // The level as it stands, for the screens, the dump, the bot and the tests.
   const PlayState& state() const { return *this; }

@@ -4,6 +4,8 @@
 
 #include "board/bubble.h"
 #include "board/shot_path.h"
+#include "engine/core/director.h"
+#include "engine/core/scheduler.h"
 #include "engine/io/log.h"
 #include "frame/my_sound_manager.h"
 #include "play/cannon.h"
@@ -26,6 +28,11 @@ bool belowAimLine(Cannon& cannon, hx::Vec2 p) {
 }  // namespace
 
 bool GameManager::onTouchBegan(hx::Touch* touch, hx::Event*) {
+  // A tap during the celebration and the fly-out runs them at triple speed, to the same result.
+  if (bGoalReached && gameState == kStateWon) {
+    hx::Director::getInstance()->getScheduler()->setTimeScale(kHurriedWin);
+    return true;
+  }
   if (gameState != kStateWaiting || addBubble || !cannon) return true;
   const hx::Vec2 p = touch->getLocation();
   if (belowAimLine(*cannon, p)) {

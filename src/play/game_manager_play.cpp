@@ -5,6 +5,8 @@
 #include "board/bubble.h"
 #include "board/level_play.h"
 #include "board/shot_path.h"
+#include "engine/core/director.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/actions_instant.h"
 #include "engine/core/actions_interval.h"
 #include "engine/io/platform.h"
@@ -115,6 +117,7 @@ void GameManager::BGameSuccess(float) {
 }
 
 void GameManager::addSuccessLayer(bool afterReward) {
+  hx::Director::getInstance()->getScheduler()->setTimeScale(1.0f);  // a hurried win ends here
   GlobalParameter* profile = GlobalParameter::getInstance();
   const int level = tollgateConfig.level;
   if (setBtn) setBtn->setVisible(true);

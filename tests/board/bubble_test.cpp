@@ -174,11 +174,13 @@ TEST_F(BubbleTest, ThePointsLabelAndTheBurstFollowTheKind) {
 }
 
 TEST_F(BubbleTest, AFallHopsAwayFromItsHalfAndShowsItsPointsAtHeight400) {
+  // The points stand in four rows 45 apart by the ball's cell, so that a fall's points read apart.
   struct Case {
     int column;
     float side;
+    float labelY;
   };
-  for (const Case c : {Case{5, 1}, Case{6, -1}}) {
+  for (const Case c : {Case{5, 1, 445}, Case{6, -1, 490}}) {
     stage_->removeAllChildren();
     hx::platform::seedRandomEngine(11u + unsigned(c.column));
     const int h = hx::platform::randomInt(50, 120);
@@ -186,6 +188,7 @@ TEST_F(BubbleTest, AFallHopsAwayFromItsHalfAndShowsItsPointsAtHeight400) {
     hx::platform::seedRandomEngine(11u + unsigned(c.column));
 
     hx::Ref<Bubble> b = ballAt(BC_GREEN, {360, 1000});
+    b->setRowIndex(0);
     b->setColumnIndex(c.column);
     b->downBubbleAction();
     const double seconds = (1000.0 + h - 400) / 1000;
@@ -196,7 +199,7 @@ TEST_F(BubbleTest, AFallHopsAwayFromItsHalfAndShowsItsPointsAtHeight400) {
     auto labels = stageChildren<hx::LabelAtlas>();
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_NEAR(labels[0]->getPositionX(), 360 + c.side * 50 * g, 1e-3);
-    EXPECT_NEAR(labels[0]->getPositionY(), 400, 3) << "the label starts where the ball ended";
+    EXPECT_NEAR(labels[0]->getPositionY(), c.labelY, 3) << "the label starts where the ball ended, in its row";
   }
 }
 
