@@ -277,14 +277,14 @@ void LevelChooseScene::menuCallback(hx::Node* sender, hx::Button::TouchEventType
   GlobalParameter* profile = GlobalParameter::getInstance();
   switch (sender->getTag()) {
     case kLivesPlus: openLifeLayer(); break;
-    case kGoldPlus: popups_.open(kAddGoldSlot, SceneFlow::makeAddGold(18), 20); break;
+    case kGoldPlus: popups_.open(kAddGoldSlot, SceneFlow::makeAddGold(18), kSecondPopupZ); break;
     case kBack:
       SceneFlow::toTitle();
       if (profile->getUnLockLevel() >= 11) GameHelper::getInstance()->showChaPingGuangGao(2);
       break;
-    case kShop: popups_.open(kShopSlot, SceneFlow::makeShop(1), 20); break;
+    case kShop: popups_.open(kShopSlot, SceneFlow::makeShop(1), kSecondPopupZ); break;
     case kRate: GameHelper::getInstance()->showRateDialog(0); break;
-    case kSpin: popups_.open(kSpinSlot, LuckySpin::create(0), 12); break;
+    case kSpin: popups_.open(kSpinSlot, LuckySpin::create(0), kSpinZ); break;
     default: break;
   }
 }
@@ -325,7 +325,7 @@ void LevelChooseScene::updateAddLifeTime(float /*dt*/) {
 }
 
 void LevelChooseScene::openLifeLayer() {
-  // The "+" stays above the popup: a second tap must not stack a second popup on the first.
+  // One lives popup at a time, however the "+" is reached (the back key, a late tap).
   if (lifeLayer()) return;
   Lives lives(GlobalParameter::getInstance());
   if (lives.full()) return;
@@ -337,13 +337,13 @@ void LevelChooseScene::openLifeLayer() {
   popups_.open(kLivesSlot,
                hx::createNode<LivesPopup>(lives.count(), lifeTimeLabel ? lifeTimeLabel->getString() : std::string(),
                                           GameHelper::getInstance()->isEnableShowAD(), handlers),
-               0);
+               kPopupZ);
 }
 
 void LevelChooseScene::addLifeByGold() {
   GlobalParameter* profile = GlobalParameter::getInstance();
   if (!Lives(profile).refillForGold()) {
-    popups_.open(kAddGoldSlot, SceneFlow::makeAddGold(19), 20);
+    popups_.open(kAddGoldSlot, SceneFlow::makeAddGold(19), kSecondPopupZ);
     return;
   }
   showGold(profile->getTotalGoldNum());

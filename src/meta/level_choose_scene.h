@@ -37,6 +37,9 @@ class LevelChooseScene : public hx::Layer {
   // Head-up display tags.
   enum Tag { kLivesPlus = 1, kGoldPlus = 2, kBack = 3, kShop = 4, kRate = 22, kSpin = 90 };
   static constexpr float kArrowWait = 1.4f, kArrowMove = 1.5f;  // the marker's trip to a new level
+  // Popups stand above everything of the map (its head-up display at 1, its drifting clouds); a
+  // popup opened from another comes above it.
+  static constexpr int kPopupZ = 30, kSpinZ = 32, kSecondPopupZ = 40;
   static constexpr float kRatePromptDelay = 1.0f;                 // the curtain has opened by then
 
   // A scene holding one LevelChooseScene built from the profile, its arrival queue started.

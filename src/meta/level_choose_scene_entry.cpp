@@ -48,7 +48,7 @@ void LevelChooseScene::viewTollgateLayer() {
   GameHelper::getInstance()->changeScene(16);
   popups_.open(kEntrySlot,
                hx::createNode<LevelEntryPopup>(level, [this] { enterTollgateCallback(); }, [this] { closeTollgateCallback(); }),
-               10);
+               kPopupZ);
 }
 
 void LevelChooseScene::enterTollgateCallback() {
@@ -78,7 +78,7 @@ void LevelChooseScene::enterTollgate() {
                    "", LocalizedStrings::getStringByKey("noLife"),
                    [this](hx::Node* s, hx::Button::TouchEventType t) { closeMessageCallback(s, t); },
                    [this](hx::Node* s, hx::Button::TouchEventType t) { closeMessageCallback(s, t); }, true),
-               0);
+               kPopupZ);
 }
 
 void LevelChooseScene::closeTollgateCallback() {
