@@ -223,11 +223,12 @@ void TreasureChest::showGuide(double radius, hx::Vec2 hole, const char* textKey,
 
 void TreasureChest::showClickBoxGuide() {
   const hx::Vec2 center = VisibleRect::center();
-  showGuide(150, center + hx::Vec2(10, 140), "clickBox", center + hx::Vec2(0, 405));
+  // The text goes under the entry popup: above it would lie on the popup's title.
+  showGuide(150, center + hx::Vec2(10, 140), "clickBox", center + hx::Vec2(0, -340));
 }
 
 void TreasureChest::showUseBoxRewardsGuide() {
-  showGuide(-1, {0, 0}, "useBoxRewards", VisibleRect::center() + hx::Vec2(0, 380));
+  showGuide(-1, {0, 0}, "useBoxRewards", VisibleRect::center() + hx::Vec2(0, -340));
 }
 
 void TreasureChest::showHand() {

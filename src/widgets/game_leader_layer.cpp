@@ -25,7 +25,9 @@ namespace {
 constexpr float kMaskSize = 109;   // "ui/guidemask.png" is a filled circle this wide
 constexpr float kLightRadius = 50;  // the light's radius at scale 1
 constexpr int kClipZ = 10;
+constexpr int kTextZ = 15;  // above the darkening (kClipZ), under the hand
 constexpr int kHandZ = 20;
+const hx::Color4B kTextColour(92, 44, 0, 255);
 constexpr int kTouchZ = 200;
 }  // namespace
 
@@ -106,11 +108,14 @@ bool GameLeaderLayer::init(double r, hx::Vec2 hole, const std::string& text, hx:
       dark->setPosition(corner);
       addChild(dark, 1);
     }
+    // The box and its words stand above the darkening, opaque, in dark letters: they must read.
     if (hx::Ref<hx::Scale9Sprite> box = hx::Scale9Sprite::create("ui/tipbg.png")) {
       box->setContentSize({440, 200});
-      box->setPosition(textPos - corner);
-      dark->addChild(box);
+      box->setPosition(textPos);
+      box->setName("guideTextBox");
+      addChild(box, kTextZ);
       if (hx::Ref<hx::Label> label = GameCommonUtils::createGameLabel(text, 31, false)) {
+        label->setTextColor(kTextColour);
         label->setDimensions(360, 180);
         label->setAlignment(hx::TextHAlignment::CENTER, hx::TextVAlignment::CENTER);
         label->setPosition(220, 100);

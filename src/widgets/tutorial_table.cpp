@@ -76,7 +76,7 @@ std::optional<GuideSpec> TutorialTable::rewardToolGuide(const TutorialStart& s) 
   g.textKey = "useRewards";
   g.radius = 60;
   g.hole = rewardToolButton();
-  g.textPos = VisibleRect::leftBottom() + hx::Vec2(448, 230);
+  g.textPos = VisibleRect::leftBottom() + hx::Vec2(448, 470);  // above the cannon, clear of the button
   return g;
 }
 
