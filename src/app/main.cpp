@@ -342,6 +342,7 @@ int Program::runScenario() {
     b->present();
   };
   hooks.shot = [b](const std::string& path) { return shoot(*b, path); };
+  hooks.size = [b](int w, int h) { b->resize(w, h); };
   hooks.host = [this](const std::vector<std::string>& args) { return hostCommand(args); };
   hooks.level = [](int level) { return hexpop::SceneFlow::toLevel(level); };
   hooks.editor = [this, frame = hooks.frame](const std::vector<std::string>& args) {

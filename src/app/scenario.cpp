@@ -112,6 +112,11 @@ std::string checkArgs(const ScenarioCommand& c) {
       return "press tag \"" + a[1] + "\" is not an integer (usage: press PICTURE [TAG])";
     return "";
   }
+  if (c.op == "size") {
+    if (a.size() != 2 || !integer(a[0], n) || n < 100 || n > 8192 || !integer(a[1], n) || n < 100 || n > 8192)
+      return "usage: size W H (pixels, 100 .. 8192 each)";
+    return "";
+  }
   if (c.op == "tap" || c.op == "down" || c.op == "move" || c.op == "up" || c.op == "cancel")
     return numbers(2, "tap|down|move|up|cancel X Y");
   if (c.op == "key") {
@@ -322,6 +327,12 @@ int ScenarioRunner::execute(const ScenarioCommand& c) {
         return kScriptError;
       }
     }
+  } else if (c.op == "size") {
+    if (!hooks_.size) {
+      std::fprintf(stderr, "%ssize: the frame cannot be resized here\n", where(c).c_str());
+      return kScriptError;
+    }
+    hooks_.size(std::atoi(a[0].c_str()), std::atoi(a[1].c_str()));
   } else if (c.op == "seed") {
     const auto seed = unsigned(std::strtoull(a[0].c_str(), nullptr, 10));
     hx::platform::srand(seed);

@@ -16,6 +16,7 @@
 //   down X Y / move X Y / up X Y / cancel X Y
 //   key LEFT|RIGHT|SPACE|TAB|ESCAPE [TIMES]   the keyboard's aim, fire and swap, and the exit
 //                            dialog (TIMES presses a frame apart)
+//   size W H                 the frame becomes W x H pixels, as a window resize or rotation makes it
 //   seed N                   seeds both random sources now (a recording sets it before its level)
 //   drag X1 Y1 X2 Y2 SECONDS down, one move a frame spread over the time, up
 //   host video on|off        whether the desktop host has a rewarded video ready
@@ -72,6 +73,8 @@ class ScenarioRunner {
     std::function<std::string(const std::vector<std::string>& args)> editor;
     // Leaves the free boosters of the next level started. Without it "grant" fails.
     std::function<void(const std::vector<int>& kinds)> grant;
+    // Gives the frame a new size in pixels, as a window resize would. Without it "size" fails.
+    std::function<void(int width, int height)> size;
     // Presses a key (LEFT, RIGHT, SPACE, TAB, ESCAPE); "" when it could. Without it "key" fails.
     std::function<std::string(const std::string& key)> key;
     // After each command that ran (a recorder keeps those that change the game).

@@ -5,6 +5,7 @@
 #include "engine/io/file_utils.h"
 #include "engine/io/kv_store.h"
 #include "engine/io/log.h"
+#include "frame/view_follower.h"
 
 namespace hexpop {
 namespace {
@@ -40,6 +41,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   if (auto& make = firstSceneFactory()) {
     if (hx::Ref<hx::Scene> scene = make()) director->runWithScene(scene);
   }
+  startFollowingView();
   return true;
 }
 

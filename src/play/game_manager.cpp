@@ -227,6 +227,7 @@ void GameManager::initHud() {
     b->setPosition({rightTop.x - 50, rightTop.y - 50});
     b->addTouchEventListener([this](hx::Node* sender, hx::Button::TouchEventType phase) { menuSetCallback(sender, phase); });
     addChild(b, 2);
+    b->setName("settingsBtn");
     setBtn = b.get();
   }
   events::listen(this, events::pauseLayerRemoved, [this] {

@@ -38,6 +38,8 @@ TEST(ScenarioParse, RejectsBadLinesWithFileAndLine) {
       {"key UP\n", "usage: key LEFT|RIGHT|SPACE|TAB|ESCAPE [TIMES]"},
       {"key SPACE 0\n", "usage: key LEFT|RIGHT|SPACE|TAB|ESCAPE [TIMES]"},
       {"seed -3\n", "usage: seed N"},
+      {"size 1080\n", "usage: size W H"},
+      {"size 1080 20\n", "usage: size W H"},
       {"tap 10 abc\n", "\"abc\" is not a number"},
       {"wait -1\n", "wait needs 0 .. 36000 seconds"},
       {"drag 0 0 1 1\n", "usage: drag X1 Y1 X2 Y2 SECONDS"},

@@ -42,6 +42,12 @@ void Director::setView(std::unique_ptr<View> view) {
 Size Director::getFrameSize() const { return view_ ? view_->getFrameSize() : designSize_; }
 
 void Director::setDesignResolutionSize(float w, float h, ResolutionPolicy policy) {
+  const Size before = winSize_;
+  applyDesignResolution(w, h, policy);
+  if (visibleHook_ && (before.width != winSize_.width || before.height != winSize_.height)) visibleHook_(before, winSize_);
+}
+
+void Director::applyDesignResolution(float w, float h, ResolutionPolicy policy) {
   designSize_ = {w, h};
   Size frame = getFrameSize();
   barWidth_ = 0;

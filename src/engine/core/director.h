@@ -56,6 +56,9 @@ class Director {
   // grows to ceil(frame height ÷ scale), so taller screens see more; a frame wider than the design's
   // shape shows the design height with bars at the sides instead.
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+  // Called each time the visible size changes (a resize, a rotation, full screen), with the size
+  // before and after, so that what is on screen can follow the new view at once.
+  void setVisibleSizeHook(std::function<void(Size before, Size after)> hook) { visibleHook_ = std::move(hook); }
   Size getDesignResolutionSize() const { return designSize_; }
   Size getWinSize() const { return winSize_; }
   Size getVisibleSize() const { return winSize_; }
@@ -124,6 +127,8 @@ class Director {
 
   std::unique_ptr<View> view_;
   Size designSize_{720, 1280};
+  void applyDesignResolution(float width, float height, ResolutionPolicy policy);
+  std::function<void(Size, Size)> visibleHook_;
   Size winSize_{720, 1280};
   float scale_ = 1.0f;
   float barWidth_ = 0;

@@ -140,6 +140,8 @@ class SdlBackend : public Backend, public Renderer {
   unsigned long long framesPresented() const { return framesPresented_; }
 
   // --- The window loop ------------------------------------------------------------------------
+  // A new frame size in pixels, as a window resize or a rotation brings it (a scenario's "size").
+  void resize(int width, int height) { resizeFrame(width, height); }
   // What Escape does; by default it ends the program. The host replaces it with its exit dialog.
   void setEscapeHandler(std::function<void()> handler) { escape_ = std::move(handler); }
   // Keys before the backend's own (Escape, back, F11): the handler gets the SDL key code and

@@ -217,7 +217,7 @@ void SdlBackend::lowMemory() {
 // --- The frame's size ---------------------------------------------------------------------------
 
 void SdlBackend::resizeFrame(int w, int h) {
-  if (w <= 0 || h <= 0 || (w == width_ && h == height_) || offscreen_) return;
+  if (w <= 0 || h <= 0 || (w == width_ && h == height_)) return;
   cancelTouch();  // its coordinates meant the old layout
   // The clipping layers and the compose texture are frame-sized: made afresh on next use.
   for (std::vector<SDL_Texture*>* pool : {&maskPool_, &contentPool_}) {
