@@ -194,7 +194,8 @@ void LevelChooseScene::buildLivesFrame() {
   }
   fitBetween(lifeLabel, kLabelScale, lifeIcon, livesPlus_);
   if (hx::Ref<hx::Label> t = hudLabel("900", 20)) {
-    t->setPosition(hx::Vec2(55, fs.height * 0.5f + 5) + hx::Vec2(0, -20));
+    // Under the frame, below the count and clear of the wheel: on the frame's edge it read as neither in nor out.
+    t->setPosition(fs.width * 0.5f + 20, -14);
     t->setName("lifeTimeLabel");
     frame->addChild(t);
     lifeTimeLabel = t.get();

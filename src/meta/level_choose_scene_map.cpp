@@ -153,9 +153,13 @@ void LevelChooseScene::addNodes(int unlocked, float visibleHeight) {
     mapScroll->addChild(node);
     tollgatePosList.push_back(p);
     nodes_.push_back(node.get());
-    if (hx::Ref<hx::LabelAtlas> number = GameCommonUtils::getNumTextAtlas(std::to_string(i))) {
+    // The game font, not the fixed-cell digits: "11" must not read as "1 1".
+    if (hx::Ref<hx::Label> number = GameCommonUtils::createGameLabel(std::to_string(i), 34, true)) {
+      number->setTextColor(hx::Color4B(255, 250, 225, 255));
+      number->enableOutline(hx::Color4B(60, 30, 8, 255), 3);
       number->setAnchorPoint({0.5f, 0.5f});
       number->setPosition(w * 0.5f, h * 0.5f);
+      number->setName("nodeNumber");
       node->addChild(number);
     }
   }

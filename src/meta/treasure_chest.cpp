@@ -204,7 +204,7 @@ void TreasureChest::showLockMessage() {
       MessageBox::viewPubMessageBox("", LocalizedStrings::getStringByKey("boxOpen"), closeBox, closeBox, true);
   if (!message) return;
   message->setName("chestMessage");
-  map->addChild(message, 10);
+  map->addChild(message, LevelChooseScene::kSecondPopupZ);  // over the entry popup
   *box = message.get();
   messageBox = message.get();
 }
@@ -237,7 +237,7 @@ void TreasureChest::showHand() {
   hx::Ref<ChangeHand> h = ChangeHand::createHand();
   if (!h) return;
   h->setPosition(VisibleRect::center() + hx::Vec2(10, 70));
-  scene->addChild(h, 20);
+  scene->addChild(h, LevelChooseScene::kSecondPopupZ);  // over the entry popup it points into
   // The map forgets and removes it when the popup closes; the chest when it is touched.
   hand = h.get();
   scene->hand = h.get();

@@ -577,6 +577,8 @@ void Cannon::finishFlyOut() {
   // The counter cannot go below 0, so only the first landing at 0 or 1 ends the level.
   if (flyOutFinished_) return;
   flyOutFinished_ = true;
+  // The cannon has gone: its counter must not stay on the grass.
+  if (bubbleNumLabel) bubbleNumLabel->setVisible(false);
   if (CannonHost* host = CannonHost::current()) host->flyOutEnded();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/io/log.h"
 #include "frame/game_common_utils.h"
+#include "frame/localized_strings.h"
 #include "frame/visible_rect.h"
 
 namespace hexpop::MessageBox {
@@ -34,14 +35,18 @@ hx::Ref<hx::Layer> viewPubMessageBox(const std::string& title, const std::string
   layer->addChild(panel);
   const hx::Size size = panel->getContentSize();
 
-  if (hx::Ref<hx::Label> t = GameCommonUtils::createGameLabel(title, 50, false)) {
-    t->setColor(hx::Color3B::YELLOW);
+  // A box without a title of its own still heads its panel with one.
+  const std::string heading = title.empty() ? LocalizedStrings::getStringByKey("notice") : title;
+  if (hx::Ref<hx::Label> t = GameCommonUtils::createGameLabel(heading, 50, true)) {
     t->setPosition(size.width / 2, size.height - 70);
     panel->addChild(t);
   }
   if (hx::Ref<hx::Label> m = GameCommonUtils::createGameLabel(message, 40, false)) {
-    m->setAnchorPoint({0.5f, 1.0f});
-    m->setPosition(size.width / 2, size.height - 200);
+    m->setDimensions(size.width - 80, 0);
+    m->setAlignment(hx::TextHAlignment::CENTER, hx::TextVAlignment::CENTER);
+    m->setAnchorPoint({0.5f, 0.5f});
+    m->setPosition(size.width / 2, (size.height - 140 + 180) / 2);
+    m->setName("noticeText");
     panel->addChild(m);
   }
 

@@ -26,6 +26,7 @@ const std::vector<std::pair<std::string, std::string>> kTexts = {
     {"buyLife", "Refill Lives"},
     {"addLife", "Next life in %s"},
     {"refill", "Refill"},
+    {"notice", "Notice"},
     {"noLife", "No lives left!\\nA new life arrives\\nevery 15 minutes."},
     // Gold and rewards.
     {"getCoint", "Free Gold"},
