@@ -117,7 +117,7 @@ void GameManager::fireBubble(hx::Vec2 firePoint) {
   lastBubbleNum = bubbleNum;
   cannon->HideReadyBubble();
   cannon->setbubbleNum(bubbleNum);
-  if (kind == BC_ROCKET) MySoundManager::playSoundEffect("sound/huoqiu.ogg");
+  MySoundManager::playSoundEffect(kind == BC_ROCKET ? "sound/huoqiu.ogg" : "sound/shoot.ogg");
   scheduleUpdate();
 }
 

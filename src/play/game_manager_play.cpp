@@ -36,7 +36,9 @@ void GameManager::update(float) {
     rocketCollision(next);
     return;
   }
+  const float dirX = flyDir.x;
   const hx::Vec2 next = board::flightStep(p, flyDir);
+  if ((dirX < 0) != (flyDir.x < 0)) MySoundManager::playSoundEffect("sound/wall.ogg");  // off a side wall
   flyBubble->setPosition(next);
   Bubble* hit = nullptr;
   if (!isCollision(next, hit, false, true)) return;

@@ -169,6 +169,29 @@ Signal bounceRecipe(Rng& rng) {
   });
 }
 
+// A ball leaving the cannon: a soft air "thup" rising quickly, with a breath of noise behind it.
+Signal shootRecipe(Rng& rng) {
+  Phase body;
+  Svf air;
+  return synth(0.22, [&](double t) {
+    double v = 0.8 * sine01(body.step(glide(t, 180, 520, 0.05))) * percEnv(t, 0.002, 0.05);
+    v += 0.35 * air.bandpass(float(rng.bipolar()), float(glide(t, 900, 2600, 0.12)), 0.9) * percEnv(t, 0.004, 0.07);
+    return v;
+  });
+}
+
+// A flying ball off a side wall: a short, bright wooden tick.
+Signal wallRecipe(Rng& rng) {
+  Phase a, b;
+  Svf wood;
+  return synth(0.12, [&](double t) {
+    double v = 0.6 * sine01(a.step(glide(t, 1300, 900, 0.02))) * percEnv(t, 0.0005, 0.02);
+    v += 0.3 * sine01(b.step(2600)) * percEnv(t, 0.0003, 0.008);
+    v += 0.5 * wood.bandpass(float(rng.bipolar()), 1800, 1.5) * percEnv(t, 0.0003, 0.006);
+    return v;
+  });
+}
+
 // Balls dropping off the board: a tumble of plinks down a pentatonic scale over a falling swish.
 Signal fallRecipe(Rng& rng) {
   Signal s(samplesOf(0.75), 0.0f);
@@ -578,6 +601,9 @@ std::vector<Effect> makeEffects() {
       {"sound/ready_go.ogg", EffectFormat::Ogg, readyGoRecipe, 0},
       {"sound/apple.ogg", EffectFormat::Ogg, appleRecipe, 0},
       {"sound/shiyongdaoju.wav", EffectFormat::Wav, toolUseRecipe, 0},
+      // Added last, so that every sound before keeps its noise stream.
+      {"sound/shoot.ogg", EffectFormat::Ogg, shootRecipe, -4},
+      {"sound/wall.ogg", EffectFormat::Ogg, wallRecipe, -6},
   };
   std::vector<Effect> out;
   std::uint64_t seed = 0x4E58504F50ull;  // each recipe gets its own fixed noise stream
