@@ -17,6 +17,12 @@ constexpr int starsForWin(int shotsLeft, int continues) {
   if (continues > 0) return 1;
   return shotsLeft > 7 ? 3 : (shotsLeft > 3 ? 2 : 1);
 }
+// The shots that may still be fired before a win would earn one star fewer; −1 when one star is
+// all that is left to earn.
+constexpr int shotsToSpareForStars(int shotsLeft, int continues) {
+  if (continues > 0) return -1;
+  return shotsLeft > 7 ? shotsLeft - 7 : (shotsLeft > 3 ? shotsLeft - 3 : -1);
+}
 
 // What a "gameContinue" code grants.
 struct ContinueGrant {

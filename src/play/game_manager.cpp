@@ -2,6 +2,7 @@
 // listeners, the continue handler, the "ready"/"go" opening and the cannon's entry.
 #include "play/game_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "frame/game_events.h"
 #include "frame/game_helper.h"
 #include "frame/global_parameter.h"
+#include "frame/localized_strings.h"
 #include "frame/my_sound_manager.h"
 #include "frame/popup.h"
 #include "frame/visible_rect.h"
@@ -221,6 +223,13 @@ void GameManager::initHud() {
     addChild(s, 2);
     scoreLabel = s.get();
   }
+  // Which level this is, on the bar above the score.
+  if (hx::Ref<hx::Label> l = hudLabel(LocalizedStrings::format(LocalizedStrings::getStringByKey("guanKa"),
+                                                                tollgateConfig.level), 24)) {
+    l->setPosition(leftTop.x + 80, leftTop.y - 48);
+    l->setName("levelNumber");
+    addChild(l, 2);
+  }
 
   if (hx::Ref<hx::Button> b = hx::Button::create("ui/jiemian_shezhi2.png")) {
     const hx::Vec2 rightTop = VisibleRect::rightTop();
@@ -348,8 +357,52 @@ bool GameManager::acceptsContinue(int code) const {
   }
 }
 
+void GameManager::addStarMeter() {
+  // Beside the cannon's counter: the stars a win would earn now, and the shots to spare before one goes.
+  hx::Ref<hx::Node> meter = hx::Node::create();
+  meter->setName("starMeter");
+  meter->setPosition(VisibleRect::bottom() + hx::Vec2(265, 255));  // over the cookie, clear of the waiting ball
+  addChild(meter, 1);
+  for (int k = 0; k < 3; ++k)
+    if (hx::Ref<hx::Sprite> star = hx::Sprite::create("ui/star0.png")) {
+      star->setScale(28.0f / std::max(1.0f, star->getContentSize().width));
+      star->setPosition(float(k - 1) * 30.0f, 0);
+      star->setTag(k + 1);
+      meter->addChild(star);
+    }
+  if (hx::Ref<hx::Label> spare = hudLabel("", 22)) {
+    spare->setPosition(0, -30);
+    spare->setName("starMeterSpare");
+    meter->addChild(spare);
+  }
+  hx::Node* node = meter.get();
+  auto show = [this, node](float) {
+    const int stars = board::starsForWin(bubbleNum, continueNum);
+    for (int k = 1; k <= 3; ++k)
+      if (auto* star = node->getChildByTag<hx::Sprite>(k)) star->setTexture(k <= stars ? "ui/star1.png" : "ui/star0.png");
+    if (auto* spare = dynamic_cast<hx::Label*>(node->getChildByName("starMeterSpare"))) {
+      const int n = board::shotsToSpareForStars(bubbleNum, continueNum);
+      spare->setString(n > 0 ? LocalizedStrings::format(LocalizedStrings::getStringByKey("starSpare"), n) : "");
+    }
+    node->setVisible(!bGoalReached);
+  };
+  show(0);
+  schedule(show, 0.1f, "starMeter");
+}
+
 void GameManager::addReadyGo() {
   MySoundManager::playSoundEffect("sound/ready_go.ogg");
+  // The goal, for a moment, as the level opens.
+  const int pets = tollgateConfig.iCount;
+  const std::string goal = pets == 1 ? LocalizedStrings::getStringByKey("freePet")
+                                     : LocalizedStrings::format(LocalizedStrings::getStringByKey("freePets"), pets);
+  if (hx::Ref<hx::Label> banner = GameCommonUtils::createGameLabel(goal, 56, true)) {
+    banner->setPosition(VisibleRect::center() + hx::Vec2(0, 120));
+    banner->setName("goalBanner");
+    addChild(banner, 5);
+    banner->runAction(hx::Sequence::create({hx::DelayTime::create(1.4f).get(), hx::FadeOut::create(0.3f).get(),
+                                            hx::RemoveSelf::create().get()}));
+  }
   const hx::Rect visible = VisibleRect::getVisibleRect();
   const hx::Vec2 top = VisibleRect::top(), left = VisibleRect::left();
 
@@ -394,6 +447,7 @@ void GameManager::addCannonAndPlay() {
   cannon->setPosition(bottom.x, bottom.y + 185);
   addChild(made, 0);
   cannon->setbubbleNum(bubbleNum);
+  addStarMeter();
   scheduleOnce(
       [this](float) {
         for (int kind : GlobalParameter::getInstance()->getRewardTools()) {

@@ -78,6 +78,8 @@ class GameManager : public hx::Layer, public CannonHost, public BubbleHost, priv
   void addReadyGo();
   // Creates the cannon, hands out the granted boosters after 0.8 s, publishes the stage.
   void addCannonAndPlay();
+  // The star meter beside the shot counter (kept up to date ten times a second).
+  void addStarMeter();
   // "gameContinue": code 1..4 says where the extra shots came from.
   void onGameContinue(int code);
   // Whether shots of that code may be granted now: 1 and 2 only while the continue offer is open in

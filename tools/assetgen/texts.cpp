@@ -18,6 +18,9 @@ const std::vector<std::pair<std::string, std::string>> kTexts = {
     {"bestScore", "Best Score: "},
     // Shots.
     {"bubbleTip", "%d Shots Left!"},
+    {"freePet", "Free the pet!"},
+    {"freePets", "Free %d pets!"},
+    {"starSpare", "%d to spare"},
     {"noBubble", "Out of Shots!"},
     {"or", "or"},
     {"buyBubbles", "Buy %d Shots"},
