@@ -34,7 +34,8 @@ bool goBack() {
     return true;  // a popup without a back button keeps the key: nothing below it acts
   }
   if (GameManager* gm = GameManager::getInstance()) {
-    if (gm->setBtn && gm->setBtn->isVisible()) gm->menuSetCallback(gm->setBtn, hx::Button::TouchEventType::ENDED);
+    hx::Button* settings = gm->state().setBtn;
+    if (settings && settings->isVisible()) gm->menuSetCallback(settings, hx::Button::TouchEventType::ENDED);
     return true;
   }
   for (hx::Node* child : scene->getChildren()) {

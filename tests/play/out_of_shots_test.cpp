@@ -89,14 +89,14 @@ TEST_F(OutOfShots, AShotFiredWhileTheShotsFlyInLeavesTheRealCount) {
   GameContinueLayer* o = runOut(1000);
   ASSERT_NE(o, nullptr);
   press(o, GameContinueLayer::kGoldTag);
-  ASSERT_EQ(gm_->bubbleNum, 10);
+  ASSERT_EQ(gm_->state().bubbleNum, 10);
   frames(10);
-  const hx::Vec2 aim = gm_->cannon->getReadyBubblePosition(false) + hx::Vec2(0, 300);
+  const hx::Vec2 aim = gm_->state().cannon->getReadyBubblePosition(false) + hx::Vec2(0, 300);
   down(aim);
   up(aim);
-  ASSERT_EQ(gm_->bubbleNum, 9) << "the shot was fired during the fly-in";
+  ASSERT_EQ(gm_->state().bubbleNum, 9) << "the shot was fired during the fly-in";
   frames(120);
-  EXPECT_EQ(gm_->cannon->getBubbleCount(), 9);
+  EXPECT_EQ(gm_->state().cannon->getBubbleCount(), 9);
 }
 
 TEST_F(OutOfShots, TheBuyShotsWindowCostsExactly299AndChecksThePlayFirst) {

@@ -153,10 +153,10 @@ TEST_F(Pause, AConfirmedLeaveAndTheLevelsEndExcludeEachOther) {
     const int gold = profile().getTotalGoldNum();
     confirmLeave(strip);
     frames(20);
-    gm_->saveChongWuNum = gm_->tollgateConfig.iCount;
+    gm_->setPetsFreed(gm_->state().tollgateConfig.iCount);
     gm_->addSaveChongWu();
-    EXPECT_FALSE(gm_->bGoalReached) << "no celebration over the curtain";
-    gm_->bubbleNum = 0;
+    EXPECT_FALSE(gm_->state().bGoalReached) << "no celebration over the curtain";
+    gm_->setShotsLeft(0);
     gm_->BGameSuccess(0);
     EXPECT_FALSE(scene()->popups().isOpen(GameScene::kContinueSlot)) << "no continue offer";
     frames(60);
@@ -185,30 +185,30 @@ TEST_F(Pause, AConfirmedLeaveAndTheLevelsEndExcludeEachOther) {
 TEST_F(Pause, TheOpenStripPausesTheLevelAndItsClosingTapFiresNothing) {
   GameLayerPause* strip = openStrip();
   ASSERT_NE(strip, nullptr);
-  const int shots = gm_->bubbleNum;
-  gm_->scheduleOnce([this](float) { gm_->score = 4242; }, 0.1f, "probe");
+  const int shots = gm_->state().bubbleNum;
+  gm_->scheduleOnce([this](float) { gm_->setScore(4242); }, 0.1f, "probe");
   frames(30);
-  EXPECT_NE(gm_->score, 4242) << "the level's timers wait while the strip is open";
-  const hx::Vec2 board = gm_->cannon->getReadyBubblePosition(false) + hx::Vec2(0, 300);
+  EXPECT_NE(gm_->state().score, 4242) << "the level's timers wait while the strip is open";
+  const hx::Vec2 board = gm_->state().cannon->getReadyBubblePosition(false) + hx::Vec2(0, 300);
   down(board);
   up(board);
   EXPECT_EQ(gm_->getChildByTag(10), nullptr) << "the tap closed the strip";
-  EXPECT_EQ(gm_->bubbleNum, shots) << "and fired nothing";
+  EXPECT_EQ(gm_->state().bubbleNum, shots) << "and fired nothing";
   EXPECT_EQ(gm_->getGameState(), GameManager::kStateWaiting);
   frames(10);
-  EXPECT_EQ(gm_->score, 4242) << "the timers run again";
+  EXPECT_EQ(gm_->state().score, 4242) << "the timers run again";
 }
 
 // Once the goal is reached the settings button waits for the level-won bookkeeping.
 TEST_F(Pause, TheSettingsButtonStaysHiddenFromTheGoalToTheWin) {
   GameLayerPause* strip = openStrip();
   ASSERT_NE(strip, nullptr);
-  gm_->saveChongWuNum = gm_->tollgateConfig.iCount;
-  gm_->gameState = GameManager::kStateWon;
+  gm_->setPetsFreed(gm_->state().tollgateConfig.iCount);
+  gm_->setGameState(GameManager::kStateWon);
   gm_->addSaveChongWu();
   EXPECT_EQ(gm_->getChildByTag(10), nullptr) << "reaching the goal removes the strip";
-  EXPECT_FALSE(gm_->setBtn->isVisible());
-  gm_->menuSetCallback(gm_->setBtn, hx::Button::TouchEventType::ENDED);
+  EXPECT_FALSE(gm_->state().setBtn->isVisible());
+  gm_->menuSetCallback(gm_->state().setBtn, hx::Button::TouchEventType::ENDED);
   EXPECT_EQ(gm_->getChildByTag(10), nullptr) << "and it does not open again";
 }
 

@@ -179,7 +179,7 @@ TEST_F(SpecialsTest, AColourBubbleSetsOffTheSpecialsItTouches) {
     EXPECT_TRUE(played("sound/bomb.ogg"));
     for (int c : {2, 3, 4, 6}) EXPECT_EQ(kindAt(0, c), -1) << c;
     for (int c : {0, 1, 7, 8, 9}) EXPECT_NE(kindAt(0, c), -1) << c;
-    EXPECT_EQ(gm->score, 50) << "the colour bubble, the bomb and its three balls";
+    EXPECT_EQ(gm->state().score, 50) << "the colour bubble, the bomb and its three balls";
   }
   {
     SCOPED_TRACE("a dragon whose column reaches a lightning ball");
@@ -243,9 +243,9 @@ TEST_F(SpecialsTest, AGameOverBallClearedWithTheLastPetLosesTheLevelOnce) {
   landAt(10, 1, 4);
   EXPECT_EQ(gm->getGameState(), GameManager::kStateLost);
   frames(framesFor(12.0f));  // past where a celebration and its level-complete screen would be
-  EXPECT_EQ(gm->saveChongWuNum, 1) << "the pet is freed all the same";
+  EXPECT_EQ(gm->state().saveChongWuNum, 1) << "the pet is freed all the same";
   EXPECT_EQ(gm->getGameState(), GameManager::kStateLost);
-  EXPECT_FALSE(gm->bGoalReached);
+  EXPECT_FALSE(gm->state().bGoalReached);
   EXPECT_EQ(host_.callsTo("failLevel").size(), 1u);
   EXPECT_TRUE(host_.callsTo("finishLevel").empty());
   EXPECT_EQ(scene()->popups().isOpen(GameScene::kSuccessSlot), false);

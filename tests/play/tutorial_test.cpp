@@ -258,13 +258,13 @@ TEST_F(Tutorial, LevelOneGuideClosingDragAimsAndFires) {
   ASSERT_NE(start(1, 0), nullptr);
   ASSERT_EQ(guideKey(), "clearBubble");
   EXPECT_EQ(guide()->getHoleRadius(), 0);
-  const int shots = gm_->bubbleNum;
+  const int shots = gm_->state().bubbleNum;
   down({300, 700});
   EXPECT_EQ(guide(), nullptr) << "the touch closed the guide";
   move({320, 720});
-  EXPECT_TRUE(gm_->cannon->aimNode && gm_->cannon->aimNode->isVisible()) << "and aims";
+  EXPECT_TRUE(gm_->state().cannon->aimNode && gm_->state().cannon->aimNode->isVisible()) << "and aims";
   up({320, 720});
-  EXPECT_EQ(gm_->bubbleNum, shots - 1) << "and fires on release";
+  EXPECT_EQ(gm_->state().bubbleNum, shots - 1) << "and fires on release";
   EXPECT_EQ(gm_->getGameState(), GameManager::kStateFlying);
 }
 
@@ -275,14 +275,14 @@ TEST_F(Tutorial, AGuideOpeningUnderADragClearsTheAimAndNoneOpensAfterTheEnd) {
   guide()->close();
   down({300, 700});
   move({320, 720});
-  ASSERT_TRUE(gm_->cannon->aimNode->isVisible());
+  ASSERT_TRUE(gm_->state().cannon->aimNode->isVisible());
   ASSERT_NE(gm_->openGuide(TutorialTable::changeBubbleGuide()), nullptr);
-  EXPECT_FALSE(gm_->cannon->aimNode->isVisible());
-  EXPECT_EQ(gm_->flyDir, hx::Vec2(0, 0)) << "a later tap aims afresh";
+  EXPECT_FALSE(gm_->state().cannon->aimNode->isVisible());
+  EXPECT_EQ(gm_->state().flyDir, hx::Vec2(0, 0)) << "a later tap aims afresh";
   up({320, 720});
   guide()->close();
   for (int state : {GameManager::kStateWon, GameManager::kStateLost}) {
-    gm_->gameState = state;
+    gm_->setGameState(state);
     EXPECT_EQ(gm_->openGuide(TutorialTable::changeBubbleGuide()), nullptr) << state;
   }
 }
