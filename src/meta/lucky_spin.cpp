@@ -172,14 +172,15 @@ bool LuckySpin::init(int) {
   close->setName("spinCloseBtn");
   const hx::Size bs = spin->getContentSize();
   if (hx::Ref<hx::Scale9Sprite> icon = hx::Scale9Sprite::create("ui/viodeIcon.png")) {
-    icon->setPosition(bs.width * 0.5f, 50);
+    // Beside the words, not squeezed under them.
+    icon->setPosition(46, bs.height * 0.5f + 10);
     spin->addChild(icon, 1, kVideoIconTag);
   }
   if (hx::Ref<hx::Label> text = GameCommonUtils::createBaseGameLabel("", 42)) {
     text->setTextColor(hx::Color4B(255, 255, 255, 255));
     text->enableOutline(hx::Color4B(57, 136, 156, 255), 3);
     text->setAlignment(hx::TextHAlignment::CENTER, hx::TextVAlignment::CENTER);
-    text->setPosition(bs.width * 0.5f, bs.height * 0.5f + 10);
+    text->setPosition(bs.width * 0.5f + 20, bs.height * 0.5f + 10);
     text->setName("spinText");
     spin->addChild(text, 2, kSpinTextTag);
   }

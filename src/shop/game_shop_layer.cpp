@@ -94,7 +94,10 @@ void GameShopLayer::addRow(hx::Node* panel, int kind) {
     }
   }
   if (hx::Ref<hx::LabelAtlas> stock = GameCommonUtils::getNumTextAtlas(std::to_string(profile->getToolNum(kind)))) {
-    stock->setPosition(boxAt + hx::Vec2(30, -30));
+    // Large enough to read as a count, not a dot on the box's corner.
+    stock->setScale(1.6f);
+    stock->setAnchorPoint({0.5f, 0.5f});
+    stock->setPosition(boxAt + hx::Vec2(34, -28));
     stock->setName("shopStock" + std::to_string(kind));
     row->addChild(stock, 1);
     r.stock = stock.get();
@@ -115,9 +118,9 @@ void GameShopLayer::addRow(hx::Node* panel, int kind) {
     r.description = dec.get();
   }
   const std::string priceText = LocalizedStrings::format(LocalizedStrings::getStringByKey("somegold"), kPrices[size_t(kind)]);
-  if (hx::Ref<hx::Label> price = GameCommonUtils::createGameLabel(priceText, 31, false)) {
+  if (hx::Ref<hx::Label> price = GameCommonUtils::createGameLabel(priceText, 27, false)) {
     price->setTextColor(hx::Color4B(207, 49, 0, 255));
-    price->setPosition(kRowW / 2 + 80, kRowH * 2 / 3);
+    price->setPosition(kRowW / 2 + 64, kRowH * 2 / 3);  // clear of the name and of the buy button
     row->addChild(price);
     r.price = price.get();
   }
