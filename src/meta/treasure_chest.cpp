@@ -161,6 +161,13 @@ void TreasureChest::openBoxEffect() {
     tool->setPosition(center + hx::Vec2(x, 120));
     tool->setScale(1.5f);
     tool->setName("chestReward" + std::to_string(i));
+    // The reward carries its name, under its picture (the picture's scale undone).
+    if (hx::Ref<hx::Label> name = GameCommonUtils::createGameLabel(profile->getToolName(kinds[size_t(i)]), 26, true)) {
+      name->setScale(1 / tool->getScale());
+      name->setPosition(tool->getContentSize().width / 2, -8);
+      name->setName("chestRewardName" + std::to_string(i));
+      tool->addChild(name);
+    }
     layer->addChild(tool, 7);
     hx::WeakRef<hx::Sprite> backing = back.get();
     tool->runAction(hx::Sequence::create({hx::DelayTime::create(0.8f).get(), hx::Show::create().get(),
