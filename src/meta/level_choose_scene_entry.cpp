@@ -1,5 +1,6 @@
 #include "meta/level_choose_scene.h"
 
+#include "board/level_play.h"
 #include "engine/io/log.h"
 #include "frame/game_helper.h"
 #include "frame/global_parameter.h"
@@ -46,9 +47,15 @@ void LevelChooseScene::viewTollgateLayer() {
   entryOpened_ = true;
   profile->setRewardTools({});
   GameHelper::getInstance()->changeScene(16);
-  popups_.open(kEntrySlot,
-               hx::createNode<LevelEntryPopup>(level, [this] { enterTollgateCallback(); }, [this] { closeTollgateCallback(); }),
-               kPopupZ);
+  LevelEntryPopup* popup = popups_.open(
+      kEntrySlot,
+      hx::createNode<LevelEntryPopup>(level, [this] { enterTollgateCallback(); }, [this] { closeTollgateCallback(); }),
+      kPopupZ);
+  if (popup) {
+    const STollgateConfig config = profile->getTollgateConfigByLevel(level, true);
+    popup->showSummary({config.iCount, board::startingShots(level, config.fireBubble), profile->getTollgateStar(level),
+                        profile->getBestScore(level)});
+  }
 }
 
 void LevelChooseScene::enterTollgateCallback() {

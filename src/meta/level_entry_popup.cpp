@@ -1,5 +1,7 @@
 #include "meta/level_entry_popup.h"
 
+#include <algorithm>
+
 #include "engine/gfx/label.h"
 #include "engine/gfx/scale9_sprite.h"
 #include "engine/gfx/sprite.h"
@@ -51,6 +53,44 @@ bool LevelEntryPopup::init(int level, std::function<void()> onStart, std::functi
               if (onClose) onClose();
             });
   return true;
+}
+
+void LevelEntryPopup::showSummary(const Summary& s) {
+  hx::Node* panel = getPanel();
+  if (!panel) return;
+  const float w = panel->getContentSize().width, h = panel->getContentSize().height;
+  hx::Ref<hx::Node> row = hx::Node::create();
+  row->setName("entrySummary");
+  row->setPosition(w * 0.5f, h - 128);
+  panel->addChild(row, 3);
+  // The goal as pictures: one pet a picture (a number beside one picture for many).
+  const int pictures = s.pets <= 3 ? s.pets : 1;
+  float x = -200;
+  for (int i = 0; i < pictures; ++i, x += 40)
+    if (hx::Ref<hx::Sprite> pet = hx::Sprite::create("ui/jiejiu1.png")) {
+      pet->setScale(38.0f / std::max(1.0f, pet->getContentSize().height));
+      pet->setPosition(x, 0);
+      row->addChild(pet);
+    }
+  auto text = [&](const std::string& t, float at, const char* name) {
+    if (hx::Ref<hx::Label> l = GameCommonUtils::createGameLabel(t, 28, false)) {
+      l->setAnchorPoint({0, 0.5f});
+      l->setPosition(at, 0);
+      l->setName(name);
+      row->addChild(l);
+      return l->getContentSize().width;
+    }
+    return 0.0f;
+  };
+  if (s.pets > 3) x += text("x" + std::to_string(s.pets), x - 15, "entryPets") + 10;
+  x += text(LocalizedStrings::format(LocalizedStrings::getStringByKey("entryShots"), s.shots), x, "entryShots") + 20;
+  for (int k = 1; k <= 3; ++k, x += 30)
+    if (hx::Ref<hx::Sprite> star = hx::Sprite::create(k <= s.stars ? "ui/star1.png" : "ui/star0.png")) {
+      star->setScale(28.0f / std::max(1.0f, star->getContentSize().width));
+      star->setPosition(x + 10, 0);
+      row->addChild(star);
+    }
+  if (s.best > 0) text(LocalizedStrings::format(LocalizedStrings::getStringByKey("entryBest"), s.best), x + 5, "entryBest");
 }
 
 void LevelEntryPopup::end() {

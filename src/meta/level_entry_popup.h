@@ -20,6 +20,15 @@ class LevelEntryPopup : public Popup {
   // onStart and onClose run once, on the first accepted tap of start or close.
   bool init(int level, std::function<void()> onStart, std::function<void()> onClose);
 
+  // What the level asks and what the player has done in it, shown under the title.
+  struct Summary {
+    int pets = 0;   // the goal: pets to free
+    int shots = 0;  // shots given
+    int stars = 0;  // stars earned so far (0: never won)
+    int best = 0;   // best score so far (0: none; shown on a replay)
+  };
+  void showSummary(const Summary& s);
+
   int getLevel() const { return level_; }
   hx::Node* tollgateFrame() const { return getPanel(); }
   TreasureChest* chest() const { return chest_; }

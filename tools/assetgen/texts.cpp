@@ -19,6 +19,8 @@ const std::vector<std::pair<std::string, std::string>> kTexts = {
     // Shots.
     {"bubbleTip", "%d Shots Left!"},
     {"freePet", "Free the pet!"},
+    {"entryShots", "%d shots"},
+    {"entryBest", "Best %d"},
     {"freePets", "Free %d pets!"},
     {"starSpare", "%d to spare"},
     {"noBubble", "Out of Shots!"},
