@@ -413,9 +413,10 @@ int writeReport(const std::string& res, const std::string& out, const std::map<i
         "the 20 validation games is calibrated again with those games as well (and then gives at least what\n"
         "the perfect player needs in 18 of them). Each designed level's draw (`tools/levelgen/variants.inc`)\n"
         "is the one of several whose calibration came nearest its slot: on a hard level, the board on which\n"
-        "the careful player falls furthest behind the perfect one. Eleven hard levels whose 20 validation\n"
-        "games strayed far from their calibration (34, 109, 146, 172, 196, 259, 309, 322, 334, 372, 384)\n"
-        "were redrawn from up to 40 draws, each played on both sets of seeds, and are calibrated with both.\n\n";
+        "the careful player falls furthest behind the perfect one. Fourteen hard levels whose 20 validation\n"
+        "games strayed from their calibration (34, 109, 146, 172, 196, 209, 246, 259, 309, 322, 334, 346,\n"
+        "372, 384), and two whose wins kept few shots to spare (122, 134), were redrawn from up to 40 draws,\n"
+        "each played on both sets of seeds, and are calibrated with both.\n\n";
   md << "![Win rates, targets and three-star shares by level](levels.png)\n\n"
         "Shots are those given in play (the file's count, plus five above level 19). Three stars: the share\n"
         "of the careful player's won games with 8 shots or more left. Worst need: the fewest starting shots\n"
