@@ -183,5 +183,35 @@ TEST_F(RescueTest, TheLastShotWinsOrLosesTheLevel) {
   }
 }
 
+// The real last shot, fired from the cannon: the pets it frees are still on their way to the counter
+// when the after-shot check runs, and they win the level.
+TEST_F(RescueTest, TheLastShotFiredFreeingTheLastPetWins) {
+  // A red fired straight up joins the reds over the cannon: cleared, or (yellow) the pet falls.
+  struct Case {
+    const char* how;
+    std::vector<Cell> cells;
+    int shot;
+  } cases[] = {{"cleared", {{0, 4, 3}, {0, 5, 103}, {0, 6, 3}, {0, 0, 1}}, 3},
+               {"falls", {{0, 4, 0}, {0, 5, 0}, {0, 6, 0}, {1, 5, 103}, {0, 0, 1}}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    GlobalParameter::resetForTests();
+    GameManager* gm = start(c.cells, 1, 1);
+    ASSERT_TRUE(gm);
+    gm->state().cannon->changeReadyBubbleColor(c.shot);
+    host_.clear();
+    const hx::Vec2 aim = gm->state().cannon->getReadyBubblePosition(false) + hx::Vec2(0, 300);
+    down(aim);
+    up(aim);
+    for (int i = 0; i < 1200 && host_.callsTo("finishLevel").empty() && host_.callsTo("failLevel").empty(); ++i) {
+      frames(1);
+      ASSERT_FALSE(scene()->popups().isOpen(GameScene::kContinueSlot)) << "no continue offer";
+    }
+    EXPECT_EQ(gm->state().saveChongWuNum, 1);
+    EXPECT_EQ(host_.callsTo("finishLevel").size(), 1u);
+    EXPECT_TRUE(host_.callsTo("failLevel").empty());
+  }
+}
+
 }  // namespace
 }  // namespace hexpop
