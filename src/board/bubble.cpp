@@ -6,7 +6,7 @@
 #include "board/bubble_host.h"
 #include "engine/core/actions_instant.h"
 #include "engine/core/actions_interval.h"
-#include "engine/gfx/label_atlas.h"
+#include "engine/gfx/label.h"
 #include "engine/gfx/particle_system.h"
 #include "engine/io/log.h"
 #include "engine/io/platform.h"
@@ -23,6 +23,7 @@ constexpr int kImageCount = 26;
 // Where a fallen ball ends (world y) and shows its points.
 constexpr float kFallFloor = 400;
 constexpr float kPointsRowStep = 45;  // between the rows of a fall's points
+constexpr float kPointsFontSize = 36;
 
 // The picture of kind, or "" when it has none.
 const std::string& imageOf(int kind) {
@@ -43,6 +44,15 @@ bool labelTint(int kind, hx::Color3B& tint) {
   if (kind < 0 || kind >= int(tints.size())) return false;
   tint = tints[size_t(kind)];
   return true;
+}
+
+// White letters in a dark outline, so the kind's tint colours them as it did the atlas's digits.
+hx::Ref<hx::Label> pointsLabel(const std::string& text) {
+  hx::Ref<hx::Label> label = GameCommonUtils::createBaseGameLabel(text, kPointsFontSize);
+  if (!label) return nullptr;
+  label->setTextColor(hx::Color4B(255, 255, 255, 255));
+  label->enableOutline(hx::Color4B(74, 34, 8, 255), 2);
+  return label;
 }
 
 }  // namespace
@@ -126,7 +136,8 @@ void Bubble::callbackRemoveBubble() {
   hx::Node* parent = getParent();
   if (score > 0) {
     addBaoPuoLiZi();
-    if (hx::Ref<hx::LabelAtlas> label = GameCommonUtils::getNumTextAtlas("+" + std::to_string(score))) {
+    // The game font, not the fixed-cell digit atlas: "+20" reads as one number, not "+ 2 0".
+    if (hx::Ref<hx::Label> label = pointsLabel("+" + std::to_string(score))) {
       label->setAnchorPoint({0.5f, 0.5f});
       hx::Vec2 at = getPosition();
       if (fell_) {

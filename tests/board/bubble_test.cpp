@@ -9,7 +9,7 @@
 
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
-#include "engine/gfx/label_atlas.h"
+#include "engine/gfx/label.h"
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/texture_cache.h"
 #include "engine/io/platform.h"
@@ -151,18 +151,20 @@ TEST_F(BubbleTest, ThePointsLabelAndTheBurstFollowTheKind) {
       {BC_ROCKET, 10, true, false, std::nullopt},
       {BC_CYAN, 0, false, false, std::nullopt},
   };
-  const hx::Color3B plain = hx::Color3B::WHITE;  // the atlas's own colour
+  const hx::Color3B plain = hx::Color3B::WHITE;  // the label's own colour
   for (const Case& c : cases) {
     stage_->removeAllChildren();
     hx::Ref<Bubble> b = ballAt(c.kind, {200, 500}, c.score);
     b->callbackRemoveBubble();
     EXPECT_EQ(b->getParent(), nullptr);
-    auto labels = stageChildren<hx::LabelAtlas>();
+    auto labels = stageChildren<hx::Label>();
     auto bursts = stageChildren<hx::ParticleSystemQuad>();
     ASSERT_EQ(labels.size(), c.label ? 1u : 0u) << c.kind;
     EXPECT_EQ(bursts.size(), c.particles ? 1u : 0u) << c.kind;
     if (c.label) {
       EXPECT_EQ(labels[0]->getString(), "+" + std::to_string(c.score));
+      // One run of text: narrower than the digit atlas's fixed 22-pixel cells, which left gaps.
+      EXPECT_LT(labels[0]->getContentSize().width, 22.0f * float(labels[0]->getString().size())) << c.kind;
       EXPECT_EQ(labels[0]->getPosition(), hx::Vec2(200, 500));
       EXPECT_EQ(labels[0]->getColor(), c.tint.value_or(plain)) << c.kind;
     }
@@ -196,7 +198,7 @@ TEST_F(BubbleTest, AFallHopsAwayFromItsHalfAndShowsItsPointsAtHeight400) {
     EXPECT_NE(b->getParent(), nullptr) << "column " << c.column << " landed early";
     frames(3);
     ASSERT_EQ(b->getParent(), nullptr) << "column " << c.column;
-    auto labels = stageChildren<hx::LabelAtlas>();
+    auto labels = stageChildren<hx::Label>();
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_NEAR(labels[0]->getPositionX(), 360 + c.side * 50 * g, 1e-3);
     EXPECT_NEAR(labels[0]->getPositionY(), c.labelY, 3) << "the label starts where the ball ended, in its row";
@@ -213,7 +215,7 @@ TEST_F(BubbleTest, AStabbedShotBurstsAtOnceAndGoesWithoutPoints) {
   EXPECT_NE(b->getParent(), nullptr) << "it stays for 0.2 s";
   frames(4);
   EXPECT_EQ(b->getParent(), nullptr);
-  EXPECT_TRUE(stageChildren<hx::LabelAtlas>().empty());
+  EXPECT_TRUE(stageChildren<hx::Label>().empty());
 }
 
 TEST_F(BubbleTest, TheFirstBallOfTheLastWaveClosesTheClearAndPetsAreFreed) {

@@ -173,7 +173,7 @@ TEST_F(CannonTest, FiveShotsLeftFlyOffOneByOneAndTheLastLandingWins) {
   EXPECT_EQ(host_.callsTo("finishLevel").size(), 1u);
   EXPECT_EQ(profile().getUnLockLevel(), kLevel + 1);
   frames(60);
-  EXPECT_EQ(countText<hx::LabelAtlas>(cannon_, "+50"), 0) << "the points labels have risen and gone";
+  EXPECT_EQ(countText<hx::Label>(cannon_, "+50"), 0) << "the points labels have risen and gone";
   EXPECT_EQ(host_.callsTo("finishLevel").size(), 1u);
 }
 
