@@ -153,4 +153,28 @@ TEST_F(SdlWindowTest, TheLoopRunsFramesUntilTheDirectorEnds) {
 }
 
 }  // namespace
+// F11 fills the screen and F11 again brings the window back, its frame and view with it, even with
+// no window manager to send the size changes (the dummy driver has none).
+TEST_F(SdlWindowTest, F11FillsTheScreenAndF11AgainRestoresTheWindowAndItsView) {
+  SDL_DisplayMode screen{};
+  if (SDL_GetDesktopDisplayMode(0, &screen) != 0 || (screen.w == 360 && screen.h == 640))
+    GTEST_SKIP() << "no screen of another size";
+  Director* d = Director::getInstance();
+  struct Step {
+    int w, h;
+  } steps[] = {{screen.w, screen.h}, {360, 640}, {screen.w, screen.h}, {360, 640}};
+  for (const Step& s : steps) {
+    push(key(SDLK_F11));
+    backend_->pumpEvents();
+    backend_->pumpEvents();  // whatever size events the change sent
+    int w = 0, h = 0;
+    SDL_GetWindowSize(backend_->window(), &w, &h);
+    EXPECT_EQ(w, s.w);
+    EXPECT_EQ(h, s.h);
+    EXPECT_EQ(backend_->frameWidth(), s.w);
+    EXPECT_EQ(backend_->frameHeight(), s.h);
+    EXPECT_FLOAT_EQ(d->getVisibleSize().width, 720.0f) << "the view rule: the design width fills the frame";
+  }
+}
+
 }  // namespace hx::test

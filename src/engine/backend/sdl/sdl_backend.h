@@ -196,6 +196,8 @@ class SdlBackend : public Backend, public Renderer {
   void lowMemory();
   // A new frame size in pixels: the frame-sized layers go, the director re-lays the view.
   void resizeFrame(int width, int height);
+  // The frame's size in pixels for the window as it is now.
+  void windowFrameSize(int& width, int& height) const;
   // The software window's own frame at a new size, under the same renderer (its pictures stay).
   // The frame's pixels take the new size (the shared image's, when the frame is in one).
   bool resizeOwnSurface(int width, int height);
@@ -340,6 +342,7 @@ class SdlBackend : public Backend, public Renderer {
   bool software_ = false;           // SDL's software renderer (offscreen, or a window without GPU)
   bool ownSurface_ = false;         // software: drawing into surface_, a window shows copies of it
   int width_ = 0, height_ = 0;
+  int windowedW_ = 0, windowedH_ = 0;  // the window's size before F11 filled the screen
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen frame
   SDL_Renderer* renderer_ = nullptr;

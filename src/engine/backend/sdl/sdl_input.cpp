@@ -117,10 +117,7 @@ void SdlBackend::handleWindowEvent(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       int w = e.window.data1, h = e.window.data2;
-      // A GPU renderer's output is the frame; with a high-density display it has more pixels. Our
-      // own frame is as large as the window's surface.
-      if (ownSurface_) SDL_GetWindowSizeInPixels(window_, &w, &h);
-      else if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+      windowFrameSize(w, h);
       resizeFrame(w, h);
       break;
     }
@@ -249,12 +246,27 @@ void SdlBackend::resizeFrame(int w, int h) {
                     " x " + std::to_string(int(seen.height)) + " design units");
 }
 
+void SdlBackend::windowFrameSize(int& w, int& h) const {
+  // A GPU renderer's output is the frame; with a high-density display it has more pixels. Our
+  // own frame is as large as the window's surface.
+  if (ownSurface_) SDL_GetWindowSizeInPixels(window_, &w, &h);
+  else if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+}
+
 void SdlBackend::toggleFullscreen() {
   if (!window_) return;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  // The size change that follows comes as a window event and re-lays the view.
-  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+  if (!full) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     logWarn(kTag, std::string("full screen: ") + SDL_GetError());
+    return;
+  }
+  // Without a window manager nothing gives the window its size back, nor sends the size changes:
+  // the window is sized here and the frame follows at once (a later window event finds it done).
+  if (full && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+  int w = 0, h = 0;
+  windowFrameSize(w, h);
+  resizeFrame(w, h);
 }
 
 void SdlBackend::drawSideBars() {
