@@ -15,6 +15,7 @@
 #include "frame/global_parameter.h"
 #include "frame/localized_strings.h"
 #include "frame/visible_rect.h"
+#include "meta/lucky_spin_help.h"
 #include "widgets/coin_effects.h"
 
 namespace hexpop {
@@ -23,7 +24,7 @@ namespace {
 
 constexpr const char* kTag = "spin";
 constexpr const char* kCountdown = "updateAddLifeTime";
-constexpr int kCloseTag = 0, kSpinTag = 1, kSpinTextTag = 8, kVideoIconTag = 9;
+constexpr int kCloseTag = 0, kSpinTag = 1, kHelpTag = 2, kSpinTextTag = 8, kVideoIconTag = 9;
 constexpr int kSpinVideoCode = 26;
 constexpr float kPanelW = 652, kPanelH = 736;
 
@@ -69,6 +70,14 @@ int LuckySpin::prizeRow(int r) {
   for (size_t row = 0; row < kRowEnds.size(); ++row)
     if (r <= kRowEnds[row]) return int(row);
   return int(kRowEnds.size()) - 1;
+}
+
+const char* LuckySpin::symbolImage(int symbol) {
+  return symbol >= 0 && symbol < kSymbols ? kStrip[size_t(symbol)].image : "";
+}
+
+const char* LuckySpin::prizeImage(int kind) {
+  return kind >= 0 && kind < int(kPrizeImages.size()) ? kPrizeImages[size_t(kind)] : "";
 }
 
 namespace {
@@ -165,6 +174,10 @@ bool LuckySpin::init(int) {
                                [this](hx::Button* b) { menuCallback(b); });
   hx::Button* close = addButton("ui/closeBtn.png", {w - 20, h - 25}, kCloseTag, Tap::Ends, Click::Before,
                                 [this](hx::Button* b) { menuCallback(b); });
+  // The "?" beside the luck bonus: what the bonus is and what the reels pay.
+  if (hx::Button* help = addButton("ui/helpBtn.png", {w - 40, 130}, kHelpTag, Tap::Stays, Click::Before,
+                                   [this](hx::Button*) { openHelp(); }))
+    help->setName("spinHelpBtn");
   if (!spin || !close) return false;
   spinBtn = spin;
   closeBtn = close;
@@ -414,6 +427,12 @@ void LuckySpin::onVideoReady() {
 void LuckySpin::onSpinVideo() {
   pendingSpin_ = false;
   spinStart();
+}
+
+void LuckySpin::openHelp() {
+  // Above the wheel; the wheel's own back key stays with the wheel once it closes.
+  if (getChildByName("spinHelp")) return;
+  if (hx::Ref<LuckySpinHelp> help = LuckySpinHelp::create()) addChild(help, 30);
 }
 
 }  // namespace hexpop

@@ -28,6 +28,9 @@ class LuckySpin : public Popup {
   static const std::array<Prize, 10> kPrizes;
   // The row for a draw r in 0..100.
   static int prizeRow(int r);
+  // The reels' picture of a symbol, and the picture a prize of a reward kind bursts with.
+  static const char* symbolImage(int symbol);
+  static const char* prizeImage(int kind);
 
   enum class State { Idle, WaitingForVideo, Spinning, Paying };
 
@@ -71,6 +74,7 @@ class LuckySpin : public Popup {
   // The spin button and its video icon for n spins left while idle.
   void showIdleButton(int n);
   void showSpinText(int n);
+  void openHelp();
   void onVideoReady();
   void onSpinVideo();
 

@@ -52,6 +52,10 @@ const std::vector<std::pair<std::string, std::string>> kTexts = {
     {"spinInfo", "Line up matching symbols to win gold and boosters!"},
     {"spinInfo2", "Today's luck bonus:"},
     {"spinBtn", "SPIN (%d)"},
+    {"spinHelpTitle", "Spin Prizes"},
+    {"spinHelpLuck", "The luck bonus changes with every spin, just for fun: the prizes stay the same. Line up two or three matching symbols:"},
+    {"spinHelpGold", "%d Gold"},
+    {"spinHelpTool", "%d x %s"},
     // The profile cannot be saved (read-only or full disk).
     {"saveFailTitle", "Progress Not Saved"},
     {"saveFail", "Your progress can't be saved\\n(disk full or read-only)."},

@@ -34,6 +34,20 @@ void writeRoundButtons(const Context& ctx) {
   roundIconButton(ctx, "ui/closeBtn.png", 76, pal::red, closeIcon);
   roundIconButton(ctx, "ui/jiemian_shezhi1.png", 92, pal::red, closeIcon);
 
+  // The lucky spin's "?": its prize table and what its luck bonus is.
+  roundIconButton(ctx, "ui/helpBtn.png", 64, pal::blue, [](Canvas& c, double cx, double cy, double r, const Tone& t) {
+    iconStroke(
+        c,
+        [&](cairo_t* q) {
+          cairo_set_font_face(q, gameFontFace());
+          cairo_set_font_size(q, r * 1.7);
+          cairo_text_extents_t e;
+          cairo_text_extents(q, "?", &e);
+          cairo_move_to(q, cx - (e.x_bearing + e.width / 2), cy - (e.y_bearing + e.height / 2));
+          cairo_text_path(q, "?");
+        },
+        pal::white, t.outline, 2.5);
+  });
   roundIconButton(ctx, "ui/addBtn.png", 58, pal::green, [](Canvas& c, double cx, double cy, double r, const Tone& t) {
     iconStroke(c, [&](cairo_t* q) { sym::plus(q, cx, cy, r * 1.1, r * 0.34); }, pal::white, t.outline, 2);
   });
