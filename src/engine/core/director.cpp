@@ -1,5 +1,6 @@
 #include "engine/core/director.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/backend/null/null_backend.h"
@@ -119,7 +120,23 @@ void Director::mainLoop() {
   drawScene(float(interval_));
 }
 
-void Director::drawScene(float dt) {
+void Director::mainLoopFor(double elapsed) {
+  if (!animating_) return;
+  owed_ += std::clamp(elapsed, 0.0, kMaxCatchUp);
+  // A hair under an interval counts as one (a 60 Hz display's frames are not exactly 1/60 s apart);
+  // the hair is owed back on the next frame, so the game keeps real time over many frames.
+  const double slack = interval_ * 0.05;
+  int steps = 0;
+  while (owed_ + slack >= interval_) {
+    owed_ -= interval_;
+    ++steps;
+  }
+  // One drawing for however many steps (with none due, the frame as it stands).
+  for (int i = 0; i < steps; ++i) stepScene(float(interval_));
+  render();
+}
+
+void Director::stepScene(float dt) {
   if (next_) setNextScene();
   if (!paused_) {
     // Actions keep pace with the schedules when the scheduler's time scale slows or speeds the game.
@@ -127,6 +144,14 @@ void Director::drawScene(float dt) {
     scheduler_.update(dt);
     totalTime_ += dt;
   }
+}
+
+void Director::drawScene(float dt) {
+  stepScene(dt);
+  render();
+}
+
+void Director::render() {
   Renderer& r = getBackend()->renderer();
   r.beginFrame(clear_);
   if (running_) running_->visit(r, Affine::identity(), 1.0f);
@@ -165,6 +190,7 @@ void Director::reset() {
   endRequested_ = false;
   frames_ = 0;
   totalTime_ = 0;
+  owed_ = 0;
   scheduler_.setTimeScale(1.0f);
 }
 

@@ -89,6 +89,12 @@ class Director {
   // One frame of the loop (the platform calls it every interval): scene switch, schedules and
   // actions for one interval, drawing, then releasing what was removed during the frame.
   void mainLoop();
+  // One frame of a loop paced by the display: `elapsed` seconds of real time have passed since the
+  // last one. The game steps by whole intervals, as many as have come due (none on some frames of a
+  // fast display, several on a slow one), so it runs at the same speed at every display rate; then
+  // it draws once. A stall of more than kMaxCatchUp seconds is not caught up.
+  void mainLoopFor(double elapsed);
+  static constexpr double kMaxCatchUp = 0.25;
   // The frame itself, with an explicit step (the loop passes the interval).
   void drawScene(float dt);
   unsigned long long getTotalFrames() const { return frames_; }
@@ -124,6 +130,10 @@ class Director {
  private:
   Director();
   void setNextScene();
+  // Scene switch, then schedules and actions for dt (none while paused).
+  void stepScene(float dt);
+  // Draws the scenes, then releases what was removed during the frame.
+  void render();
 
   std::unique_ptr<View> view_;
   Size designSize_{720, 1280};
@@ -133,6 +143,7 @@ class Director {
   float scale_ = 1.0f;
   float barWidth_ = 0;
   double interval_ = 1.0 / 60.0;
+  double owed_ = 0;  // real time not yet stepped (mainLoopFor)
   bool displayStats_ = false;
   bool animating_ = true;
   bool paused_ = false;

@@ -91,6 +91,15 @@ int queryText(sqlite3* db, const char* sql, std::string& out) {
   return rc;
 }
 
+std::function<void()>& writeObserver() {
+  static std::function<void()> observer;
+  return observer;
+}
+
+void wrote() {
+  if (writeObserver()) writeObserver()();
+}
+
 void resetStatement(sqlite3_stmt* st) {
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
@@ -209,6 +218,16 @@ bool KeyValueStore::isPersistent() const {
 std::string KeyValueStore::failure() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return failure_;
+}
+
+void KeyValueStore::setWriteObserver(std::function<void()> observer) { writeObserver() = std::move(observer); }
+
+void KeyValueStore::reportStorageFailure(const std::string& why) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (problem_ == Problem::Unwritable) return;
+  problem_ = Problem::Unwritable;
+  failure_ = path_ + ": " + why;
+  logError(kTag, failure_ + "; progress will not outlast this run");
 }
 
 KeyValueStore::Problem KeyValueStore::problem() const {
@@ -659,7 +678,10 @@ void KeyValueStore::writeLocked(const std::string& key, std::optional<long long>
         return;
       }
     } else if (pending_.empty()) {
-      if (stepWriteLocked(key, value, rc)) return;
+      if (stepWriteLocked(key, value, rc)) {
+        if (persistent_) wrote();
+        return;
+      }
       if (isBusy(rc)) {
         pending_.emplace_back(key, value);
         markBusyLocked();
@@ -692,6 +714,7 @@ void KeyValueStore::commitLocked() {
     if (execLocked("COMMIT", rc)) {
       pending_.clear();
       clearBusyLocked();
+      if (persistent_) wrote();
       break;
     }
     if (isBusy(rc)) {

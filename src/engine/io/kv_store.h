@@ -45,6 +45,7 @@
 // one. PRAGMA application_id 0x48585031 ("HXP1") and user_version 1.
 //
 // Engine thread only in practice; calls are serialised by a lock all the same.
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -127,6 +128,14 @@ class KeyValueStore {
   // Why values are kept in memory only although a file was wanted, or why changes wait; "" while
   // all is well.
   std::string failure() const;
+  // Where the file lives on storage that must be told to keep it (a browser's): called after every
+  // write that reached the file (a set or delete outside a batch, a batch's commit), with the
+  // store's lock held, so it must not call the store. Empty by default.
+  static void setWriteObserver(std::function<void()> observer);
+  // That storage refused to keep the file (full, or not allowed): from now on problem() is
+  // Unwritable and failure() says why, for the player's notice; the file goes on being written for
+  // this run.
+  void reportStorageFailure(const std::string& why);
 
   enum class Problem {
     None,

@@ -450,14 +450,32 @@ bool SdlBackend::pumpEvents() {
 
 // handleEvent: sdl_input.cpp.
 
+bool SdlBackend::loopFrame(double elapsed) {
+  Director* d = Director::getInstance();
+  if (!pumpEvents() || d->isEndRequested()) return false;
+  if (backgrounded_ || !d->isAnimating()) return true;
+  if (frameHook_) {
+    // A recording's virtual clock moves one interval a frame, and so does the game.
+    frameHook_();
+    d->mainLoop();
+  } else {
+    d->mainLoopFor(elapsed);
+  }
+  present();
+  return true;
+}
+
+double SdlBackend::loopClock() {
+  return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+#if !defined(__EMSCRIPTEN__)  // the browser's loop: sdl_browser_loop.cpp
 void SdlBackend::runLoop() {
   Director* d = Director::getInstance();
-  const double freq = double(SDL_GetPerformanceFrequency());
-  auto now = [freq] { return double(SDL_GetPerformanceCounter()) / freq; };
-  double next = now();
+  double next = loopClock(), last = next;
   while (!d->isEndRequested()) {
     double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60.0;
-    double t = now();
+    double t = loopClock();
     // Less than a millisecond early counts as due: the sleep below is in whole milliseconds.
     if (t + 0.001 < next) {
       // Sleep until the frame is due. What came meanwhile is handled just before it, the first
@@ -465,22 +483,19 @@ void SdlBackend::runLoop() {
       SDL_Delay(Uint32((next - t) * 1000.0));
       continue;
     }
-    if (!pumpEvents() || d->isEndRequested()) break;
+    if (!loopFrame(t - last)) break;
+    last = t;
     if (backgrounded_) {
       // Nothing to draw or update: sleep until the system sends something (the foreground).
       SDL_WaitEventTimeout(nullptr, 250);
-      next = now();
+      next = last = loopClock();
       continue;
-    }
-    if (d->isAnimating()) {
-      if (frameHook_) frameHook_();
-      d->mainLoop();
-      present();
     }
     next += interval;
     // After a stall (a debugger, a dragged window) start again from now instead of racing.
     if (t - next > 0.25) next = t + interval;
   }
 }
+#endif
 
 }  // namespace hx

@@ -162,10 +162,13 @@ class SdlBackend : public Backend, public Renderer {
   bool pumpEvents();
   // In the background (minimised, or the phone's app behind another): no frames, audio paused.
   bool isInBackground() const { return backgrounded_; }
-  // Runs Director::mainLoop every frame interval (1/60 s) until the window closes or the director
-  // is asked to end, sleeping between frames; events are handled just before each frame.
+  // Runs the frames until the window closes or the director is asked to end; events are handled
+  // just before each frame. On a desktop it wakes every frame interval (1/60 s) and sleeps between;
+  // in a browser the page's animation frame calls it at the display's rate and this never returns.
+  // Either way the game keeps real time (Director::mainLoopFor).
   void runLoop();
-  // Runs before each frame of runLoop (a recording moves its virtual clock one frame on).
+  // Runs before each frame of runLoop (a recording moves its virtual clock one frame on); with one
+  // set, each frame is one fixed step instead of the real time that passed.
   void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
   // Design units to frame pixels (y down) with the current director scale.
@@ -192,6 +195,10 @@ class SdlBackend : public Backend, public Renderer {
   // A held touch (if any) ends as a cancel where it last was.
   void cancelTouch();
   void enterBackground();
+  // One turn of runLoop, `elapsed` seconds after the last: events, then a frame unless in the
+  // background. False once the program should end.
+  bool loopFrame(double elapsed);
+  static double loopClock();
   void enterForeground();
   void lowMemory();
   // A new frame size in pixels: the frame-sized layers go, the director re-lays the view.
