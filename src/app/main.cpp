@@ -61,8 +61,8 @@ int fail(const std::string& message) {
 }
 
 bool hasDisplay() {
-#if defined(__ANDROID__)
-  return true;  // the activity's surface
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+  return true;  // the activity's surface, the page's canvas
 #endif
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");

@@ -54,12 +54,15 @@ EMSCRIPTEN_KEEPALIVE void hexpop_storage_failed(const char* why) {
   hx::KeyValueStore::getInstance()->reportStorageFailure(why ? why : "the browser refused to store it");
 }
 
-// Read-only looks at the running game, for the page's tests: the scenario dump as JSON text, and
-// where `press PICTURE [TAG]` would tap, as "x,y" in canvas pixels ("" when nothing shows it).
+// Read-only looks at the running game, for the page's tests: the scenario dump as JSON text, the
+// frames drawn so far, and where `press PICTURE [TAG]` would tap, as "x,y" in canvas pixels ("" when
+// nothing shows it).
 EMSCRIPTEN_KEEPALIVE const char* hexpop_dump() {
   g_reply = hexpop::dumpToJson(hexpop::makeDump());
   return g_reply.c_str();
 }
+
+EMSCRIPTEN_KEEPALIVE double hexpop_frames() { return double(hx::Director::getInstance()->getTotalFrames()); }
 
 EMSCRIPTEN_KEEPALIVE const char* hexpop_press_point(const char* picture, int tag) {
   const hexpop::PressTarget t = hexpop::findPressTarget(picture ? picture : "", tag >= 0 ? &tag : nullptr);
