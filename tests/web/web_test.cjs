@@ -53,8 +53,11 @@ function serve(dir) {
 }
 
 // --- the game, seen through the page's inspection calls --------------------------------------------
-const dump = (page) => page.evaluate(() => JSON.parse(Module.ccall('hexpop_dump', 'string', [], [])));
 const frames = (page) => page.evaluate(() => (typeof Module === 'object' && Module.calledRun ? Module._hexpop_frames() : 0));
+async function dump(page) {
+  await until('the game running', async () => (await frames(page)) > 0, 60);
+  return page.evaluate(() => JSON.parse(Module.ccall('hexpop_dump', 'string', [], [])));
+}
 
 async function until(what, test, seconds = 20) {
   const end = Date.now() + seconds * 1000;
@@ -110,15 +113,32 @@ const sceneKind = (d) => d.scene && d.scene.children && d.scene.children[0] && d
 async function frameTimes(page, n, during) {
   await page.evaluate(() => {
     window.hexpopSamples = [];
+    window.hexpopIntervals = [];
     let start = 0;
-    Module.preMainLoop = () => { start = performance.now(); };
+    Module.preMainLoop = () => {
+      const now = performance.now();
+      if (start) window.hexpopIntervals.push(now - start);
+      start = now;
+    };
     Module.postMainLoop = () => { window.hexpopSamples.push(performance.now() - start); };
   });
   await Promise.all([during ? during() : Promise.resolve(), until(n + ' frames', () => page.evaluate((k) => window.hexpopSamples.length >= k, n), 60)]);
-  const ms = await page.evaluate(() => window.hexpopSamples.slice());
-  ms.sort((a, b) => a - b);
-  const at = (q) => Math.round(ms[Math.min(ms.length - 1, Math.floor(q * ms.length))] * 100) / 100;
-  return { frames: ms.length, medianMs: at(0.5), p95Ms: at(0.95), maxMs: at(1) };
+  const [ms, gaps] = await page.evaluate(() => [window.hexpopSamples.slice(), window.hexpopIntervals.slice()]);
+  const at = (list, q) => {
+    const sorted = list.slice().sort((a, b) => a - b);
+    return Math.round(sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] * 100) / 100;
+  };
+  return { frames: ms.length, medianMs: at(ms, 0.5), p95Ms: at(ms, 0.95), maxMs: at(ms, 1), medianIntervalMs: at(gaps, 0.5) };
+}
+
+// The title once its splash has gone (the splash swallows taps): where PLAY is.
+async function title(page, seconds = 30) {
+  await until('the first frame', async () => (await frames(page)) > 0, 60);
+  await until('the title', async () => {
+    const splash = find((await dump(page)).scene, 'splashLayer');
+    return !splash || !splash.visible;
+  }, seconds);
+  return until('PLAY', () => pressPoint(page, 'ui/startGame.png'));
 }
 
 async function openLevel1(page) {
@@ -168,7 +188,7 @@ async function main() {
     await page.goto(url);
     await until('the first frame', async () => (await frames(page)) > 0, 60);
     timings.loadToFirstFrameMs = Date.now() - t0;
-    const startAt = await until('the title', () => pressPoint(page, 'ui/startGame.png'));
+    const startAt = await title(page);
     await page.screenshot({ path: path.join(outDir, '500x1000-title.png') });
     await page.mouse.click(startAt[0], startAt[1]);
     await until('the map', async () => sceneKind(await dump(page)) === 'LevelChooseScene');
@@ -206,6 +226,22 @@ async function main() {
       return g.flying === null && g.gameState === 2;
     });
 
+    if (!consoleLines.some((l) => l.includes('"method":"startLevel","args":["1001"]')))
+      problems.push('no startLevel analytics line in the console');
+
+    // --- a hidden tab is the background: no frames until it shows again ---------------------------
+    const visibility = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await visibility(true);
+    const hiddenAt = await frames(page);
+    await new Promise((r) => setTimeout(r, 500));
+    if ((await frames(page)) > hiddenAt + 1) problems.push('frames went on in a hidden tab');
+    await visibility(false);
+    await until('frames after the tab shows again', async () => (await frames(page)) > hiddenAt + 5);
+
     // --- a reload keeps the profile ----------------------------------------------------------------
     await until('the profile stored', () => page.evaluate(() => Module.hexpopProfileSaved === true));
     const before = (await dump(page)).profile;
@@ -219,7 +255,7 @@ async function main() {
     // --- a landscape window: the same screens with the backdrop at the sides -----------------------
     await page.setViewport({ width: 1280, height: 720 });
     await page.reload();
-    const startWide = await until('the title (1280x720)', () => pressPoint(page, 'ui/startGame.png'), 30);
+    const startWide = await title(page);
     await page.screenshot({ path: path.join(outDir, '1280x720-title.png') });
     await page.mouse.click(startWide[0], startWide[1]);
     await until('the map (1280x720)', async () => sceneKind(await dump(page)) === 'LevelChooseScene');
@@ -229,6 +265,25 @@ async function main() {
     await openLevel1(page);
     await new Promise((r) => setTimeout(r, 500));
     await page.screenshot({ path: path.join(outDir, '1280x720-level.png') });
+
+    // --- storage the browser refuses: the game says so and plays on -------------------------------
+    const refused = await browser.newPage();
+    const refusedLines = [];
+    refused.on('console', (m) => refusedLines.push(m.type() + ': ' + m.text()));
+    refused.on('pageerror', (e) => problems.push('page error (refused storage): ' + e.message));
+    await refused.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = function () { throw new DOMException('storage refused', 'SecurityError'); };
+    });
+    await refused.setViewport({ width: 500, height: 1000 });
+    await refused.goto(url);
+    await until('the cannot-save notice', async () => {
+      const box = find((await dump(refused)).scene, 'saveFailBox');
+      return box && box.visible;
+    }, 30);
+    if (!refusedLines.some((l) => l.startsWith('error:') && l.includes('progress will not outlast this run')))
+      problems.push('refused storage: no error line naming it');
+    await refused.screenshot({ path: path.join(outDir, '500x1000-cannot-save.png') });
+    await refused.close();
   } finally {
     await browser.close();
     server.close();

@@ -3,7 +3,6 @@
 // profile folder (--data-dir), which web_storage.js mounted on IndexedDB and read before this runs.
 #include <SDL.h>
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <memory>
 #include <string>
@@ -32,15 +31,6 @@ void consoleLog(hx::LogLevel level, const std::string& tag, const std::string& m
         else console.debug(text);
       },
       kind, line.c_str());
-}
-
-// A hidden tab is the phone's background: SDL's lifecycle events, which the backend acts on at
-// once, as it does for a phone's.
-EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  SDL_Event event{};
-  event.type = e->hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
-  SDL_PushEvent(&event);
-  return EM_FALSE;
 }
 
 std::string g_reply;  // what the last inspection call returned, alive until the next
@@ -74,6 +64,14 @@ EMSCRIPTEN_KEEPALIVE const char* hexpop_press_point(const char* picture, int tag
   return g_reply.c_str();
 }
 
+// The page's visibility (index.html): a hidden tab is the phone's background. SDL's lifecycle
+// events, which the backend acts on at once, as it does for a phone's.
+EMSCRIPTEN_KEEPALIVE void hexpop_visibility(int hidden) {
+  SDL_Event event{};
+  event.type = hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+  SDL_PushEvent(&event);
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -92,7 +90,6 @@ int main(int argc, char** argv) {
     why.resize(size_t(n - 1));
     hx::KeyValueStore::getInstance()->reportStorageFailure(why);
   }
-  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
   hexpop::setProgramHost(std::make_unique<hexpop::WebProgramHost>());
   return SDL_main(argc, argv);  // runs the page's frame loop: never returns
 }
