@@ -116,6 +116,39 @@ TEST_F(DirectorTest, StoppedLoopNeitherUpdatesNorDrawsAndResumesTheSameScene) {
   EXPECT_NEAR(probe->getPositionX(), 4, 1e-3);
 }
 
+// A display-paced loop: one second of real time is one second of game, whatever the display's
+// rate, and each drawn frame draws once; a stall is caught up only to kMaxCatchUp.
+TEST_F(DirectorTest, RealTimeFramesKeepGameTimeAtEveryDisplayRate) {
+  struct Case {
+    double hz;
+    int frames;
+  };
+  for (const Case c : {Case{60, 60}, Case{120, 120}, Case{90, 90}, Case{144, 144}, Case{30, 30}, Case{59.94, 60}}) {
+    SCOPED_TRACE(c.hz);
+    director()->reset();
+    auto scene = Scene::create();
+    director()->runWithScene(scene);
+    auto* probe = new Probe();
+    scene->addChild(probe);
+    probe->scheduleUpdate();
+    for (int i = 0; i < c.frames; ++i) director()->mainLoopFor(1.0 / c.hz);
+    EXPECT_NEAR(probe->updates, 60, 1);
+    EXPECT_EQ(probe->draws, c.frames);
+    EXPECT_NEAR(director()->getTotalTime(), 1.0, 1.5 / 60);
+  }
+  // A tab that was hidden for a minute comes back a quarter of a second later in game time.
+  const double before = director()->getTotalTime();
+  director()->mainLoopFor(60.0);
+  EXPECT_NEAR(director()->getTotalTime() - before, Director::kMaxCatchUp, 1.0 / 60);
+  // A stopped loop owes nothing for the time it was stopped.
+  director()->stopAnimation();
+  director()->mainLoopFor(1.0);
+  director()->startAnimation();
+  const double stopped = director()->getTotalTime();
+  director()->mainLoopFor(1.0 / 60);
+  EXPECT_NEAR(director()->getTotalTime() - stopped, 1.0 / 60, 1e-6);
+}
+
 TEST_F(DirectorTest, TimeScaleSlowsActionsAndSchedulesAlike) {
   auto scene = Scene::create();
   director()->runWithScene(scene);

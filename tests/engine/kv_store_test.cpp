@@ -397,6 +397,47 @@ TEST(KeyValueStore, TransactionIsSeenInsideAndWrittenWhenTheOutermostEnds) {
   EXPECT_FALSE(store.inTransaction());
 }
 
+// Storage that must be told to keep the file (a browser's) hears of every write that reached it:
+// one per set or delete, one per batch, none from a store kept in memory. When that storage
+// refuses, failure() says so for the player's notice and the values go on being written.
+TEST(KeyValueStore, WriteObserverHearsEachWriteThatReachedTheFile) {
+  TempDir tmp;
+  int heard = 0;
+  KeyValueStore::setWriteObserver([&heard] { ++heard; });
+  {
+    KeyValueStore store(tmp.path());
+    store.setIntegerForKey("goldNum", 1);
+    store.deleteValueForKey("goldNum");
+    EXPECT_EQ(heard, 2);
+    {
+      KeyValueStore::Transaction batch(store);
+      store.setIntegerForKey("goldNum", 40);
+      store.setIntegerForKey("bomNum", 3);
+      EXPECT_EQ(heard, 2);
+    }
+    EXPECT_EQ(heard, 3);
+
+    LogCapture log;
+    store.reportStorageFailure("the browser refused to store it");
+    EXPECT_NE(store.failure().find("the browser refused to store it"), std::string::npos);
+    EXPECT_NE(store.failure().find(store.getFilePath()), std::string::npos);
+    store.reportStorageFailure("a second reason");
+    EXPECT_EQ(log.lines().size(), 1u);
+    store.setIntegerForKey("goldNum", 7);
+    EXPECT_EQ(store.getIntegerForKey("goldNum"), 7);
+    EXPECT_TRUE(store.isPersistent());
+  }
+  tmp.write("not-a-folder", "x");
+  {
+    LogCapture log;
+    KeyValueStore memory(tmp / "not-a-folder/sub");
+    const int was = heard;
+    memory.setIntegerForKey("goldNum", 5);
+    EXPECT_EQ(heard, was);
+  }
+  KeyValueStore::setWriteObserver(nullptr);
+}
+
 // The child stores batches of values that must agree (a price paid and the stock it bought, a
 // counter of batches), each batch in one transaction, and is killed at a random moment. Whatever
 // landed, every batch is there whole or not at all.
