@@ -181,7 +181,7 @@ async function main() {
     });
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
     page.on('requestfailed', (r) => problems.push('request failed: ' + r.url()));
-    await page.setViewport({ width: 500, height: 1000 });
+    await page.setViewport({ width: 500, height: 1000, hasTouch: true });
 
     // --- title, map, level 1, one shot --------------------------------------------------------------
     const t0 = Date.now();
@@ -190,7 +190,11 @@ async function main() {
     timings.loadToFirstFrameMs = Date.now() - t0;
     const startAt = await title(page);
     await page.screenshot({ path: path.join(outDir, '500x1000-title.png') });
+    // Sound waits for the first touch where the browser requires one (headless chromium does not).
+    const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    timings.audioBeforeTouch = await audioState();
     await page.mouse.click(startAt[0], startAt[1]);
+    await until('sound running after the first touch', async () => (await audioState()) === 'running', 5);
     await until('the map', async () => sceneKind(await dump(page)) === 'LevelChooseScene');
     await until('the map settled', () => pressPoint(page, 'ui/kuangti_guanka.png', 1));
     await new Promise((r) => setTimeout(r, 500));
@@ -225,6 +229,32 @@ async function main() {
       const g = (await dump(page)).game;
       return g.flying === null && g.gameState === 2;
     });
+
+    // A finger aims too: a touch drag fires the next ball.
+    await until('the next ball ready', async () => {
+      const g = (await dump(page)).game;
+      return g.flying === null && g.gameState === 2 && g.readyKind > 0;
+    });
+    // A new player's guide may point somewhere once the shot has settled (the swap): a tap there
+    // follows it.
+    await new Promise((r) => setTimeout(r, 1500));
+    for (let g = (await dump(page)).game.guide; g; g = (await dump(page)).game.guide) {
+      const at = await designToPage(page, g.x, g.y);
+      await page.touchscreen.tap(at[0], at[1]);
+      await until('the guide followed', async () => JSON.stringify((await dump(page)).game.guide) !== JSON.stringify(g));
+    }
+    const finger = [await designToPage(page, 330, 620), await designToPage(page, 360, 700)];
+    await page.touchscreen.touchStart(finger[0][0], finger[0][1]);
+    await page.touchscreen.touchMove(finger[1][0], finger[1][1]);
+    await new Promise((r) => setTimeout(r, 200));
+    await page.touchscreen.touchEnd();
+    await until('the touched ball fired', async () => (await dump(page)).game.shotsLeft === shots - 2);
+    await until('the touched ball landed', async () => (await dump(page)).game.flying === null);
+
+    // Escape: the game's own exit dialog.
+    await page.keyboard.press('Escape');
+    await until('the exit dialog', async () => find((await dump(page)).scene, 'hostDialog'));
+    await page.screenshot({ path: path.join(outDir, '500x1000-exit-dialog.png') });
 
     if (!consoleLines.some((l) => l.includes('"method":"startLevel","args":["1001"]')))
       problems.push('no startLevel analytics line in the console');

@@ -91,19 +91,20 @@ void WebHost::ask(const std::string& title, const std::string& message, std::fun
     return;
   }
   asking_ = true;
+  box->setName("hostDialog");
   *self = box.get();
   scene->addChild(box, kDialogZOrder);
 }
 
 void WebHost::showRateDialog(int) {
-  ask("Rate Hexpop", "Enjoying Hexpop? A rating helps us a lot.", [this] {
+  ask("Rate Hexpop", "Enjoying Hexpop? Rate it!", [this] {
     rated_ = true;
     native::userRated();
   });
 }
 
 void WebHost::askExit() {
-  ask("Leave Hexpop?", "Do you want to leave the game?", [this] {
+  ask("Leave Hexpop?", "Leave the game now?", [this] {
     native::sureExitGame();
     hx::Director::getInstance()->end();
     if (onLeave_) onLeave_();

@@ -43,7 +43,8 @@ class WebHost : public HostBridge {
 
  private:
   void analytics(const std::string& method, const hx::ValueVector& args);
-  // The game's message box on the running scene; onYes runs for OK, nothing for the close button.
+  // The game's message box on the running scene (node "hostDialog"); onYes runs for OK, nothing
+  // for the close button.
   void ask(const std::string& title, const std::string& message, std::function<void()> onYes);
 
   bool videoReady_;
