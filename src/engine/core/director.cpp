@@ -132,7 +132,8 @@ void Director::mainLoopFor(double elapsed) {
     ++steps;
   }
   // One drawing for however many steps (with none due, the frame as it stands).
-  for (int i = 0; i < steps; ++i) stepScene(float(interval_));
+  // A step that asked the program to end is the last.
+  for (int i = 0; i < steps && !endRequested_; ++i) stepScene(float(interval_));
   render();
 }
 

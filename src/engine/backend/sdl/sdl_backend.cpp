@@ -472,7 +472,8 @@ double SdlBackend::loopClock() {
 #if !defined(__EMSCRIPTEN__)  // the browser's loop: sdl_browser_loop.cpp
 void SdlBackend::runLoop() {
   Director* d = Director::getInstance();
-  double next = loopClock(), last = next;
+  // The first frame shows the game's first step, as every later one shows the time since the last.
+  double next = loopClock(), last = next - d->getAnimationInterval();
   while (!d->isEndRequested()) {
     double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60.0;
     double t = loopClock();

@@ -4,11 +4,13 @@
 #include <emscripten.h>
 
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/director.h"
 
 namespace hx {
 
 void SdlBackend::runLoop() {
-  static double last = loopClock();
+  // The first frame shows the game's first step, as every later one shows the time since the last.
+  static double last = loopClock() - Director::getInstance()->getAnimationInterval();
   emscripten_set_main_loop_arg(
       [](void* self) {
         const double now = loopClock();
