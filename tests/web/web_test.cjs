@@ -1,7 +1,9 @@
 // The web page in a real browser: Debian's chromium, headless, driven through the DevTools protocol.
 // Serves build-web/ on 127.0.0.1, then: the title appears, PLAY leads to the map, the level 1 popup
-// starts the level, a drag fires a ball that lands, a reload keeps the profile, and nothing is
-// logged as an error. Screenshots of the title, map and level at 500x1000 and 1280x720 go to the
+// starts the level, a mouse drag and a finger's drag each fire a ball that lands, Escape opens the
+// game's exit dialog, a hidden tab stops the frames, a reload keeps the profile, and nothing is
+// logged as an error; storage the browser refuses brings the game's notice, and a browser without
+// WebGL gets plain words. Screenshots of the title, map and level at 500x1000 and 1280x720 go to the
 // output folder, with the load and frame times in timings.json.
 //
 //   node web_test.cjs PAGE_DIR OUT_DIR      (puppeteer-core found through NODE_PATH)
@@ -314,6 +316,18 @@ async function main() {
       problems.push('refused storage: no error line naming it');
     await refused.screenshot({ path: path.join(outDir, '500x1000-cannot-save.png') });
     await refused.close();
+
+    // --- a browser without WebGL: plain words instead of a black canvas ---------------------------
+    const bare = await browser.newPage();
+    await bare.evaluateOnNewDocument(() => {
+      HTMLCanvasElement.prototype.getContext = () => null;
+    });
+    await bare.setViewport({ width: 500, height: 1000 });
+    await bare.goto(url);
+    const said = await bare.evaluate(() => document.getElementById('status').textContent);
+    if (!/cannot run in this browser: it needs WebGL/.test(said)) problems.push('without WebGL the page says: ' + said);
+    await bare.screenshot({ path: path.join(outDir, '500x1000-no-webgl.png') });
+    await bare.close();
   } finally {
     await browser.close();
     server.close();
