@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "app/program_host.h"
 #include "app/scene_dump.h"
 #include "app/web/web_program_host.h"
 #include "engine/core/director.h"

@@ -2,12 +2,13 @@
 
 #include <emscripten.h>
 
+#include "app/web/web_dialog.h"
 #include "host/host_bridge.h"
 
 namespace hexpop {
 
 void WebProgramHost::start(const Settings& s) {
-  host_ = std::make_unique<WebHost>(s.videoReady, [] {
+  host_ = std::make_unique<WebHost>(s.videoReady, askInGame, [] {
     EM_ASM({
       if (Module.onGameLeft) Module.onGameLeft();
     });

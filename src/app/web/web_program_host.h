@@ -2,7 +2,7 @@
 // The web page's host for the program's entry: the page's host activity (host/web).
 #include <memory>
 
-#include "app/program_host.h"
+#include "host/program_host.h"
 #include "host/web/web_host.h"
 
 namespace hexpop {

@@ -1,27 +1,22 @@
 #include "host/web/web_host.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "engine/core/director.h"
-#include "engine/core/scene.h"
-#include "engine/core/weak_ref.h"
 #include "engine/io/log.h"
 #include "engine/io/platform.h"
-#include "frame/game_common_utils.h"
-#include "frame/my_sound_manager.h"
 #include "host/desktop/analytics_log.h"
-#include "host/game_helper.h"
+#include "host/host_callbacks.h"
 
 namespace hexpop {
 namespace {
 
 constexpr const char* kTag = "host";
-constexpr int kDialogZOrder = 100001;  // above the "cannot save" notice
 
 }  // namespace
 
-WebHost::WebHost(bool videoReady, LeaveHandler onLeave) : videoReady_(videoReady), onLeave_(std::move(onLeave)) {}
+WebHost::WebHost(bool videoReady, Ask ask, LeaveHandler onLeave)
+    : videoReady_(videoReady), ask_(std::move(ask)), onLeave_(std::move(onLeave)) {}
 
 std::string WebHost::analyticsLine(const std::string& method, const hx::ValueVector& args) {
   return AnalyticsLog::line(hx::platform::time(), method, args);
@@ -59,53 +54,31 @@ void WebHost::showShiPinGuangGao(int code) {
     return;
   }
   const bool shown = overlay_.showVideo(
-      "watch to the end for reward " + std::to_string(code), kVideoSeconds, [code] { native::getReward(code); },
+      "watch to the end for reward " + std::to_string(code), kVideoSeconds, [code] { hostCallbacks().getReward(code); },
       [code] { hx::logInfo(kTag, "video for reward code " + std::to_string(code) + " closed early: no reward"); });
   if (!shown) hx::logInfo(kTag, "showShiPinGuangGao(" + std::to_string(code) + "): a video is already showing");
 }
 
 void WebHost::showChaPingGuangGao(int where) {
-  overlay_.showInterstitial("interstitial " + std::to_string(where), [where] { native::chapingComplete(where); });
+  overlay_.showInterstitial("interstitial " + std::to_string(where), [where] { hostCallbacks().chapingComplete(where); });
 }
 
 void WebHost::showBannerGuangGao(int unlockedLevel) {
   overlay_.showBanner("Banner advert (level " + std::to_string(unlockedLevel) + ")");
 }
 
-void WebHost::ask(const std::string& title, const std::string& message, std::function<void()> onYes) {
-  hx::Scene* scene = hx::Director::getInstance()->getRunningScene();
-  if (!scene || asking_) return;
-  auto self = std::make_shared<hx::WeakRef<hx::Layer>>();
-  auto answer = [this, self](std::function<void()> then) {
-    return [this, self, then](hx::Node*, hx::Button::TouchEventType type) {
-      if (type != hx::Button::TouchEventType::ENDED) return;
-      MySoundManager::playSoundEffect("sound/click_btn.ogg");
-      if (hx::Layer* layer = self->get()) layer->removeFromParent();
-      asking_ = false;
-      if (then) then();
-    };
-  };
-  hx::Ref<hx::Layer> box = GameCommonUtils::viewPubMessageBox(title, message, answer(std::move(onYes)), answer(nullptr), true);
-  if (!box) {
-    hx::logWarn(kTag, "cannot show the dialog \"" + title + "\"; taken as no");
-    return;
-  }
-  asking_ = true;
-  box->setName("hostDialog");
-  *self = box.get();
-  scene->addChild(box, kDialogZOrder);
-}
-
 void WebHost::showRateDialog(int) {
-  ask("Rate Hexpop", "Enjoying Hexpop? Rate it!", [this] {
+  if (!ask_) return;
+  ask_("Rate Hexpop", "Enjoying Hexpop? Rate it!", [this] {
     rated_ = true;
-    native::userRated();
+    hostCallbacks().userRated();
   });
 }
 
 void WebHost::askExit() {
-  ask("Leave Hexpop?", "Leave the game now?", [this] {
-    native::sureExitGame();
+  if (!ask_) return;
+  ask_("Leave Hexpop?", "Leave the game now?", [this] {
+    hostCallbacks().sureExitGame();
     hx::Director::getInstance()->end();
     if (onLeave_) onLeave_();
   });

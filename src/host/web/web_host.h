@@ -2,7 +2,8 @@
 // The host activity of the web page. A page has no advert network or store behind it: rewarded
 // videos are countdowns that pay out when watched to the end, interstitials and banners are labelled
 // panels (all drawn by the game, as on the desktop), the rating and exit dialogs are the game's own
-// message box, and analytics go to the browser's console as one JSON object a line.
+// message box (which the program hands in: the host knows nothing of the game's screens), and
+// analytics go to the browser's console as one JSON object a line.
 #include <functional>
 #include <string>
 
@@ -15,10 +16,12 @@ namespace hexpop {
 class WebHost : public HostBridge {
  public:
   static constexpr float kVideoSeconds = 5.0f;
+  // Shows a yes / no question; onYes runs when the player says yes, nothing when they close it.
+  using Ask = std::function<void(const std::string& title, const std::string& message, std::function<void()> onYes)>;
   // Tells the page that the player left (the page cannot close its own tab).
   using LeaveHandler = std::function<void()>;
 
-  WebHost(bool videoReady, LeaveHandler onLeave);
+  WebHost(bool videoReady, Ask ask, LeaveHandler onLeave);
 
   void startLevel(const std::string& level) override;
   void finishLevel(const std::string& level, int shotsLeft, const std::string& usedTools,
@@ -43,14 +46,11 @@ class WebHost : public HostBridge {
 
  private:
   void analytics(const std::string& method, const hx::ValueVector& args);
-  // The game's message box on the running scene (node "hostDialog"); onYes runs for OK, nothing
-  // for the close button.
-  void ask(const std::string& title, const std::string& message, std::function<void()> onYes);
 
   bool videoReady_;
+  Ask ask_;
   LeaveHandler onLeave_;
   bool rated_ = false;
-  bool asking_ = false;
   HostOverlay overlay_;
 };
 
