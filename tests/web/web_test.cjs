@@ -143,6 +143,22 @@ async function title(page, seconds = 30) {
   return until('PLAY', () => pressPoint(page, 'ui/startGame.png'));
 }
 
+// The map once what opens on arrival has been seen to (the day's gift is collected).
+async function map(page) {
+  await until('the map', async () => sceneKind(await dump(page)) === 'LevelChooseScene');
+  await new Promise((r) => setTimeout(r, 1500));
+  const gift = async () => {
+    const g = find((await dump(page)).scene, 'dailyGift');
+    return g && g.visible;
+  };
+  if (await gift()) {
+    await press(page, 'ui/next.png');
+    await until('the gift collected', async () => !(await gift()));
+    await new Promise((r) => setTimeout(r, 1000));
+  }
+  await until('the map settled', () => pressPoint(page, 'ui/kuangti_guanka.png', 1));
+}
+
 async function openLevel1(page) {
   await press(page, 'ui/kuangti_guanka.png', 1);
   await until('the level entry popup', async () => find((await dump(page)).scene, 'tollgateLayer'));
@@ -197,9 +213,7 @@ async function main() {
     timings.audioBeforeTouch = await audioState();
     await page.mouse.click(startAt[0], startAt[1]);
     await until('sound running after the first touch', async () => (await audioState()) === 'running', 5);
-    await until('the map', async () => sceneKind(await dump(page)) === 'LevelChooseScene');
-    await until('the map settled', () => pressPoint(page, 'ui/kuangti_guanka.png', 1));
-    await new Promise((r) => setTimeout(r, 500));
+    await map(page);
     await page.screenshot({ path: path.join(outDir, '500x1000-map.png') });
     await openLevel1(page);
     let d = await dump(page);
@@ -290,9 +304,7 @@ async function main() {
     const startWide = await title(page);
     await page.screenshot({ path: path.join(outDir, '1280x720-title.png') });
     await page.mouse.click(startWide[0], startWide[1]);
-    await until('the map (1280x720)', async () => sceneKind(await dump(page)) === 'LevelChooseScene');
-    await until('the map settled (1280x720)', () => pressPoint(page, 'ui/kuangti_guanka.png', 1));
-    await new Promise((r) => setTimeout(r, 500));
+    await map(page);
     await page.screenshot({ path: path.join(outDir, '1280x720-map.png') });
     await openLevel1(page);
     await new Promise((r) => setTimeout(r, 500));
