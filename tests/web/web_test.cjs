@@ -159,6 +159,14 @@ async function map(page) {
   await until('the map settled', () => pressPoint(page, 'ui/kuangti_guanka.png', 1));
 }
 
+// A new player's first level opens with a text box that the first touch closes.
+async function closeOpeningGuide(page) {
+  if (!(await dump(page)).game.guide) return;
+  const at = await designToPage(page, 360, 700);
+  await page.mouse.click(at[0], at[1]);
+  await until('the guide closed', async () => !(await dump(page)).game.guide);
+}
+
 async function openLevel1(page) {
   await press(page, 'ui/kuangti_guanka.png', 1);
   await until('the level entry popup', async () => find((await dump(page)).scene, 'tollgateLayer'));
@@ -216,14 +224,8 @@ async function main() {
     await map(page);
     await page.screenshot({ path: path.join(outDir, '500x1000-map.png') });
     await openLevel1(page);
-    let d = await dump(page);
-    const shots = d.game.shotsLeft;
-    // A new player's first level opens with a text box that the first touch closes.
-    if (d.game.guide) {
-      const at = await designToPage(page, 360, 700);
-      await page.mouse.click(at[0], at[1]);
-      await until('the guide closed', async () => !(await dump(page)).game.guide);
-    }
+    const shots = (await dump(page)).game.shotsLeft;
+    await closeOpeningGuide(page);
     await new Promise((r) => setTimeout(r, 500));
     await page.screenshot({ path: path.join(outDir, '500x1000-level.png') });
     timings.idleLevel = await frameTimes(page, 120);
@@ -307,6 +309,7 @@ async function main() {
     await map(page);
     await page.screenshot({ path: path.join(outDir, '1280x720-map.png') });
     await openLevel1(page);
+    await closeOpeningGuide(page);
     await new Promise((r) => setTimeout(r, 500));
     await page.screenshot({ path: path.join(outDir, '1280x720-level.png') });
 
