@@ -251,7 +251,7 @@ async function main() {
     // A finger aims too: a touch drag fires the next ball.
     await until('the next ball ready', async () => {
       const g = (await dump(page)).game;
-      return g.flying === null && g.gameState === 2 && g.readyKind > 0;
+      return g.flying === null && g.gameState === 2 && g.readyKind !== null;
     });
     // A new player's guide may point somewhere once the shot has settled (the swap): a tap there
     // follows it.
@@ -269,10 +269,11 @@ async function main() {
     await until('the touched ball fired', async () => (await dump(page)).game.shotsLeft === shots - 2);
     await until('the touched ball landed', async () => (await dump(page)).game.flying === null);
 
-    // Escape: the game's own exit dialog.
+    // Escape is the back key: in a level it opens the settings strip, and again closes it.
     await page.keyboard.press('Escape');
-    await until('the exit dialog', async () => find((await dump(page)).scene, 'hostDialog'));
-    await page.screenshot({ path: path.join(outDir, '500x1000-exit-dialog.png') });
+    await until('the settings strip', async () => find((await dump(page)).scene, 'pauseStrip'));
+    await page.keyboard.press('Escape');
+    await until('the settings strip closed', async () => !find((await dump(page)).scene, 'pauseStrip'));
 
     if (!consoleLines.some((l) => l.includes('"method":"startLevel","args":["1001"]')))
       problems.push('no startLevel analytics line in the console');
@@ -299,6 +300,12 @@ async function main() {
     const after = (await dump(page)).profile;
     for (const [key, value] of Object.entries(before))
       if (after[key] !== value) problems.push('after the reload profile.' + key + ' is ' + after[key] + ', was ' + value);
+
+    // On the title the back key asks to leave: the game's own exit dialog.
+    await title(page);
+    await page.keyboard.press('Escape');
+    await until('the exit dialog', async () => find((await dump(page)).scene, 'hostDialog'));
+    await page.screenshot({ path: path.join(outDir, '500x1000-exit-dialog.png') });
 
     // --- a landscape window: the same screens with the backdrop at the sides -----------------------
     await page.setViewport({ width: 1280, height: 720 });

@@ -6,7 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/weak_ref.h"
 #include "engine/io/log.h"
-#include "frame/game_common_utils.h"
+#include "widgets/message_box.h"
 #include "frame/my_sound_manager.h"
 
 namespace hexpop {
@@ -29,7 +29,7 @@ void askInGame(const std::string& title, const std::string& message, std::functi
       if (then) then();
     };
   };
-  hx::Ref<hx::Layer> box = GameCommonUtils::viewPubMessageBox(title, message, answer(std::move(onYes)), answer(nullptr), true);
+  hx::Ref<hx::Layer> box = MessageBox::viewPubMessageBox(title, message, answer(std::move(onYes)), answer(nullptr), true);
   if (!box) {
     hx::logWarn("host", "cannot show the dialog \"" + title + "\"; taken as no");
     return;
