@@ -33,6 +33,7 @@ namespace {
 constexpr const char* kTag = "map";
 constexpr const char* kClick = "sound/click_btn.ogg";
 constexpr const char* kLifeTick = "updateAddLifeTime";
+constexpr const char* kSceneryTick = "holdSceneryUnderPopups";
 const hx::Color4B kHudText(246, 255, 0, 255);
 const hx::Color4B kHudOutline(0, 0, 0, 255);
 constexpr float kFrameScale = 1.5f;             // the lives and gold frames
@@ -87,6 +88,7 @@ bool LevelChooseScene::init(const MapArrival& arrival) {
   initLevelView();
   addFuYun();
   buildButtons();
+  schedule([this](float) { holdSceneryUnderPopups(); }, 0.0f, kSceneryTick);
 
   EffectTargets::topGoldIcon = goldIcon;
   EffectTargets::topGoldText = goldLabel;

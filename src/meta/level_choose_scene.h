@@ -110,6 +110,9 @@ class LevelChooseScene : public hx::Layer {
   void addNodes(int unlocked, float visibleHeight);
   void openNewestLevel(int unlocked);
   void startBobbing();
+  // Holds the drifting clouds and the marker's bob while a popup is over the map (see the .cpp).
+  void holdSceneryUnderPopups();
+  bool popupOver() const;
   void cullToView();
   void showLivesCount(int lives);
   void showGold(int gold);
@@ -130,6 +133,9 @@ class LevelChooseScene : public hx::Layer {
   hx::Button* livesPlus_ = nullptr;
   hx::Button* goldPlus_ = nullptr;
   hx::Node* cloudBand_ = nullptr;
+  hx::WeakRef<hx::Node> drift_[2];  // the two clouds drifting across the map
+  bool cloudsHeld_ = false;
+  bool markerHeld_ = false;
   hx::Node* backdrop_ = nullptr;
   std::vector<hx::Node*> tiles_;  // bottom to top, in mapBgNode
   std::vector<hx::Button*> nodes_;  // index = level - 1; owned by the scroll content

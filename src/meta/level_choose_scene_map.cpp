@@ -10,6 +10,7 @@
 #include "frame/asset_tables.h"
 #include "frame/game_common_utils.h"
 #include "frame/global_parameter.h"
+#include "frame/popup.h"
 #include "frame/visible_rect.h"
 #include "meta/map_layout.h"
 #include "meta/playable_levels.h"
@@ -205,6 +206,35 @@ void LevelChooseScene::startBobbing() {
       hx::Sequence::create({hx::MoveBy::create(2.0f, {0, -25}), hx::MoveBy::create(2.0f, {0, 25})})));
 }
 
+// A popup over the map is the player's business of the moment, and the map behind its dimmer is
+// scenery: as a game stills its scenery behind a dialog, the drifting clouds and the marker's bob
+// wait until the popup closes. Nothing of the map then changes under the popup, so its frames draw
+// nothing. The marker's move to a new level is not scenery: it goes on and its bob is held after.
+void LevelChooseScene::holdSceneryUnderPopups() {
+  const bool hold = popupOver();
+  if (hold != cloudsHeld_) {
+    cloudsHeld_ = hold;
+    for (hx::WeakRef<hx::Node>& cloud : drift_)
+      if (hx::Node* c = cloud.get()) hold ? c->pause() : c->resume();
+  }
+  const bool holdMarker = hold && !bArrowMoving;
+  if (arrowSprite && holdMarker != markerHeld_) {
+    markerHeld_ = holdMarker;
+    holdMarker ? arrowSprite->pause() : arrowSprite->resume();
+  }
+}
+
+bool LevelChooseScene::popupOver() const {
+  auto anyPopup = [](const hx::Node* parent) {
+    if (!parent) return false;
+    for (const hx::Node* c : parent->getChildren())
+      if (c->isVisible() && dynamic_cast<const Popup*>(c)) return true;
+    return false;
+  };
+  // Popups of the map are its children; the wheel after a win sits beside it on the scene.
+  return anyPopup(this) || anyPopup(getParent());
+}
+
 void LevelChooseScene::update(float /*dt*/) {
   for (int i = 0; i < MapLayout::kSegmentsPerFrame; ++i) {
     const int k = pathIndex++;
@@ -263,6 +293,8 @@ void LevelChooseScene::addFuYun() {
   b->setPosition(VisibleRect::rightTop() + hx::Vec2(500, -500));
   addChild(a, 0);
   addChild(b, 0);
+  drift_[0] = a.get();
+  drift_[1] = b.get();
   const float right = VisibleRect::right().x;
   a->runAction(hx::MoveBy::create(8.0f, {-1500 - right, 0}));
   hx::WeakRef<hx::Node> first(a.get());

@@ -2,7 +2,9 @@
 // level, the lives display and popup, and the level-1 guide's point.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -15,6 +17,7 @@
 #include "meta/level_choose_scene.h"
 #include "meta/level_entry_popup.h"
 #include "meta/lives_popup.h"
+#include "meta/lucky_spin.h"
 #include "meta/playable_levels.h"
 #include "meta/treasure_chest.h"
 #include "play/game_scene.h"
@@ -432,6 +435,55 @@ TEST_F(MapTest, ArrivalOpensOneThingAtATimeInOrder) {
   ASSERT_NE(m->tollgateLayer(), nullptr) << "the entry popup last";
   EXPECT_EQ(m->tollgateLayer()->getLevel(), 3);
   EXPECT_TRUE(m->arrivalQueue().done());
+}
+
+// Behind a popup the map's drifting clouds and the marker's bob hold still, so a popup's frames
+// change nothing; they go on once it closes. The shop is the map's child, the wheel after a win
+// sits beside the map on the scene: both count.
+TEST_F(MapTest, SceneryHoldsStillUnderAPopupAndMovesOnOnceItCloses) {
+  auto scenery = [](LevelChooseScene* m) {
+    std::vector<hx::Vec2> at{m->arrowSprite->getPosition()};
+    for (hx::Node* c : m->getChildren()) at.push_back(c->getPosition());
+    return at;
+  };
+  struct Case {
+    const char* name;
+    std::function<Popup*(LevelChooseScene*)> open;
+  };
+  const Case cases[] = {
+      {"shop",
+       [this](LevelChooseScene* m) -> Popup* {
+         tap(hud(m, LevelChooseScene::kShop));
+         return m->popups().find<Popup>(LevelChooseScene::kShopSlot);
+       }},
+      {"wheel beside the map",
+       [](LevelChooseScene* m) -> Popup* {
+         hx::Ref<LuckySpin> wheel = LuckySpin::create(0);
+         m->getParent()->addChild(wheel, 12);
+         return wheel.get();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    profile().setLeaderStep(1);  // past the level-1 guide, which covers the map
+    LevelChooseScene* m = openMap(0);
+    ASSERT_NE(m, nullptr);
+    run(0.5f);
+    const std::vector<hx::Vec2> before = scenery(m);
+    run(0.5f);
+    EXPECT_NE(scenery(m), before) << "the clouds drift and the marker bobs on an idle map";
+
+    Popup* popup = c.open(m);
+    ASSERT_NE(popup, nullptr);
+    frames(1);
+    const std::vector<hx::Vec2> held = scenery(m);
+    run(2.0f);
+    EXPECT_EQ(scenery(m), held) << "nothing of the map moves under the popup";
+
+    popup->close();
+    run(0.5f);
+    EXPECT_NE(scenery(m), held) << "the map moves on once the popup is closed";
+  }
 }
 
 }  // namespace
