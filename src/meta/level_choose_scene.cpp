@@ -72,6 +72,8 @@ hx::Ref<hx::Scene> LevelChooseScene::createScene(const MapArrival& arrival) {
   hx::Ref<hx::Scene> scene = hx::Scene::create();
   if (hx::Ref<LevelChooseScene> layer = hx::createNode<LevelChooseScene>(arrival)) {
     scene->addChild(layer);
+    // The map's sky, widened into a wide window's side bars.
+    if (auto* bg = dynamic_cast<hx::Sprite*>(layer->backdrop_)) scene->setBackdrop(hx::Ref<hx::Texture>(bg->getTexture()));
     layer->arrive(arrival);
   }
   return scene;

@@ -30,7 +30,10 @@ const char* const kPreloadedEffects[] = {
 
 hx::Ref<hx::Scene> StartScene::createScene() {
   hx::Ref<hx::Scene> scene = hx::Scene::create();
-  if (hx::Ref<StartScene> layer = hx::createNode<StartScene>()) scene->addChild(layer);
+  if (hx::Ref<StartScene> layer = hx::createNode<StartScene>()) {
+    scene->addChild(layer);
+    scene->setBackdrop(layer->backdrop_);
+  }
   return scene;
 }
 
@@ -41,6 +44,7 @@ bool StartScene::init() {
     hx::logError("title", "ui/bgS.png is missing: no title screen");
     return false;
   }
+  backdrop_ = bg->getTexture();  // widened into a wide window's side bars
   const hx::Rect visible = VisibleRect::getVisibleRect();
   bg->setPosition(visible.size.width * 0.5f, visible.size.height * 0.5f);
   bg->setContentSize(visible.size);

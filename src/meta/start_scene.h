@@ -24,6 +24,9 @@ class StartScene : public hx::Layer {
 
   hx::Button* setBtn = nullptr;
   hx::Layer* splashLayer = nullptr;
+
+ private:
+  hx::Ref<hx::Texture> backdrop_;  // the title's picture, for a wide window's side bars
 };
 
 }  // namespace hexpop

@@ -27,7 +27,10 @@ constexpr const char* kTag = "play";
 
 hx::Ref<hx::Scene> GameScene::createScene(int level) {
   hx::Ref<hx::Scene> scene = hx::Scene::create();
-  if (hx::Ref<GameScene> layer = create(level)) scene->addChild(layer);
+  if (hx::Ref<GameScene> layer = create(level)) {
+    scene->addChild(layer);
+    scene->setBackdrop(layer->backdrop_);
+  }
   return scene;
 }
 
@@ -50,6 +53,7 @@ bool GameScene::init(int level) {
   if (hx::Ref<hx::Sprite> bg = hx::Sprite::create("ui/IngameBG.png")) {
     bg->setScale(s);
     bg->setPosition(VisibleRect::center());
+    backdrop_ = bg->getTexture();  // widened into a wide window's side bars
     addChild(bg, 0);
   }
   level_ = level;

@@ -70,6 +70,7 @@ class GameScene : public hx::Layer {
   LevelEnd levelEnd_ = LevelEnd::None;
   PopupHolder popups_{this};
   int level_ = 0;  // the level this scene plays (what its popups are told)
+  hx::Ref<hx::Texture> backdrop_;  // the level's sky, for a wide window's side bars
 };
 
 }  // namespace hexpop

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/application.h"
@@ -296,6 +297,24 @@ TEST_F(PhoneInputTest, ANewSurfaceSizeReLaysTheViewByTheOneRule) {
   EXPECT_EQ(backend_->redrawMismatches(), 0u);
   inBar = backend_->readPixel(bar / 2, 1080 - 10);
   EXPECT_EQ(inBar.r + inBar.g + inBar.b, 0);
+
+  // With a backdrop the bars show it widened and dimmed: a white picture reads grey, not black
+  // nor white; the design area is the scene's own, and changed regions still equal whole frames.
+  const std::vector<uint8_t> white(16 * 16 * 4, 255);
+  scene->setBackdrop(Texture::createWithPixels(16, 16, white.data(), "backdrop"));
+  backend_->setUnderlays(false);
+  for (float x : {-60.0f, 300.0f}) {
+    mover->setPosition(x, 600);
+    d->drawScene(0);
+    SCOPED_TRACE(x);
+    inBar = backend_->readPixel(bar / 2, 10);
+    EXPECT_GT(inBar.r, 60);
+    EXPECT_LT(inBar.r, 200);
+    EXPECT_EQ(inBar.r, inBar.b);
+    inside = backend_->readPixel(2340 / 2, 100);
+    EXPECT_EQ(inside.r + inside.g + inside.b, 255 * 3);
+  }
+  EXPECT_EQ(backend_->redrawMismatches(), 0u);
 }
 
 }  // namespace

@@ -195,4 +195,6 @@ void Director::reset() {
   scheduler_.setTimeScale(1.0f);
 }
 
+Texture* Director::getBackdrop() const { return running_ ? running_->getBackdrop() : nullptr; }
+
 }  // namespace hx

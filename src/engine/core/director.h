@@ -17,6 +17,7 @@ namespace hx {
 class Backend;
 class Node;
 class Scene;
+class Texture;
 
 enum class ResolutionPolicy { FixedWidth, ExactFit };
 
@@ -108,6 +109,8 @@ class Director {
   // The old scene leaves at the start of the next frame and is freed after that frame.
   void replaceScene(Scene* scene);
   Scene* getRunningScene() const { return running_.get(); }
+  // The running scene's backdrop (for the side bars of a wide window), or null.
+  Texture* getBackdrop() const;
   // Drawn above the running scene and touched before it (the desktop host's overlays).
   void setNotificationNode(Node* node);
   Node* getNotificationNode() const { return notification_.get(); }

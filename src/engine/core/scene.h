@@ -1,6 +1,9 @@
 #pragma once
 // A scene is the root of what is shown; a layer is a full-screen node for screens and popups.
+#include <utility>
+
 #include "engine/core/node.h"
+#include "engine/gfx/texture.h"
 
 namespace hx {
 
@@ -9,6 +12,14 @@ class Scene : public Node {
   static Ref<Scene> create();
   Scene();
   const char* kindName() const override { return "Scene"; }
+
+  // The picture behind the scene, which a window wider than the scene shows widened and dimmed in
+  // its side bars; null: plain bars.
+  void setBackdrop(Ref<Texture> picture) { backdrop_ = std::move(picture); }
+  Texture* getBackdrop() const { return backdrop_.get(); }
+
+ private:
+  Ref<Texture> backdrop_;
 };
 
 class Layer : public Node {

@@ -156,6 +156,8 @@ class SdlBackend : public Backend, public Renderer {
   void keyTouchCancelled();
   // F11: the window fills the screen, or returns to its size.
   void toggleFullscreen();
+  // Before a frame is drawn: a new backdrop of the running scene redraws the bars with the frame.
+  void noteBackdrop();
   // Handles waiting events (sdl_input.cpp): the mouse and the first finger down as touch 0 (in
   // design units), Escape and the phone's back key, close, the system's background / foreground /
   // low-memory events and minimise / restore, and a new window size. False once the window closed.
@@ -205,6 +207,9 @@ class SdlBackend : public Backend, public Renderer {
   void resizeFrame(int width, int height);
   // The frame's size in pixels for the window as it is now.
   void windowFrameSize(int& width, int& height) const;
+  const GpuTexture* backdropNow() const;
+  // The kept picture the bars copy from (made anew for a new backdrop or frame size), or null.
+  SDL_Texture* barsPicture();
   // The software window's own frame at a new size, under the same renderer (its pictures stay).
   // The frame's pixels take the new size (the shared image's, when the frame is in one).
   bool resizeOwnSurface(int width, int height);
@@ -350,6 +355,10 @@ class SdlBackend : public Backend, public Renderer {
   bool ownSurface_ = false;         // software: drawing into surface_, a window shows copies of it
   int width_ = 0, height_ = 0;
   int windowedW_ = 0, windowedH_ = 0;  // the window's size before F11 filled the screen
+  uint64_t backdropSerial_ = 0;        // the backdrop the bars show (0: none)
+  SDL_Texture* bars_ = nullptr;        // the bars' kept picture: the backdrop widened and dimmed
+  uint64_t barsSerial_ = 0;            // what bars_ was made for
+  int barsW_ = 0, barsH_ = 0;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen frame
   SDL_Renderer* renderer_ = nullptr;

@@ -62,6 +62,7 @@ void SdlBackend::beginFrame(Color4B clear) {
   if (!(scale_ > 0) || !std::isfinite(scale_)) scale_ = 1.0f;
   barX_ = Director::getInstance()->getBarWidth();
   if (!(barX_ >= 0) || !std::isfinite(barX_)) barX_ = 0;
+  noteBackdrop();
 }
 
 void SdlBackend::drawTriangles(const GpuTexture* texture, const Vertex* vertices, int vertexCount,
@@ -396,6 +397,7 @@ uint64_t SdlBackend::underlayHash(const PixelBox& box, uint32_t items) const {
   std::memcpy(&barBits, &barX_, sizeof barBits);
   uint64_t h = mixBox(0x0dd1a7, box.x0, box.y0, box.x1, box.y1);
   h = mix64(mix64(h, uint64_t(uint32_t(width_)) << 32 | uint32_t(height_)), uint64_t(scaleBits) << 32 | barBits);
+  h = mix64(h, backdropSerial_);  // the bars show the backdrop
   h = mix64(mix64(h, uint64_t(clear_.r) | uint64_t(clear_.g) << 8 | uint64_t(clear_.b) << 16 | uint64_t(clear_.a) << 24), items);
   for (uint32_t i = 0; i < items && i < items_.size(); ++i)
     if (!items_[i].box.intersect(box).empty()) h = mix64(h, items_[i].hash);
