@@ -138,8 +138,8 @@ std::string checkArgs(const ScenarioCommand& c) {
     if (a.size() == 2 && (a[0] == "reward" || a[0] == "showvideo") && integer(a[1], n) && n >= INT32_MIN &&
         n <= INT32_MAX)
       return "";
-    if (a.size() == 2 && a[0] == "answer" && (a[1] == "yes" || a[1] == "no")) return "";
-    return "usage: host video on|off, host reward CODE, host showvideo CODE or host answer yes|no";
+    if (a.size() == 2 && a[0] == "answer" && (a[1] == "yes" || a[1] == "no" || a[1] == "ask")) return "";
+    return "usage: host video on|off, host reward CODE, host showvideo CODE or host answer yes|no|ask";
   }
   if (c.op == "grant") {
     if (a.empty()) return "usage: grant KIND... (tool kinds 0..3)";

@@ -22,7 +22,8 @@
 //   host video on|off        whether the desktop host has a rewarded video ready
 //   host reward CODE         the host hands the game reward CODE at once (as after a video)
 //   host showvideo CODE      the host plays the video for CODE as if the game had asked for it
-//   host answer yes|no       how the host answers its rating and exit dialogs (default no)
+//   host answer yes|no|ask   how the host answers its rating and exit dialogs (default no; ask shows
+//                            them, as a player meets them)
 //   grant KIND...            the boosters (kinds 0..3) the next level started hands out for free,
 //                            as an opened treasure chest leaves them
 //   shot NAME                writes OUT/NAME.png of the scene as it stands

@@ -153,8 +153,10 @@ TEST_F(DesktopHostTest, InterstitialClosesOnItsButtonAndTheBannerLetsTouchesThro
   tap({360, 50});
   EXPECT_EQ(*below, 1);
 
-  // It stays off the level's screens (the tool bar lies under it) and returns on the map.
-  const std::pair<int, bool> screens[] = {{10, true}, {12, false}, {15, false}, {13, false}, {11, true}, {16, true}};
+  // It stays off the map (its nodes scroll under every part of the screen) and the level's screens
+  // (the tool bar lies under it), and returns on the title.
+  const std::pair<int, bool> screens[] = {{10, true}, {11, false}, {12, false}, {15, false}, {13, false},
+                                          {10, true}, {16, true}};
   for (auto [code, shown] : screens) {
     helper.changeScene(code);
     EXPECT_EQ(banner->isVisible(), shown) << "screen " << code;

@@ -1,7 +1,7 @@
 #include "app/desktop/desktop_program_host.h"
 
 #include "app/dump_registry.h"
-#include "app/termination.h"
+#include "app/host_dialog.h"
 #include "host/host_bridge.h"
 
 namespace hexpop {
@@ -12,6 +12,8 @@ void DesktopProgramHost::start(const Settings& s) {
   d.dataDir = s.dataDir;
   d.dialogs = s.dialogsAnswerNo ? DesktopHost::DialogAnswer::No : DesktopHost::DialogAnswer::Ask;
   d.answered = s.answered;
+  d.ask = [](const std::string& title, const std::string& message, std::function<void()> onYes,
+             std::function<void()> onNo) { askInGame(title, message, std::move(onYes), std::move(onNo)); };
   host_ = std::make_unique<DesktopHost>(d);
   setHostBridge(host_.get());
   DesktopHost* host = host_.get();
@@ -20,7 +22,6 @@ void DesktopProgramHost::start(const Settings& s) {
 }
 
 void DesktopProgramHost::askExit() {
-  TerminationAllowed whileTheDialogIsOpen;
   if (host_) host_->askExit();
 }
 
@@ -36,7 +37,11 @@ std::string DesktopProgramHost::command(const std::vector<std::string>& a) {
     if (!host.playVideo(std::stoi(a.at(1))))
       return host.isVideoReady() ? "a video is already showing" : "no video is ready (host video on)";
   } else if (what == "answer") {
-    host.setDialogAnswer(a.at(1) == "yes" ? DesktopHost::DialogAnswer::Yes : DesktopHost::DialogAnswer::No);
+    // "ask" shows the dialogs as a player meets them.
+    const std::string& how = a.at(1);
+    host.setDialogAnswer(how == "yes"   ? DesktopHost::DialogAnswer::Yes
+                         : how == "ask" ? DesktopHost::DialogAnswer::Ask
+                                        : DesktopHost::DialogAnswer::No);
   }
   return "";
 }

@@ -11,7 +11,7 @@ class DesktopProgramHost : public ProgramHost {
  public:
   void start(const Settings& settings) override;
   void askExit() override;
-  // "video on|off", "reward CODE", "showvideo CODE", "answer yes|no".
+  // "video on|off", "reward CODE", "showvideo CODE", "answer yes|no|ask".
   std::string command(const std::vector<std::string>& args) override;
   void stop() override;
 

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "app/web/web_dialog.h"
+#include "app/host_dialog.h"
 #include "host/host_bridge.h"
 
 namespace hexpop {

@@ -1,7 +1,5 @@
 #include "host/desktop/desktop_host.h"
 
-#include <SDL.h>
-
 #include "engine/core/director.h"
 #include "engine/io/log.h"
 #include "host/host_callbacks.h"
@@ -62,10 +60,9 @@ void DesktopHost::logEvent(const std::string& name, const std::string& detail) {
 
 void DesktopHost::changeScene(int code) {
   analytics("changeScene", {code});
-  // Like a phone app's layout, the banner stays off the level's screens: over the tool bar it would
-  // hide the boosters. It comes back on the title, the map and the level entry popup.
-  const bool inLevel = code >= 12 && code <= 15;
-  overlay_.setBannerVisible(!inLevel);
+  // The banner stays off the map (11), whose level nodes scroll through every part of the screen, and
+  // off the level's screens (12 .. 15), where it would hide the boosters. It comes back on the title.
+  overlay_.setBannerVisible(!(code >= 11 && code <= 15));
 }
 
 void DesktopHost::setLifeCount(int lives) { record("setLifeCount", {lives}); }
@@ -92,7 +89,7 @@ void DesktopHost::showShiPinGuangGao(int code) {
 bool DesktopHost::playVideo(int code) {
   if (!settings_.videoReady) return false;
   return overlay_.showVideo(
-      "watch to the end for reward " + std::to_string(code), kVideoSeconds, [this, code] { giveReward(code); },
+      "Watch to the end for your reward", kVideoSeconds, [this, code] { giveReward(code); },
       [code] { hx::logInfo(kTag, "video for reward code " + std::to_string(code) + " closed early: no reward"); });
 }
 
@@ -113,7 +110,7 @@ void DesktopHost::setVideoReady(bool ready) {
 void DesktopHost::showChaPingGuangGao(int where) {
   record("showChaPingGuangGao", {where});
   if (!settings_.interstitialReady) return;
-  overlay_.showInterstitial("interstitial " + std::to_string(where), [this, where] {
+  overlay_.showInterstitial("Close it to go on playing", [this, where] {
     callback("chapingComplete", {where});
     hostCallbacks().chapingComplete(where);
   });
@@ -121,38 +118,41 @@ void DesktopHost::showChaPingGuangGao(int where) {
 
 void DesktopHost::showBannerGuangGao(int unlockedLevel) {
   record("showBannerGuangGao", {unlockedLevel});
-  overlay_.showBanner("Banner advert (level " + std::to_string(unlockedLevel) + ")");
+  overlay_.showBanner("Your advert here");
 }
 
 // --- dialogs -------------------------------------------------------------------------------------
 
-bool DesktopHost::ask(const std::string& title, const std::string& message, const char* yes, const char* no) {
+void DesktopHost::ask(const std::string& title, const std::string& message, std::function<void()> onYes) {
   if (settings_.dialogs != DialogAnswer::Ask) {
     bool answer = settings_.dialogs == DialogAnswer::Yes;
-    hx::logInfo(kTag, "\"" + title + "\" answered automatically: " + (answer ? yes : no));
-    return answer;
+    hx::logInfo(kTag, "\"" + title + "\" answered automatically: " + (answer ? "yes" : "no"));
+    if (answer && onYes) onYes();
+    return;
   }
-  const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes},
-  };
-  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), message.c_str(),
-                                  SDL_arraysize(buttons), buttons, nullptr};
-  int pressed = 0;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-    hx::logWarn(kTag, "cannot show the dialog \"" + title + "\": " + SDL_GetError() + "; taken as " + no);
-    return false;
+  if (!settings_.ask) {
+    hx::logWarn(kTag, "cannot show the dialog \"" + title + "\"; taken as no");
+    return;
   }
-  if (settings_.answered) settings_.answered(pressed == 1);
-  return pressed == 1;
+  auto told = settings_.answered;
+  settings_.ask(
+      title, message,
+      [told, onYes = std::move(onYes)] {
+        if (told) told(true);
+        if (onYes) onYes();
+      },
+      [told] {
+        if (told) told(false);
+      });
 }
 
 void DesktopHost::showRateDialog(int n) {
   record("showRateDialog", {n});
-  if (!ask("Rate Hexpop", "Enjoying Hexpop? A rating helps us a lot.", "Rate now", "Later")) return;
-  rated_ = true;
-  callback("userRated", {});
-  hostCallbacks().userRated();
+  ask("Rate Hexpop", "Enjoying Hexpop? A rating helps us a lot.", [this] {
+    rated_ = true;
+    callback("userRated", {});
+    hostCallbacks().userRated();
+  });
 }
 
 bool DesktopHost::getIsRated() {
@@ -161,11 +161,12 @@ bool DesktopHost::getIsRated() {
 }
 
 void DesktopHost::askExit() {
-  if (!ask("Leave Hexpop?", "Do you want to leave the game?", "Leave", "Stay")) return;
-  callback("sureExitGame", {});
-  hostCallbacks().sureExitGame();
-  // The activity closes itself once the player confirms; the game only tidies up.
-  hx::Director::getInstance()->end();
+  ask("Leave Hexpop?", "Do you want to leave the game?", [this] {
+    callback("sureExitGame", {});
+    hostCallbacks().sureExitGame();
+    // The activity closes itself once the player confirms; the game only tidies up.
+    hx::Director::getInstance()->end();
+  });
 }
 
 // --- dumps ---------------------------------------------------------------------------------------

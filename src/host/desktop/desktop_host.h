@@ -1,8 +1,9 @@
 #pragma once
 // The host activity, simulated for the desktop program: rewarded videos are five-second countdowns
 // that pay out only when watched to the end, interstitials and banners are labelled overlays, the
-// rating and exit dialogs are real dialog boxes (or answered at once, without a display), and
-// analytics go to "analytics.jsonl" in the data folder.
+// rating and exit dialogs are the game's own message box (which the program hands in: the host knows
+// nothing of the game's screens), or answered at once without a display, and analytics go to
+// "analytics.jsonl" in the data folder.
 //
 // Every call of the game is kept in order (the scenario dump's "hostCalls"), and so is every
 // callback the host makes into the game.
@@ -20,12 +21,17 @@ namespace hexpop {
 class DesktopHost : public HostBridge {
  public:
   enum class DialogAnswer { Ask, Yes, No };
+  // Shows a yes / no question; runs onYes or onNo with the player's answer (neither when it cannot
+  // be shown).
+  using Ask = std::function<void(const std::string& title, const std::string& message, std::function<void()> onYes,
+                                 std::function<void()> onNo)>;
   struct Settings {
     bool videoReady = true;      // --no-video turns it off
     bool interstitialReady = true;
     std::string dataDir;         // where analytics.jsonl goes; "" keeps no file
-    // Ask shows real dialogs; Yes and No answer them at once (offscreen runs) and log it.
+    // Ask shows the dialogs through ask; Yes and No answer them at once (offscreen runs) and log it.
     DialogAnswer dialogs = DialogAnswer::Ask;
+    Ask ask;
     // Told what the player answered in a real dialog (a recording keeps it for its replay).
     std::function<void(bool yes)> answered;
   };
@@ -82,8 +88,8 @@ class DesktopHost : public HostBridge {
   void record(const std::string& method, hx::ValueVector args);
   void analytics(const std::string& method, hx::ValueVector args);
   void callback(const std::string& method, hx::ValueVector args);
-  // Yes or no; Ask shows a dialog box with the two buttons.
-  bool ask(const std::string& title, const std::string& message, const char* yes, const char* no);
+  // Runs onYes when the answer is yes: at once when answers are set, else once the player says so.
+  void ask(const std::string& title, const std::string& message, std::function<void()> onYes);
 
   Settings settings_;
   AnalyticsLog analytics_;

@@ -7,6 +7,7 @@
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/gfx/label.h"
+#include "engine/gfx/sprite.h"
 #include "engine/ui/button.h"
 
 namespace hexpop {
@@ -14,7 +15,7 @@ namespace {
 
 // The game's own font (an asset path; the host knows nothing of the game's code).
 constexpr const char* kFont = "founts/20THCENT.TTF";
-constexpr float kBannerHeight = 110;
+constexpr float kBannerHeight = 70;
 
 // The part of design space the screen shows, read at each use so a resize never leaves it stale.
 hx::Rect visible() {
@@ -22,39 +23,61 @@ hx::Rect visible() {
   return hx::Rect(d->getVisibleOrigin(), d->getVisibleSize());
 }
 hx::Vec2 leftBottom() { hx::Rect r = visible(); return {r.getMinX(), r.getMinY()}; }
-hx::Vec2 rightTop() { hx::Rect r = visible(); return {r.getMaxX(), r.getMaxY()}; }
 hx::Vec2 center() { hx::Rect r = visible(); return {r.getMidX(), r.getMidY()}; }
 hx::Vec2 bottom() { hx::Rect r = visible(); return {r.getMidX(), r.getMinY()}; }
-constexpr float kCloseMargin = 70;
 
-hx::Ref<hx::Label> label(const std::string& text, float size, hx::Vec2 at) {
+// The game's popup style, from its own pictures and colours: a dimmed screen, the popup frame, a
+// yellow outlined title and brown text on it, the close button on the frame's corner.
+constexpr const char* kDimmer = "ui/black.png";
+constexpr const char* kFrame = "ui/jiemian_tongyong4.png";
+constexpr hx::Size kPlainFrame{600, 500};  // when the frame picture is missing
+
+hx::Ref<hx::Label> label(const std::string& text, float size, bool title, hx::Vec2 at) {
   hx::Ref<hx::Label> l = hx::Label::createWithTTF(text, kFont, size);
   if (l) {
     l->setAnchorPoint({0.5f, 0.5f});
     l->setPosition(at);
+    if (title) {
+      l->setTextColor({255, 234, 59, 255});
+      l->enableOutline({161, 104, 2, 163}, 3);
+    } else {
+      l->setTextColor({143, 72, 0, 255});
+    }
   }
   return l;
 }
 
-// A full-screen panel: a translucent backdrop and a button as big as the screen that swallows every
-// touch, so the game below keeps still while the panel is up. Labels go on the panel, not on the
-// backdrop, so they are not faded with it.
-hx::Ref<hx::Node> panel(const std::string& name, hx::Color4B colour) {
+// A popup over the whole screen: the dimmer is a button as big as the screen that swallows every
+// touch, so the game below keeps still while it is up. Returns the frame to put its content on.
+hx::Node* popup(hx::Node* p, const std::string& name) {
   hx::Rect r = visible();
-  hx::Ref<hx::Node> p = hx::Node::create();
   p->setName(name);
-  hx::Ref<hx::LayerColor> backdrop = hx::LayerColor::create(colour, r.size.width, r.size.height);
-  backdrop->setPosition(leftBottom());
-  p->addChild(backdrop.get());
-  hx::Ref<hx::Button> blocker = hx::Button::create();
-  blocker->setContentSize(r.size);
+  hx::Ref<hx::Button> blocker = hx::Button::create(kDimmer);
+  if (blocker && blocker->getContentSize().width > 0 && blocker->getContentSize().height > 0) {
+    blocker->setScaleX(r.size.width / blocker->getContentSize().width);
+    blocker->setScaleY(r.size.height / blocker->getContentSize().height);
+    blocker->setOpacity(170);
+  } else {
+    blocker = hx::Button::create();
+    blocker->setContentSize(r.size);
+    blocker->addChild(hx::LayerColor::create({0, 0, 0, 170}, r.size.width, r.size.height).get());
+  }
   blocker->setPosition(center());
   p->addChild(blocker.get());
-  return p;
+  hx::Ref<hx::Node> frame = hx::Sprite::create(kFrame);
+  if (!frame) {
+    frame = hx::LayerColor::create({255, 225, 159, 255}, kPlainFrame.width, kPlainFrame.height);
+    frame->setIgnoreAnchorPointForPosition(false);
+  }
+  frame->setAnchorPoint({0.5f, 0.5f});
+  frame->setPosition(center());
+  frame->setName(name + "Panel");
+  p->addChild(frame.get());
+  return frame.get();
 }
 
-// The game's close picture when there is one, else a plain square with an X.
-hx::Ref<hx::Button> closeButton(const std::string& name, std::function<void()> onClick) {
+// The game's close picture on the frame's top right corner, else a plain square with an X.
+hx::Ref<hx::Button> closeButton(const std::string& name, hx::Node* frame, std::function<void()> onClick) {
   hx::Ref<hx::Button> b = hx::Button::create("closeBtn.png");
   if (!b) {
     b = hx::Button::create();
@@ -65,7 +88,8 @@ hx::Ref<hx::Button> closeButton(const std::string& name, std::function<void()> o
     b->setTitleText("X");
   }
   b->setName(name);
-  b->setPosition(rightTop() - hx::Vec2(kCloseMargin, kCloseMargin));
+  const hx::Size size = frame->getContentSize();
+  b->setPosition({size.width - 50, size.height - 50});
   b->addClickEventListener([onClick = std::move(onClick)](hx::Node*) { onClick(); });
   return b;
 }
@@ -95,16 +119,22 @@ bool HostOverlay::showVideo(const std::string& caption, float seconds, std::func
                             std::function<void()> onClosed) {
   if (isVideoShowing()) return false;
   hx::Node* parent = root();
-  hx::Ref<hx::Node> v = panel("hostVideo", {0, 0, 0, 235});
-  hx::Vec2 c = center();
-  if (auto title = label("Rewarded video", 48, c + hx::Vec2(0, 160))) v->addChild(title.get());
-  if (auto sub = label(caption, 30, c + hx::Vec2(0, -150))) v->addChild(sub.get());
-  hx::Ref<hx::Label> countdown = label(secondsText(seconds), 140, c);
+  hx::Ref<hx::Node> v = hx::Node::create();
+  hx::Node* frame = popup(v.get(), "hostVideo");
+  const hx::Size size = frame->getContentSize();
+  if (auto title = label("Video", 50, true, {size.width / 2, size.height - 70})) frame->addChild(title.get());
+  if (auto sub = label(caption, 34, false, {size.width / 2, 110})) {
+    sub->setName("hostVideoText");
+    sub->setDimensions(size.width - 80, 0);
+    sub->setAlignment(hx::TextHAlignment::CENTER, hx::TextVAlignment::CENTER);
+    frame->addChild(sub.get());
+  }
+  hx::Ref<hx::Label> countdown = label(secondsText(seconds), 120, true, {size.width / 2, size.height / 2 + 10});
   if (countdown) {
     countdown->setName("hostVideoCountdown");
-    v->addChild(countdown.get());
+    frame->addChild(countdown.get());
   }
-  v->addChild(closeButton("hostVideoClose", [this] { closeVideo(); }).get());
+  frame->addChild(closeButton("hostVideoClose", frame, [this] { closeVideo(); }).get());
   videoClosed_ = std::move(onClosed);
 
   auto remaining = std::make_shared<float>(seconds);
@@ -141,11 +171,17 @@ void HostOverlay::closeVideo() {
 void HostOverlay::showInterstitial(const std::string& caption, std::function<void()> onClosed) {
   if (hx::Node* old = interstitial_.get()) old->removeFromParent();
   hx::Node* parent = root();
-  hx::Ref<hx::Node> p = panel("hostInterstitial", {20, 40, 90, 235});
-  hx::Vec2 c = center();
-  if (auto title = label("Advert", 64, c + hx::Vec2(0, 40))) p->addChild(title.get());
-  if (auto sub = label(caption, 30, c + hx::Vec2(0, -60))) p->addChild(sub.get());
-  p->addChild(closeButton("hostInterstitialClose", [this] { closeInterstitial(); }).get());
+  hx::Ref<hx::Node> p = hx::Node::create();
+  hx::Node* frame = popup(p.get(), "hostInterstitial");
+  const hx::Size size = frame->getContentSize();
+  if (auto title = label("Advert", 50, true, {size.width / 2, size.height - 70})) frame->addChild(title.get());
+  if (auto sub = label(caption, 36, false, {size.width / 2, size.height / 2 - 10})) {
+    sub->setName("hostInterstitialText");
+    sub->setDimensions(size.width - 80, 0);
+    sub->setAlignment(hx::TextHAlignment::CENTER, hx::TextVAlignment::CENTER);
+    frame->addChild(sub.get());
+  }
+  frame->addChild(closeButton("hostInterstitialClose", frame, [this] { closeInterstitial(); }).get());
   interstitialClosed_ = std::move(onClosed);
   parent->addChild(p.get(), 1);
   interstitial_ = p.get();
@@ -167,13 +203,10 @@ void HostOverlay::showBanner(const std::string& text) {
   hx::Rect r = visible();
   hx::Ref<hx::Node> b = hx::Node::create();
   b->setName("hostBanner");
-  hx::Ref<hx::LayerColor> strip = hx::LayerColor::create({250, 250, 250, 200}, r.size.width, kBannerHeight);
+  hx::Ref<hx::LayerColor> strip = hx::LayerColor::create({255, 225, 159, 230}, r.size.width, kBannerHeight);
   strip->setPosition(leftBottom());
   b->addChild(strip.get());
-  if (auto l = label(text, 34, bottom() + hx::Vec2(0, kBannerHeight / 2))) {
-    l->setTextColor({40, 40, 40, 255});
-    b->addChild(l.get());
-  }
+  if (auto l = label(text, 26, false, bottom() + hx::Vec2(0, kBannerHeight / 2))) b->addChild(l.get());
   parent->addChild(b.get(), 0);
   banner_ = b.get();
 }

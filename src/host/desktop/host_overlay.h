@@ -1,11 +1,12 @@
 #pragma once
-// What the simulated host shows above the game: a rewarded video (a countdown with a close button),
-// an interstitial advert (a labelled panel with a close button) and a banner (a strip at the
-// bottom). They hang from one root node that is the director's notification node, so they are
+// What the simulated host shows above the game, in the game's popup style: a rewarded video (a
+// countdown with a close button), an interstitial advert (a labelled panel with a close button) and
+// a banner (a thin strip along the very bottom). They hang from one root node that is the director's notification node, so they are
 // drawn above every scene, touched before it, and survive scene changes.
 //
 // Node names, for scenario dumps and tests: "hostOverlay" (root), "hostVideo", "hostVideoCountdown",
-// "hostVideoClose", "hostInterstitial", "hostInterstitialClose", "hostBanner".
+// "hostVideoClose", "hostInterstitial", "hostInterstitialClose", "hostBanner"; the popups' frames are
+// "hostVideoPanel" and "hostInterstitialPanel", their texts "hostVideoText" and "hostInterstitialText".
 #include <functional>
 #include <string>
 

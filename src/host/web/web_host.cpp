@@ -44,8 +44,9 @@ void WebHost::logEvent(const std::string& name, const std::string& detail) { ana
 
 void WebHost::changeScene(int code) {
   analytics("changeScene", {code});
-  // The banner stays off the level's screens, where it would hide the boosters.
-  overlay_.setBannerVisible(!(code >= 12 && code <= 15));
+  // The banner stays off the map, whose level nodes scroll through every part of the screen, and off
+  // the level's screens, where it would hide the boosters.
+  overlay_.setBannerVisible(!(code >= 11 && code <= 15));
 }
 
 void WebHost::showShiPinGuangGao(int code) {
@@ -54,17 +55,17 @@ void WebHost::showShiPinGuangGao(int code) {
     return;
   }
   const bool shown = overlay_.showVideo(
-      "watch to the end for reward " + std::to_string(code), kVideoSeconds, [code] { hostCallbacks().getReward(code); },
+      "Watch to the end for your reward", kVideoSeconds, [code] { hostCallbacks().getReward(code); },
       [code] { hx::logInfo(kTag, "video for reward code " + std::to_string(code) + " closed early: no reward"); });
   if (!shown) hx::logInfo(kTag, "showShiPinGuangGao(" + std::to_string(code) + "): a video is already showing");
 }
 
 void WebHost::showChaPingGuangGao(int where) {
-  overlay_.showInterstitial("interstitial " + std::to_string(where), [where] { hostCallbacks().chapingComplete(where); });
+  overlay_.showInterstitial("Close it to go on playing", [where] { hostCallbacks().chapingComplete(where); });
 }
 
-void WebHost::showBannerGuangGao(int unlockedLevel) {
-  overlay_.showBanner("Banner advert (level " + std::to_string(unlockedLevel) + ")");
+void WebHost::showBannerGuangGao(int) {
+  overlay_.showBanner("Your advert here");
 }
 
 void WebHost::showRateDialog(int) {

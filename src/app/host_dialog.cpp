@@ -1,4 +1,4 @@
-#include "app/web/web_dialog.h"
+#include "app/host_dialog.h"
 
 #include <memory>
 
@@ -17,7 +17,8 @@ hx::WeakRef<hx::Layer> g_open;
 
 }  // namespace
 
-void askInGame(const std::string& title, const std::string& message, std::function<void()> onYes) {
+void askInGame(const std::string& title, const std::string& message, std::function<void()> onYes,
+               std::function<void()> onNo) {
   hx::Scene* scene = hx::Director::getInstance()->getRunningScene();
   if (!scene || g_open.get()) return;
   auto answer = [](std::function<void()> then) {
@@ -29,7 +30,7 @@ void askInGame(const std::string& title, const std::string& message, std::functi
       if (then) then();
     };
   };
-  hx::Ref<hx::Layer> box = MessageBox::viewPubMessageBox(title, message, answer(std::move(onYes)), answer(nullptr), true);
+  hx::Ref<hx::Layer> box = MessageBox::viewPubMessageBox(title, message, answer(std::move(onYes)), answer(std::move(onNo)), true);
   if (!box) {
     hx::logWarn("host", "cannot show the dialog \"" + title + "\"; taken as no");
     return;
