@@ -8,7 +8,10 @@
 namespace hexpop {
 
 void WebProgramHost::start(const Settings& s) {
-  host_ = std::make_unique<WebHost>(s.videoReady, askInGame, [] {
+  auto ask = [](const std::string& title, const std::string& message, std::function<void()> onYes) {
+    askInGame(title, message, std::move(onYes));
+  };
+  host_ = std::make_unique<WebHost>(s.videoReady, ask, [] {
     EM_ASM({
       if (Module.onGameLeft) Module.onGameLeft();
     });
