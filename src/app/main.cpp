@@ -141,6 +141,7 @@ class Program {
   hexpop::ProgramHost* host_ = nullptr;  // started by startHost, stopped by shutdown
   std::unique_ptr<hexpop::KeyboardPlay> keys_;
   std::unique_ptr<hexpop::GameRecorder> recorder_;
+  bool dialogsByTouch_ = false;  // the host's dialogs wait for the player's touch
   bool recordingFailed_ = false;
   hexpop::ProfileClaim claim_;
 };
@@ -261,7 +262,12 @@ void Program::startHost(bool scenario) {
   // Nobody is there to answer a dialog box offscreen: such runs say no, and log it.
   s.dialogsAnswerNo = o_.offscreen || scenario;
   s.scenario = scenario;
-  if (hexpop::GameRecorder* rec = recorder_.get()) s.answered = [rec](bool yes) { rec->answer(yes); };
+  // The game's own dialog boxes are answered by touches, which are recorded: a recording of a
+  // window asks as the game did, and the same touches answer in the replay. Runs that answer by
+  // themselves record the answer they gave instead.
+  dialogsByTouch_ = !s.dialogsAnswerNo;
+  if (hexpop::GameRecorder* rec = recorder_.get(); rec && !dialogsByTouch_)
+    s.answered = [rec](bool yes) { rec->answer(yes); };
   host_->start(s);
 }
 
@@ -314,6 +320,7 @@ void Program::start() {
     recorder_->begin(hx::platform::time(), o_.seed.value_or(0), o_.level && !o_.gallery && !o_.editor ? *o_.level : 0);
     // The editor's replay opens it on the same level (its verdicts run in real time, not replayed).
     if (o_.editor) recorder_->command(o_.level ? "editor " + std::to_string(*o_.level) : "editor 1 new");
+    if (dialogsByTouch_) recorder_->command("host answer ask");
     hexpop::GameRecorder* rec = recorder_.get();
     hx::Director::getInstance()->getEventDispatcher()->setTouchObserver(
         [rec](hx::EventDispatcher::TouchPhase phase, int, hx::Vec2 at) { rec->touch(phase, at); });
