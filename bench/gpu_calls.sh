@@ -19,14 +19,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 need=()
 command -v apitrace >/dev/null || need+=(apitrace)
 command -v xvfb-run >/dev/null || need+=(xvfb)
-if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" = 0 ]; then
-    apt-get install -y "${need[@]}" >/dev/null 2>&1 || { apt-get update >/dev/null && apt-get install -y "${need[@]}" >/dev/null; }
-  else
-    echo "gpu_calls.sh: needs ${need[*]} (apt-get install ${need[*]})" >&2
-    exit 2
-  fi
-fi
+. "$(dirname "$0")/need_packages.sh"
+need_packages gpu_calls.sh "${need[@]}"
 [ -x "$HEXPOP" ] || { echo "gpu_calls.sh: $HEXPOP is not built" >&2; exit 2; }
 
 work=$(mktemp -d)

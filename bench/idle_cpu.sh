@@ -24,14 +24,8 @@ command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xdotool >/dev/null || need+=(xdotool)
 [ -x "$FB" ] || need+=(frozen-bubble)
 [ -x "$XB" ] || need+=(xbubble)
-if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" = 0 ]; then
-    apt-get install -y "${need[@]}" >/dev/null 2>&1 || { apt-get update >/dev/null && apt-get install -y "${need[@]}" >/dev/null; }
-  else
-    echo "idle_cpu.sh: needs ${need[*]} (apt-get install ${need[*]})" >&2
-    exit 2
-  fi
-fi
+. "$(dirname "$0")/need_packages.sh"
+need_packages idle_cpu.sh "${need[@]}"
 [ -x "$HEXPOP" ] || { echo "idle_cpu.sh: $HEXPOP is not built" >&2; exit 2; }
 
 XVFB_SCREEN=1600x1200x24
