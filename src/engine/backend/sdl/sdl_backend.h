@@ -36,6 +36,7 @@
 #include "engine/core/geometry.h"
 
 struct SDL_Color;
+struct SDL_FPoint;
 struct SDL_FRect;
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -330,6 +331,10 @@ class SdlBackend : public Backend, public Renderer {
                   int sdlBlendMode);
   bool isTurnedPicture(const int* quadIndices) const;
   bool drawTurnedPicture(SDL_Texture* texture, int texW, int texH, const int* quadIndices, int sdlBlendMode);
+  // A turned picture straight into our own frame (compositor/turned_copy.h) over the clip only;
+  // false where it cannot go there (a layer, a picture without pixels, a mode of SDL's own).
+  bool turnDirect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FPoint& topLeft, const SDL_FPoint& topRight,
+                  const SDL_FPoint& bottomLeft, const SDL_Color& color, int sdlBlendMode);
   // The rectangle's whole pixels, each edge rounded on its own (quadIndices: an isRectangle quad).
   SDL_Rect rectangleCell(const int* quadIndices) const;
   // The open clip whose content layer is target, or null.
@@ -432,6 +437,10 @@ class SdlBackend : public Backend, public Renderer {
   unsigned long long baseBuiltAt_ = 0;
   unsigned long long underlayUses_ = 0, underlayHits_ = 0;
   bool underlaysOn_ = true;
+  // Pictures made ready for turnDirect, by serial and part, the least recently drawn first out.
+  struct TurnedKept;
+  std::vector<std::unique_ptr<TurnedKept>> turnedKept_;
+  unsigned long long turnedUses_ = 0;
   struct CoverCache;
   std::vector<std::unique_ptr<CoverCache>> covers_;  // cut opaque copies resampled whole, newest last
   struct Resampled;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/backend/compositor/turned_copy.h"
 #include "engine/backend/sdl/sdl_backend.h"
 
 namespace hx {
@@ -276,6 +277,14 @@ struct SdlBackend::Resampled {
   int w = 0, h = 0;
   unsigned long long lastUse = 0;
   std::vector<uint32_t> pixels;
+};
+
+// A picture part made ready for drawing turned (premultiplied, bordered), kept while it turns.
+struct SdlBackend::TurnedKept {
+  uint64_t serial = 0;
+  SDL_Rect src{};
+  unsigned long long lastUse = 0;
+  TurnedPicture picture;
 };
 
 // One open clipping node. Mask draws are recorded, then drawn into the mask layer when the content

@@ -475,6 +475,7 @@ bool SdlBackend::drawTurnedPicture(SDL_Texture* tex, int texW, int texH, const i
   const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
   const SDL_FRect dst{mx - w / 2, my - h / 2, w, h};
   const SDL_Color col = k[0]->color;
+  if (turnDirect(tex, src, tl->position, tr->position, bl->position, col, sdlBlendMode)) return true;
   SDL_SetTextureBlendMode(tex, SDL_BlendMode(sdlBlendMode));
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex, col.a);
@@ -482,6 +483,53 @@ bool SdlBackend::drawTurnedPicture(SDL_Texture* tex, int texW, int texH, const i
                     mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
+  return true;
+}
+
+// SDL's software renderer turns a picture by making a whole rotated (and first a whole scaled)
+// copy of it for every draw, however little of it the region being redrawn shows: a picture
+// turning all the time (the prize's rays) costs most of its frame there. Onto our own frame it is
+// sampled straight in instead, only where it lands inside the clip.
+bool SdlBackend::turnDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FPoint& topLeft,
+                            const SDL_FPoint& topRight, const SDL_FPoint& bottomLeft, const SDL_Color& col,
+                            int sdlBlendMode) {
+  if (target_ || !surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  if (sdlBlendMode != SDL_BLENDMODE_BLEND && sdlBlendMode != SDL_BLENDMODE_ADD) return false;
+  const PictureInfo* info = pictureInfo(tex);
+  if (!info || !info->pixels || info->pixels->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  const SDL_Surface* pic = info->pixels;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > pic->w || src.y + src.h > pic->h) return false;
+  // A picture kept ready costs its own size again: large ones stay with SDL.
+  constexpr long long kMaxTexels = 1 << 20;
+  if ((long long)src.w * src.h > kMaxTexels) return false;
+  const PixelBox clip = frameClip();
+  if (clip.empty()) return true;
+  TurnedKept* hit = nullptr;
+  for (auto& k : turnedKept_)
+    if (k->serial == info->serial && k->src.x == src.x && k->src.y == src.y && k->src.w == src.w && k->src.h == src.h)
+      hit = k.get();
+  if (!hit) {
+    // A few at a time: the rays, a ball or two spinning.
+    constexpr size_t kKept = 4;
+    if (turnedKept_.size() >= kKept)
+      turnedKept_.erase(std::min_element(turnedKept_.begin(), turnedKept_.end(),
+                                         [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; }));
+    const auto* rows = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pic->pixels) + src.y * pic->pitch) + src.x;
+    turnedKept_.push_back(std::make_unique<TurnedKept>(
+        TurnedKept{info->serial, src, 0, TurnedPicture(rows, size_t(pic->pitch / 4), src.w, src.h)}));
+    hit = turnedKept_.back().get();
+  }
+  hit->lastUse = ++turnedUses_;
+  TurnedPlace place;
+  place.x = topLeft.x;
+  place.y = topLeft.y;
+  place.exX = double(topRight.x - topLeft.x) / src.w;
+  place.exY = double(topRight.y - topLeft.y) / src.w;
+  place.eyX = double(bottomLeft.x - topLeft.x) / src.h;
+  place.eyY = double(bottomLeft.y - topLeft.y) / src.h;
+  SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
+  hit->picture.draw(place, static_cast<uint32_t*>(surface_->pixels), size_t(surface_->pitch / 4), clip,
+                    {col.r, col.g, col.b, col.a}, sdlBlendMode == SDL_BLENDMODE_ADD);
   return true;
 }
 

@@ -1,0 +1,217 @@
+#include "engine/backend/compositor/turned_copy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace hx {
+namespace {
+
+constexpr int64_t kOne = 65536;  // the map's fixed point: 16 bits of texel fraction
+
+// x / 255 rounded, exact for products of two bytes.
+inline uint32_t div255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+int64_t floorDiv(int64_t a, int64_t b) {  // b > 0
+  const int64_t q = a / b;
+  return q * b > a ? q - 1 : q;
+}
+
+int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
+
+// Narrows [x0, x1] to the x where lo <= at + x * step <= hi.
+void narrow(int64_t at, int64_t step, int64_t lo, int64_t hi, int64_t& x0, int64_t& x1) {
+  if (step == 0) {
+    if (at < lo || at > hi) x1 = x0 - 1;
+    return;
+  }
+  if (step > 0) {
+    x0 = std::max(x0, ceilDiv(lo - at, step));
+    x1 = std::min(x1, floorDiv(hi - at, step));
+  } else {
+    x0 = std::max(x0, ceilDiv(at - hi, -step));
+    x1 = std::min(x1, floorDiv(at - lo, -step));
+  }
+}
+
+// The premultiplied sample at texel position (u, v) (16.16, texel centres at half steps): down the
+// two columns first, then across, each step (a * (256 - w) + b * w) >> 8 per channel.
+inline uint32_t sample(const uint32_t* top, size_t pitch, uint32_t wx, uint32_t wy) {
+  const uint32_t* bottom = top + pitch;
+  auto lerp = [](uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t rb = (((a & 0x00ff00ffu) * (256 - w) + (b & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
+    const uint32_t ag = ((((a >> 8) & 0x00ff00ffu) * (256 - w) + ((b >> 8) & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
+    return rb | ag << 8;
+  };
+  return lerp(lerp(top[0], bottom[0], wy), lerp(top[1], bottom[1], wy), wx);
+}
+
+inline uint32_t tinted(uint32_t s, const TurnedTint& t) {
+  const uint32_t b = div255(div255((s & 255) * t.b) * t.a), g = div255(div255(((s >> 8) & 255) * t.g) * t.a);
+  const uint32_t r = div255(div255(((s >> 16) & 255) * t.r) * t.a), a = div255((s >> 24) * t.a);
+  return a << 24 | r << 16 | g << 8 | b;
+}
+
+// Premultiplied s over d, or added to it (alpha kept), every channel saturated.
+inline uint32_t put(uint32_t s, uint32_t d, bool additive) {
+  const uint32_t k = 255 - (s >> 24);
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+    uint32_t v = additive ? (shift == 24 ? dc : dc + sc) : sc + div255(dc * k);
+    out |= std::min(v, 255u) << shift;
+  }
+  return out;
+}
+
+#if defined(__SSE2__)
+// Weights for every fraction: down (256 - w for the upper texels, w for the lower) and across
+// (256 - w for the left texel's lanes, w for the right one's).
+struct Weights {
+  __m128i up[256], down[256], across[256];
+  Weights() {
+    for (int w = 0; w < 256; ++w) {
+      up[w] = _mm_set1_epi16(short(256 - w));
+      down[w] = _mm_set1_epi16(short(w));
+      across[w] = _mm_set_epi16(short(w), short(w), short(w), short(w), short(256 - w), short(256 - w), short(256 - w),
+                                short(256 - w));
+    }
+  }
+};
+
+// The same arithmetic, one pixel in the four low 16-bit lanes (b, g, r, a).
+inline __m128i sample4(const uint32_t* top, size_t pitch, uint32_t wx, uint32_t wy, const Weights& k) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+  const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + pitch)), zero);
+  const __m128i col = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, k.up[wy]), _mm_mullo_epi16(b, k.down[wy])), 8);
+  const __m128i across = _mm_mullo_epi16(col, k.across[wx]);
+  return _mm_srli_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), 8);
+}
+
+inline __m128i div255x(__m128i x) {
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+#endif
+
+}  // namespace
+
+TurnedPicture::TurnedPicture(const uint32_t* rows, size_t pitch, int w, int h)
+    : w_(std::max(0, w)), h_(std::max(0, h)), pitch_(size_t(w_) + 2) {
+  if (w_ == 0 || h_ == 0) return;
+  pixels_.assign(pitch_ * (size_t(h_) + 2), 0);
+  for (int y = -1; y <= h_; ++y) {
+    const uint32_t* from = rows + size_t(std::clamp(y, 0, h_ - 1)) * pitch;
+    uint32_t* to = &pixels_[size_t(y + 1) * pitch_];
+    for (int x = -1; x <= w_; ++x) {
+      const uint32_t s = from[std::clamp(x, 0, w_ - 1)], a = s >> 24;
+      to[x + 1] = a << 24 | div255(((s >> 16) & 255) * a) << 16 | div255(((s >> 8) & 255) * a) << 8 | div255((s & 255) * a);
+    }
+  }
+  clear_.assign(pixels_.size(), 0);
+  for (size_t i = 0; i + pitch_ + 1 < pixels_.size(); ++i)
+    clear_[i] = (pixels_[i] | pixels_[i + 1] | pixels_[i + pitch_] | pixels_[i + pitch_ + 1]) == 0;
+}
+
+void TurnedPicture::draw(const TurnedPlace& place, uint32_t* frame, size_t framePitch, const PixelBox& clip,
+                         TurnedTint tint, bool additive) const {
+#if defined(__SSE2__)
+  drawWith<true>(place, frame, framePitch, clip, tint, additive);
+#else
+  drawWith<false>(place, frame, framePitch, clip, tint, additive);
+#endif
+}
+
+void TurnedPicture::drawPortable(const TurnedPlace& place, uint32_t* frame, size_t framePitch, const PixelBox& clip,
+                                 TurnedTint tint, bool additive) const {
+  drawWith<false>(place, frame, framePitch, clip, tint, additive);
+}
+
+// Frame pixel centre to texel, in 16.16 fixed point: s = s0 + x sx + y sy, t likewise.
+struct TurnedPicture::Map {
+  int64_t s0, sx, sy, t0, tx, ty, maxS, maxT;
+};
+
+template <bool kVector>
+void TurnedPicture::drawWith(const TurnedPlace& p, uint32_t* frame, size_t framePitch, const PixelBox& clip,
+                             TurnedTint tint, bool additive) const {
+  if (pixels_.empty() || clip.empty() || tint.a == 0) return;
+  const double det = p.exX * p.eyY - p.exY * p.eyX;
+  if (!std::isfinite(det) || std::fabs(det) < 1e-9) return;
+  const double sx = p.eyY / det, sy = -p.eyX / det, tx = -p.exY / det, ty = p.exX / det;
+  const double s0 = (p.y * p.eyX - p.x * p.eyY) / det + 0.5 * (sx + sy);
+  const double t0 = (p.x * p.exY - p.y * p.exX) / det + 0.5 * (tx + ty);
+  constexpr double kLimit = double(int64_t(1) << 40);
+  for (double v : {sx, sy, tx, ty, s0, t0})
+    if (!(std::fabs(v * double(kOne)) < kLimit)) return;
+  auto fixed = [](double v) { return int64_t(std::llround(v * double(kOne))); };
+  const Map m{fixed(s0), fixed(sx), fixed(sy), fixed(t0), fixed(tx), fixed(ty), int64_t(w_) * kOne - 1,
+              int64_t(h_) * kOne - 1};
+  const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  if (plain && additive) rows<kVector, true, true>(m, frame, framePitch, clip, tint);
+  else if (plain) rows<kVector, true, false>(m, frame, framePitch, clip, tint);
+  else if (additive) rows<kVector, false, true>(m, frame, framePitch, clip, tint);
+  else rows<kVector, false, false>(m, frame, framePitch, clip, tint);
+}
+
+template <bool kVector, bool kPlain, bool kAdditive>
+void TurnedPicture::rows(const Map& m, uint32_t* frame, size_t framePitch, const PixelBox& clip,
+                         TurnedTint tint) const {
+#if defined(__SSE2__)
+  static const Weights weights;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i mod = _mm_set_epi16(0, 0, 0, 0, short(tint.a), short(tint.r), short(tint.g), short(tint.b));
+  const __m128i modA = _mm_set_epi16(0, 0, 0, 0, 255, short(tint.a), short(tint.a), short(tint.a));
+  const __m128i noAlpha = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
+#endif
+  const uint32_t* const at = pixels_.data();
+  const uint8_t* const clear = clear_.data();
+  const size_t pitch = pitch_;
+  for (int y = clip.y0; y < clip.y1; ++y) {
+    const int64_t rowS = m.s0 + int64_t(y) * m.sy, rowT = m.t0 + int64_t(y) * m.ty;
+    int64_t x0 = clip.x0, x1 = clip.x1 - 1;
+    narrow(rowS, m.sx, 0, m.maxS, x0, x1);
+    narrow(rowT, m.tx, 0, m.maxT, x0, x1);
+    if (x1 < x0) continue;
+    // Inside the picture every value fits 32 bits, and stepping adds exactly what the map gives.
+    // Taken half a texel back (to the texel centres) and one on (the border), a position is never
+    // negative: its whole part is the bordered column (row) of the upper-left texel to sample.
+    auto u = uint32_t(rowS + x0 * m.sx + kOne / 2), v = uint32_t(rowT + x0 * m.tx + kOne / 2);
+    const auto du = uint32_t(int32_t(m.sx)), dv = uint32_t(int32_t(m.tx));
+    uint32_t* to = frame + size_t(y) * framePitch + size_t(x0);
+    for (int64_t n = x1 - x0 + 1; n > 0; --n, ++to, u += du, v += dv) {
+      const size_t i = size_t(v >> 16) * pitch + size_t(u >> 16);
+      if (clear[i]) continue;  // clear all round: nothing to add
+      const uint32_t* top = at + i;
+      const uint32_t wx = (u >> 8) & 255, wy = (v >> 8) & 255;
+#if defined(__SSE2__)
+      if constexpr (kVector) {
+        __m128i s = sample4(top, pitch, wx, wy, weights);
+        if (!kPlain) s = div255x(_mm_mullo_epi16(div255x(_mm_mullo_epi16(s, mod)), modA));
+        const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(*to)), zero);
+        __m128i out;
+        if (kAdditive) {
+          out = _mm_add_epi16(d, _mm_and_si128(s, noAlpha));
+        } else {
+          const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s, 0xFF));
+          out = _mm_add_epi16(s, div255x(_mm_mullo_epi16(d, k)));
+        }
+        *to = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
+        continue;
+      }
+#endif
+      uint32_t s = sample(top, pitch, wx, wy);
+      if (!kPlain) s = tinted(s, tint);
+      *to = put(s, *to, kAdditive);
+    }
+  }
+}
+
+}  // namespace hx
