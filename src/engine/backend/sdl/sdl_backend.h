@@ -9,8 +9,9 @@
 // Drawing: on a GPU renderer every triangle list goes to SDL_RenderGeometry as it is. SDL's
 // software renderer rasterises triangles slowly (and its own rectangle shortcut mis-draws turned
 // pictures), so there the lists are taken apart: upright rectangles become rectangle copies and
-// fills, turned unsheared pictures rotated copies, and only the rest triangles; offscreen, an
-// unscaled untinted picture onto the frame is blended by our own SIMD loop (sdl_blit.cpp).
+// fills, turned unsheared pictures rotated copies (onto our own frame sampled in by TurnedPicture,
+// into a layer by SDL), and only the rest triangles; offscreen, an unscaled untinted picture onto
+// the frame is blended by our own SIMD loop (sdl_blit.cpp).
 //
 // Clipping: SDL_Renderer has no stencil, so a clipping node's mask and content are drawn into
 // target textures of the frame size and composed over the region they touched: on the CPU for the
