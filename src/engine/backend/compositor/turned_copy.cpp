@@ -85,14 +85,26 @@ struct Weights {
   }
 };
 
-// The same arithmetic, one pixel in the four low 16-bit lanes (b, g, r, a).
-inline __m128i sample4(const uint32_t* top, size_t pitch, uint32_t wx, uint32_t wy, const Weights& k) {
+// Down the two columns: the left texel's four channels in the low 16-bit lanes, the right's above.
+inline __m128i columns(const uint32_t* top, size_t pitch, uint32_t wy, const Weights& k) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
   const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + pitch)), zero);
-  const __m128i col = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, k.up[wy]), _mm_mullo_epi16(b, k.down[wy])), 8);
-  const __m128i across = _mm_mullo_epi16(col, k.across[wx]);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, k.up[wy]), _mm_mullo_epi16(b, k.down[wy])), 8);
+}
+
+// The same arithmetic as sample, one pixel in the four low 16-bit lanes (b, g, r, a).
+inline __m128i sample4(const uint32_t* top, size_t pitch, uint32_t wx, uint32_t wy, const Weights& k) {
+  const __m128i across = _mm_mullo_epi16(columns(top, pitch, wy, k), k.across[wx]);
   return _mm_srli_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), 8);
+}
+
+// Two pixels: the first in the low four lanes, the second in the high four.
+inline __m128i sample8(const uint32_t* topA, uint32_t wxA, uint32_t wyA, const uint32_t* topB, uint32_t wxB,
+                       uint32_t wyB, size_t pitch, const Weights& k) {
+  const __m128i a = _mm_mullo_epi16(columns(topA, pitch, wyA, k), k.across[wxA]);
+  const __m128i b = _mm_mullo_epi16(columns(topB, pitch, wyB, k), k.across[wxB]);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b)), 8);
 }
 
 inline __m128i div255x(__m128i x) {
@@ -167,13 +179,43 @@ void TurnedPicture::rows(const Map& m, uint32_t* frame, size_t framePitch, const
 #if defined(__SSE2__)
   static const Weights weights;
   const __m128i zero = _mm_setzero_si128();
-  const __m128i mod = _mm_set_epi16(0, 0, 0, 0, short(tint.a), short(tint.r), short(tint.g), short(tint.b));
-  const __m128i modA = _mm_set_epi16(0, 0, 0, 0, 255, short(tint.a), short(tint.a), short(tint.a));
-  const __m128i noAlpha = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
+  const short mr = short(tint.r), mg = short(tint.g), mb = short(tint.b), ma = short(tint.a);
+  const __m128i mod = _mm_set_epi16(ma, mr, mg, mb, ma, mr, mg, mb);
+  const __m128i modA = _mm_set_epi16(255, ma, ma, ma, 255, ma, ma, ma);
+  const __m128i noAlpha = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
 #endif
   const uint32_t* const at = pixels_.data();
   const uint8_t* const clear = clear_.data();
   const size_t pitch = pitch_;
+  // Rows and columns fit the 16-bit lanes of the four-at-a-time index.
+  [[maybe_unused]] const bool quads = pitch < 32768 && h_ + 2 < 32768;
+#if defined(__SSE2__)
+  // The sample (one pixel or two side by side), tinted, over (or added to) what lies below.
+  auto put8 = [&](__m128i s, __m128i d) {
+    if (!kPlain) s = div255x(_mm_mullo_epi16(div255x(_mm_mullo_epi16(s, mod)), modA));
+    if (kAdditive) return _mm_packus_epi16(_mm_add_epi16(d, _mm_and_si128(s, noAlpha)), zero);
+    const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF));
+    return _mm_packus_epi16(_mm_add_epi16(s, div255x(_mm_mullo_epi16(d, k))), zero);
+  };
+  [[maybe_unused]] auto two = [&](uint32_t* to, const uint32_t* i, const uint32_t* wx, const uint32_t* wy) {
+    const __m128i s = sample8(at + i[0], wx[0], wy[0], at + i[1], wx[1], wy[1], pitch, weights);
+    const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(to)), zero);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), put8(s, d));
+  };
+#endif
+  auto one = [&](uint32_t* to, size_t i, uint32_t wx, uint32_t wy) {
+    const uint32_t* top = at + i;
+#if defined(__SSE2__)
+    if constexpr (kVector) {
+      const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(*to)), zero);
+      *to = uint32_t(_mm_cvtsi128_si32(put8(sample4(top, pitch, wx, wy, weights), d)));
+      return;
+    }
+#endif
+    uint32_t s = sample(top, pitch, wx, wy);
+    if (!kPlain) s = tinted(s, tint);
+    *to = put(s, *to, kAdditive);
+  };
   for (int y = clip.y0; y < clip.y1; ++y) {
     const int64_t rowS = m.s0 + int64_t(y) * m.sy, rowT = m.t0 + int64_t(y) * m.ty;
     int64_t x0 = clip.x0, x1 = clip.x1 - 1;
@@ -186,30 +228,36 @@ void TurnedPicture::rows(const Map& m, uint32_t* frame, size_t framePitch, const
     auto u = uint32_t(rowS + x0 * m.sx + kOne / 2), v = uint32_t(rowT + x0 * m.tx + kOne / 2);
     const auto du = uint32_t(int32_t(m.sx)), dv = uint32_t(int32_t(m.tx));
     uint32_t* to = frame + size_t(y) * framePitch + size_t(x0);
-    for (int64_t n = x1 - x0 + 1; n > 0; --n, ++to, u += du, v += dv) {
-      const size_t i = size_t(v >> 16) * pitch + size_t(u >> 16);
-      if (clear[i]) continue;  // clear all round: nothing to add
-      const uint32_t* top = at + i;
-      const uint32_t wx = (u >> 8) & 255, wy = (v >> 8) & 255;
+    int64_t n = x1 - x0 + 1;
 #if defined(__SSE2__)
-      if constexpr (kVector) {
-        __m128i s = sample4(top, pitch, wx, wy, weights);
-        if (!kPlain) s = div255x(_mm_mullo_epi16(div255x(_mm_mullo_epi16(s, mod)), modA));
-        const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(*to)), zero);
-        __m128i out;
-        if (kAdditive) {
-          out = _mm_add_epi16(d, _mm_and_si128(s, noAlpha));
-        } else {
-          const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s, 0xFF));
-          out = _mm_add_epi16(s, div255x(_mm_mullo_epi16(d, k)));
+    if constexpr (kVector) {
+      if (quads) {
+        // Four pixels' texels and weights at a time (row * pitch + column in one multiply-add).
+        __m128i u4 = _mm_add_epi32(_mm_set1_epi32(int(u)), _mm_set_epi32(int(3 * du), int(2 * du), int(du), 0));
+        __m128i v4 = _mm_add_epi32(_mm_set1_epi32(int(v)), _mm_set_epi32(int(3 * dv), int(2 * dv), int(dv), 0));
+        const __m128i du4 = _mm_set1_epi32(int(4 * du)), dv4 = _mm_set1_epi32(int(4 * dv));
+        const __m128i rowCol = _mm_set1_epi32(int(1u << 16 | uint32_t(pitch))), byte = _mm_set1_epi32(255);
+        alignas(16) uint32_t is[4], wxs[4], wys[4];
+        for (; n >= 4; n -= 4, to += 4, u += 4 * du, v += 4 * dv) {
+          const __m128i rc = _mm_or_si128(_mm_srli_epi32(v4, 16), _mm_slli_epi32(_mm_srli_epi32(u4, 16), 16));
+          _mm_store_si128(reinterpret_cast<__m128i*>(is), _mm_madd_epi16(rc, rowCol));
+          _mm_store_si128(reinterpret_cast<__m128i*>(wxs), _mm_and_si128(_mm_srli_epi32(u4, 8), byte));
+          _mm_store_si128(reinterpret_cast<__m128i*>(wys), _mm_and_si128(_mm_srli_epi32(v4, 8), byte));
+          u4 = _mm_add_epi32(u4, du4);
+          v4 = _mm_add_epi32(v4, dv4);
+          for (int k = 0; k < 4; k += 2) {
+            const bool a = !clear[is[k]], b = !clear[is[k + 1]];
+            if (a && b) two(to + k, is + k, wxs + k, wys + k);
+            else if (a) one(to + k, is[k], wxs[k], wys[k]);
+            else if (b) one(to + k + 1, is[k + 1], wxs[k + 1], wys[k + 1]);
+          }
         }
-        *to = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
-        continue;
       }
+    }
 #endif
-      uint32_t s = sample(top, pitch, wx, wy);
-      if (!kPlain) s = tinted(s, tint);
-      *to = put(s, *to, kAdditive);
+    for (; n > 0; --n, ++to, u += du, v += dv) {
+      const size_t i = size_t(v >> 16) * pitch + size_t(u >> 16);
+      if (!clear[i]) one(to, i, (u >> 8) & 255, (v >> 8) & 255);  // all round clear: nothing to add
     }
   }
 }

@@ -21,6 +21,9 @@ namespace hx {
 namespace {
 
 const char* kTag = "sdl";
+// A turned picture covering at least this share of the frame (1 / n) is turned by our own copy:
+// the prize's rays (a fifth of a portrait frame, a twelfth of a landscape one), not a turned strip.
+constexpr double kLargeTurnedShare = 16;
 // Clipping nodes inside clipping nodes: deeper ones are drawn unclipped (layers cost memory).
 constexpr size_t kMaxClipDepth = 8;
 
@@ -487,9 +490,11 @@ bool SdlBackend::drawTurnedPicture(SDL_Texture* tex, int texW, int texH, const i
 }
 
 // SDL's software renderer turns a picture by making a whole rotated (and first a whole scaled)
-// copy of it for every draw, however little of it the region being redrawn shows: a picture
-// turning all the time (the prize's rays) costs most of its frame there. Onto our own frame it is
-// sampled straight in instead, only where it lands inside the clip.
+// copy of it for every draw, however little of it the region being redrawn shows: a large picture
+// turning all the time (the prize's rays) costs most of its frame there. Onto our own frame such a
+// one is sampled straight in instead, only where it lands inside the clip (smoother than SDL's
+// nearest texel, so its pixels differ a little). Small ones (a ball, a star) SDL turns cheaply, and
+// they keep SDL's pixels.
 bool SdlBackend::turnDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FPoint& topLeft,
                             const SDL_FPoint& topRight, const SDL_FPoint& bottomLeft, const SDL_Color& col,
                             int sdlBlendMode) {
@@ -502,6 +507,9 @@ bool SdlBackend::turnDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FPo
   // A picture kept ready costs its own size again: large ones stay with SDL.
   constexpr long long kMaxTexels = 1 << 20;
   if ((long long)src.w * src.h > kMaxTexels) return false;
+  const double landing = std::fabs(double(topRight.x - topLeft.x) * double(bottomLeft.y - topLeft.y) -
+                                   double(topRight.y - topLeft.y) * double(bottomLeft.x - topLeft.x));
+  if (landing * kLargeTurnedShare < double(width_) * double(height_)) return false;
   const PixelBox clip = frameClip();
   if (clip.empty()) return true;
   TurnedKept* hit = nullptr;
