@@ -107,6 +107,11 @@ inline __m128i sample8(const uint32_t* topA, uint32_t wxA, uint32_t wyA, const u
   return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b)), 8);
 }
 
+const Weights& weightTable() {
+  static const Weights table;
+  return table;
+}
+
 inline __m128i div255x(__m128i x) {
   x = _mm_add_epi16(x, _mm_set1_epi16(128));
   return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
@@ -177,7 +182,7 @@ template <bool kVector, bool kPlain, bool kAdditive>
 void TurnedPicture::rows(const Map& m, uint32_t* frame, size_t framePitch, const PixelBox& clip,
                          TurnedTint tint) const {
 #if defined(__SSE2__)
-  static const Weights weights;
+  const Weights& weights = weightTable();
   const __m128i zero = _mm_setzero_si128();
   const short mr = short(tint.r), mg = short(tint.g), mb = short(tint.b), ma = short(tint.a);
   const __m128i mod = _mm_set_epi16(ma, mr, mg, mb, ma, mr, mg, mb);
