@@ -504,8 +504,9 @@ bool SdlBackend::turnDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FPo
   if (!info || !info->pixels || info->pixels->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
   const SDL_Surface* pic = info->pixels;
   if (src.x < 0 || src.y < 0 || src.x + src.w > pic->w || src.y + src.h > pic->h) return false;
-  // A picture kept ready costs its own size again: large ones stay with SDL.
-  constexpr long long kMaxTexels = 1 << 20;
+  // A picture kept ready costs its own size again (and a byte a texel): larger ones stay with SDL,
+  // so that the four kept hold at most about 5 MB.
+  constexpr long long kMaxTexels = 512 * 512;
   if ((long long)src.w * src.h > kMaxTexels) return false;
   const double landing = std::fabs(double(topRight.x - topLeft.x) * double(bottomLeft.y - topLeft.y) -
                                    double(topRight.y - topLeft.y) * double(bottomLeft.x - topLeft.x));
