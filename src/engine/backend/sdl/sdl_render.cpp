@@ -518,7 +518,7 @@ bool SdlBackend::turnDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FPo
     if (k->serial == info->serial && k->src.x == src.x && k->src.y == src.y && k->src.w == src.w && k->src.h == src.h)
       hit = k.get();
   if (!hit) {
-    // A few at a time: the rays, a ball or two spinning.
+    // A few at a time: the rays, the win screen's stars.
     constexpr size_t kKept = 4;
     if (turnedKept_.size() >= kKept)
       turnedKept_.erase(std::min_element(turnedKept_.begin(), turnedKept_.end(),
