@@ -45,6 +45,7 @@ void BM_TurnedCopyRays(benchmark::State& state) {
     benchmark::DoNotOptimize(frame.data());
   }
 }
+// A fixed count of draws: under callgrind the total divides by it.
 BENCHMARK(BM_TurnedCopyRays)->Arg(500)->Arg(1080)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 }  // namespace
