@@ -201,6 +201,38 @@ TEST(ScaledSampling, AnUncutCopySamplesTheSamePixelsAnywhere) {
   }
 }
 
+// A copy that leaves the frame is drawn from SDL's whole plain resample of the picture, gathered
+// part by part through one column map and one row map: those give SDL's own pixels everywhere.
+TEST(ScaledSampling, ColumnAndRowMapsGiveSdlsWholeResample) {
+  std::mt19937 rng(11);
+  for (int trial = 0; trial < 60; ++trial) {
+    const int pw = 1 + int(rng() % 90), ph = 1 + int(rng() % 90);
+    const int sw = 1 + int(rng() % unsigned(pw)), sh = 1 + int(rng() % unsigned(ph));
+    const SDL_Rect src{int(rng() % unsigned(pw - sw + 1)), int(rng() % unsigned(ph - sh + 1)), sw, sh};
+    const int cw = 1 + int(rng() % 300), ch = 1 + int(rng() % 300);
+    std::vector<uint32_t> pic(size_t(pw) * size_t(ph)), whole(size_t(cw) * size_t(ch));
+    for (auto& p : pic) p = uint32_t(rng());
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pic.data(), pw, ph, 32, pw * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(whole.data(), cw, ch, 32, cw * 4, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(from && to);
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_Rect s = src, d{0, 0, cw, ch};
+    SDL_BlitScaled(from, &s, to, &d);
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    const std::vector<int> columns = askStretchMap(pw, src.x, src.w, cw, false);
+    const std::vector<int> rows = askStretchMap(ph, src.y, src.h, ch, true);
+    ASSERT_EQ(columns.size(), size_t(cw));
+    ASSERT_EQ(rows.size(), size_t(ch));
+    size_t wrong = 0;
+    for (int y = 0; y < ch; ++y)
+      for (int x = 0; x < cw; ++x)
+        wrong += whole[size_t(y) * size_t(cw) + size_t(x)] != pic[size_t(rows[size_t(y)]) * size_t(pw) + size_t(columns[size_t(x)])];
+    EXPECT_EQ(wrong, 0u) << src.w << "x" << src.h << " at " << src.x << "," << src.y << " of " << pw << "x" << ph
+                         << " onto " << cw << "x" << ch;
+  }
+}
+
 // A skeleton part keeps its raster while its corners stay in the same pixels and texels: that
 // holds only while SDL rasterises from whole pixels and texels (the frame asks it a few times; a
 // newer SDL that does otherwise makes the frame rasterise every move, not draw wrong).

@@ -270,8 +270,8 @@ class SdlBackend : public Backend, public Renderer {
   // One changed region redrawn, from a kept underlay where one still holds.
   void redrawRegion(const PixelBox& region, const std::vector<char>& kept);
   uint64_t underlayHash(const PixelBox& box, uint32_t items) const;
-  // Keeps what the frame holds in u.box as u's pixels, puts back what underlaySaved_ held there
-  // around region, and goes on drawing inside region only.
+  // Keeps what the frame holds in u.box as u's pixels, puts back what u's pixels held there (the
+  // frame before) around region, and goes on drawing inside region only.
   void takeUnderlay(Underlay& u, const PixelBox& region);
   void putUnderlay(const Underlay& u, const PixelBox& region);
   // Redraws region from u: its pixels, then the items above it.
@@ -432,7 +432,6 @@ class SdlBackend : public Backend, public Renderer {
   // What the items below a changed region compose to, by region: an idle frame redraws only the
   // animated items on top instead of the full-frame layers under them.
   std::vector<std::unique_ptr<Underlay>> underlays_;
-  std::vector<uint32_t> underlaySaved_;
   std::unique_ptr<Underlay> base_;
   bool baseReady_ = false;
   unsigned long long baseBuiltAt_ = 0;

@@ -26,9 +26,12 @@ const char* kTag = "sdl";
 // Pixels around a draw's vertices it may still touch (rounding; a turned copy's own bounds).
 constexpr int kSlack = 3;
 // An underlay is kept for a region grown by this much, so that an animation moving a little
-// stays inside it; at most kMaxUnderlays are kept, none larger than a quarter of the frame.
+// stays inside it; at most kMaxUnderlays are kept, none larger than a quarter of the frame, all
+// together no more than half the frame (5 MB on a phone's 1080 x 2340), and none that no frame
+// used for kUnderlayFrames (an animation that stopped).
 constexpr int kUnderlayMargin = 32;
 constexpr size_t kMaxUnderlays = 8;
+constexpr unsigned long long kUnderlayFrames = 120;
 // Batches of up to this many quads are compared quad by quad (larger ones, such as particles, as
 // one: their many small regions would cost more to join than to redraw).
 constexpr int kMaxSplitQuads = 32;
@@ -409,12 +412,11 @@ void SdlBackend::takeUnderlay(Underlay& u, const PixelBox& region) {
   const PixelBox& b = u.box;
   const size_t w = size_t(b.x1 - b.x0), pitch = size_t(surface_->pitch / 4);
   auto* px = static_cast<uint32_t*>(surface_->pixels);
-  u.pixels.resize(w * size_t(b.y1 - b.y0));
+  // u's pixels held what the frame held before: the two trade places, and around the region the
+  // frame is back as it was (the region keeps the underlay).
   for (int y = b.y0; y < b.y1; ++y) {
     uint32_t* row = px + size_t(y) * pitch + size_t(b.x0);
-    std::memcpy(&u.pixels[size_t(y - b.y0) * w], row, w * 4);
-    // Around the region the frame goes back to what it held; the region keeps the underlay.
-    std::memcpy(row, &underlaySaved_[size_t(y - b.y0) * w], w * 4);
+    std::swap_ranges(row, row + w, &u.pixels[size_t(y - b.y0) * w]);
   }
   putUnderlay(u, region);
   limit_ = region;
@@ -453,6 +455,7 @@ void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& k
     if (b.x0 > region.x0 || b.y0 > region.y0 || b.x1 < region.x1 || b.y1 < region.y1) continue;
     if (u->items > items_.size() || underlayHash(b, u->items) != u->hash) continue;
     u->lastUse = underlayUses_;
+    u->lastFrame = framesDrawn_;
     redrawOver(*u, region);
     return;
   }
@@ -481,7 +484,7 @@ void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& k
   }
   long long held = area(grown.x0, grown.y0, grown.x1, grown.y1);
   for (const auto& u : underlays_) held += area(u->box.x0, u->box.y0, u->box.x1, u->box.y1);
-  while (!underlays_.empty() && (underlays_.size() >= kMaxUnderlays || held > 2 * frameArea)) {
+  while (!underlays_.empty() && (underlays_.size() >= kMaxUnderlays || 2 * held > frameArea)) {
     auto oldest = std::min_element(underlays_.begin(), underlays_.end(),
                                    [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
     held -= area((*oldest)->box.x0, (*oldest)->box.y0, (*oldest)->box.x1, (*oldest)->box.y1);
@@ -492,12 +495,13 @@ void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& k
   u->items = lowest;
   u->hash = underlayHash(grown, lowest);
   u->lastUse = underlayUses_;
+  u->lastFrame = framesDrawn_;
   SDL_RenderFlush(renderer_);
   const size_t w = size_t(grown.x1 - grown.x0), pitch = size_t(surface_->pitch / 4);
   const auto* px = static_cast<const uint32_t*>(surface_->pixels);
-  underlaySaved_.resize(w * size_t(grown.y1 - grown.y0));
+  u->pixels.resize(w * size_t(grown.y1 - grown.y0));
   for (int y = grown.y0; y < grown.y1; ++y)
-    std::memcpy(&underlaySaved_[size_t(y - grown.y0) * w], px + size_t(y) * pitch + size_t(grown.x0), w * 4);
+    std::memcpy(&u->pixels[size_t(y - grown.y0) * w], px + size_t(y) * pitch + size_t(grown.x0), w * 4);
   replay(region, false, 0, u.get());
   underlays_.push_back(std::move(u));
 }
@@ -505,6 +509,9 @@ void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& k
 void SdlBackend::prepareBase(const std::vector<char>& kept) {
   baseReady_ = false;
   if (!underlaysOn_ || !ownSurface_ || !surface_) return;
+  underlays_.erase(std::remove_if(underlays_.begin(), underlays_.end(),
+                                  [this](const auto& u) { return u->lastFrame + kUnderlayFrames < framesDrawn_; }),
+                   underlays_.end());
   uint32_t unchanged = 0;  // the items below the lowest one that changed anywhere
   while (unchanged < items_.size() && kept[unchanged]) ++unchanged;
   if (unchanged == 0 || unchanged == items_.size()) return;
@@ -522,8 +529,8 @@ void SdlBackend::prepareBase(const std::vector<char>& kept) {
   SDL_RenderFlush(renderer_);
   const size_t w = size_t(width_), pitch = size_t(surface_->pitch / 4);
   const auto* px = static_cast<const uint32_t*>(surface_->pixels);
-  underlaySaved_.resize(w * size_t(height_));
-  for (int y = 0; y < height_; ++y) std::memcpy(&underlaySaved_[size_t(y) * w], px + size_t(y) * pitch, w * 4);
+  base_->pixels.resize(w * size_t(height_));
+  for (int y = 0; y < height_; ++y) std::memcpy(&base_->pixels[size_t(y) * w], px + size_t(y) * pitch, w * 4);
   // Drawn whole up to the first changed item, kept, and the frame put back as it was.
   replay(PixelBox{}, false, 0, base_.get());
   baseBuiltAt_ = framesDrawn_ + 1;
@@ -608,6 +615,8 @@ bool SdlBackend::copyOutside(const PictureInfo* info, const SDL_Rect& src, const
                              const SDL_Color& col) {
   const PixelBox clip = frameClip();
   if (clip.empty()) return true;
+  const PixelBox shown = PixelBox{cell.x, cell.y, cell.x + cell.w, cell.y + cell.h}.intersect(clip);
+  if (shown.empty()) return true;
   static unsigned long long uses = 0;
   ++uses;
   Resampled* hit = nullptr;
@@ -616,69 +625,73 @@ bool SdlBackend::copyOutside(const PictureInfo* info, const SDL_Rect& src, const
         r->src.h == src.h && r->w == cell.w && r->h == cell.h)
       hit = r.get();
   if (!hit) {
+    // Only which source pixel each column and row of SDL's whole resample shows is kept: the
+    // part on the frame is gathered from the picture when drawn (a whole resample of a
+    // background that reaches past a phone's screen is tens of megabytes).
     auto r = std::make_unique<Resampled>();
     r->serial = info->serial;
     r->src = src;
     r->w = cell.w;
     r->h = cell.h;
-    r->pixels.assign(size_t(cell.w) * size_t(cell.h), 0);
-    SDL_Surface* t = SDL_CreateRGBSurfaceWithFormatFrom(r->pixels.data(), cell.w, cell.h, 32, cell.w * 4,
-                                                        SDL_PIXELFORMAT_ARGB8888);
-    if (!t) return false;
-    SDL_Rect whole{0, 0, cell.w, cell.h};
-    SDL_SetSurfaceBlendMode(info->pixels, SDL_BLENDMODE_NONE);
-    SDL_SetSurfaceColorMod(info->pixels, 255, 255, 255);
-    SDL_SetSurfaceAlphaMod(info->pixels, 255);
-    SDL_BlitScaled(info->pixels, &src, t, &whole);
-    SDL_FreeSurface(t);
-    // Kept up to five frames' worth of pixels (backgrounds, bars, panels): the one used longest
-    // ago goes first.
-    const size_t budget = 5 * size_t(width_) * size_t(height_);
-    size_t held = r->pixels.size();
-    for (const auto& k : resampled_) held += k->pixels.size();
-    while (!resampled_.empty() && (held > budget || resampled_.size() >= 64)) {
+    r->columns = askStretchMap(info->pixels->w, src.x, src.w, cell.w, false);
+    r->rows = askStretchMap(info->pixels->h, src.y, src.h, cell.h, true);
+    if (resampled_.size() >= 64) {
       auto oldest = std::min_element(resampled_.begin(), resampled_.end(),
                                      [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
-      held -= (*oldest)->pixels.size();
       resampled_.erase(oldest);
     }
     resampled_.push_back(std::move(r));
     hit = resampled_.back().get();
   }
   hit->lastUse = uses;
+  const SDL_Surface* pic = info->pixels;
+  const size_t picPitch = size_t(pic->pitch / 4);
+  const auto* picPixels = static_cast<const uint32_t*>(pic->pixels);
+  const int w = shown.x1 - shown.x0, h = shown.y1 - shown.y0;
+  const int* columns = &hit->columns[size_t(shown.x0 - cell.x)];
+  const int* rows = &hit->rows[size_t(shown.y0 - cell.y)];
+  // Row y of the shown part of the resample into out; a row that shows the same source row as
+  // the one before (a picture scaled up) is a copy of it.
+  auto gather = [&](uint32_t* out, size_t outPitch) {
+    for (int y = 0; y < h; ++y) {
+      uint32_t* to = out + size_t(y) * outPitch;
+      if (y > 0 && rows[y] == rows[y - 1]) {
+        std::memcpy(to, to - outPitch, size_t(w) * 4);
+        continue;
+      }
+      const uint32_t* from = picPixels + size_t(rows[y]) * picPitch;
+      for (int x = 0; x < w; ++x) to[x] = from[columns[x]];
+    }
+  };
   const bool untinted = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
   const bool cover = sdlBlendMode == SDL_BLENDMODE_NONE && col.r == 255 && col.g == 255 && col.b == 255;
   const bool blend = sdlBlendMode == SDL_BLENDMODE_BLEND && untinted && blitBlendMatchesSdl();
-  if ((cover || blend) && surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
-    // An untinted cover is a plain copy of the kept picture, an untinted blend SDL's own.
-    const PixelBox shown = PixelBox{cell.x, cell.y, cell.x + cell.w, cell.y + cell.h}.intersect(clip);
-    if (shown.empty()) return true;
+  const size_t pitch = size_t(surface_->pitch / 4);
+  if (cover && surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // An untinted cover is a plain copy of the resample.
     SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
-    const size_t pitch = size_t(surface_->pitch / 4), w = size_t(shown.x1 - shown.x0);
-    const uint32_t* from = hit->pixels.data() + size_t(shown.y0 - cell.y) * size_t(cell.w) + size_t(shown.x0 - cell.x);
-    uint32_t* to = static_cast<uint32_t*>(surface_->pixels) + size_t(shown.y0) * pitch + size_t(shown.x0);
-    if (blend) {
-      blitBlendRows(from, size_t(cell.w), to, pitch, int(w), shown.y1 - shown.y0);
-      return true;
-    }
-    for (int y = 0; y < shown.y1 - shown.y0; ++y)
-      std::memcpy(to + size_t(y) * pitch, from + size_t(y) * size_t(cell.w), w * 4);
+    gather(static_cast<uint32_t*>(surface_->pixels) + size_t(shown.y0) * pitch + size_t(shown.x0), pitch);
     return true;
   }
-  SDL_Surface* t = SDL_CreateRGBSurfaceWithFormatFrom(hit->pixels.data(), cell.w, cell.h, 32, cell.w * 4,
-                                                      SDL_PIXELFORMAT_ARGB8888);
+  std::vector<uint32_t> part(size_t(w) * size_t(h));
+  gather(part.data(), size_t(w));
+  if (blend && surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // An untinted blend is SDL's own.
+    SDL_RenderFlush(renderer_);
+    blitBlendRows(part.data(), size_t(w), static_cast<uint32_t*>(surface_->pixels) + size_t(shown.y0) * pitch + size_t(shown.x0),
+                  pitch, w, h);
+    return true;
+  }
+  // An unscaled blit does the same to each pixel wherever the picture starts: the shown part
+  // blitted in its place gives what the whole resample would.
+  SDL_Surface* t = SDL_CreateRGBSurfaceWithFormatFrom(part.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!t) return false;
   SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
   SDL_SetSurfaceBlendMode(t, SDL_BlendMode(sdlBlendMode));
   SDL_SetSurfaceColorMod(t, col.r, col.g, col.b);
   SDL_SetSurfaceAlphaMod(t, col.a);
-  SDL_Rect was;
-  SDL_GetClipRect(surface_, &was);
-  const SDL_Rect c{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
-  SDL_SetClipRect(surface_, &c);
-  SDL_Rect d = cell;
+  SDL_Rect d{shown.x0, shown.y0, w, h};
   SDL_BlitSurface(t, nullptr, surface_, &d);
-  SDL_SetClipRect(surface_, &was);
   SDL_FreeSurface(t);
   return true;
 }
@@ -821,6 +834,30 @@ std::vector<int> askSampleMap(int pictureLength, int srcAt, int srcLength, int c
   }
   if (from) SDL_FreeSurface(from);
   if (to) SDL_FreeSurface(to);
+  return map;
+}
+
+std::vector<int> askStretchMap(int pictureLength, int srcAt, int srcLength, int cellLength, bool vertical) {
+  // As askSampleMap, for SDL's plain scaled copy (no blending or multipliers, one format): the
+  // numbered pixels copied whole into a picture cellLength long.
+  std::vector<uint32_t> numbers(static_cast<size_t>(pictureLength));
+  std::vector<uint32_t> out(static_cast<size_t>(cellLength), 0u);
+  for (int i = 0; i < pictureLength; ++i) numbers[size_t(i)] = 0xff000000u | uint32_t(i);
+  const int fw = vertical ? 1 : pictureLength, fh = vertical ? pictureLength : 1;
+  const int tw = vertical ? 1 : cellLength, th = vertical ? cellLength : 1;
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(numbers.data(), fw, fh, 32, fw * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), tw, th, 32, tw * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (from && to) {
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_Rect s = vertical ? SDL_Rect{0, srcAt, 1, srcLength} : SDL_Rect{srcAt, 0, srcLength, 1};
+    SDL_Rect d{0, 0, tw, th};
+    SDL_BlitScaled(from, &s, to, &d);
+  }
+  if (from) SDL_FreeSurface(from);
+  if (to) SDL_FreeSurface(to);
+  std::vector<int> map(out.size());
+  // Out of the picture's range only if SDL wrote nothing: its first pixel then, never a stray read.
+  for (size_t i = 0; i < out.size(); ++i) map[i] = std::min(int(out[i] & 0xffffffu), pictureLength - 1);
   return map;
 }
 

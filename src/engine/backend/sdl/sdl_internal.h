@@ -173,6 +173,11 @@ void blendScaledRows(const uint32_t* src, size_t srcPitch, const int* columns, c
 std::vector<int> askSampleMap(int pictureLength, int srcAt, int srcLength, int cellAt, int cellLength, int clip0,
                               int clip1, int frameLength, bool vertical);
 
+// Which source pixel each pixel of a picture cellLength long shows when SDL's plain scaled copy
+// (SDL_BlitScaled without blending, one format) scales [srcAt, srcAt + srcLength) of a picture
+// pictureLength long into all of it. Asked from SDL itself.
+std::vector<int> askStretchMap(int pictureLength, int srcAt, int srcLength, int cellLength, bool vertical);
+
 // An unscaled straight-alpha picture blended the way blendScaledRows blends at full colour and
 // alpha: over, or added. Clear source pixels leave the frame as it is. Pitches in pixels.
 void blendOverRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t dstPitch, int w, int h, bool additive);
@@ -256,6 +261,7 @@ struct SdlBackend::Underlay {
   uint32_t items = 0;
   uint64_t hash = 0;
   unsigned long long lastUse = 0;
+  unsigned long long lastFrame = 0;  // the last frame drawn from it
   std::vector<uint32_t> pixels;
 };
 
@@ -270,13 +276,14 @@ struct SdlBackend::CoverCache {
 };
 
 // A picture part scaled to a size, as SDL scales a copy that leaves the frame: whole, into a
-// picture of its own, before it is blitted unscaled. Kept while it is used.
+// picture of its own, before it is blitted unscaled. Kept while it is used: the source column of
+// each of its columns and the source row of each row (nearest-neighbour scaling).
 struct SdlBackend::Resampled {
   uint64_t serial = 0;
   SDL_Rect src{};
   int w = 0, h = 0;
   unsigned long long lastUse = 0;
-  std::vector<uint32_t> pixels;
+  std::vector<int> columns, rows;
 };
 
 // A picture part made ready for drawing turned (premultiplied, bordered), kept while it turns.
