@@ -690,8 +690,13 @@ bool SdlBackend::copyOutside(const PictureInfo* info, const SDL_Rect& src, const
   SDL_SetSurfaceBlendMode(t, SDL_BlendMode(sdlBlendMode));
   SDL_SetSurfaceColorMod(t, col.r, col.g, col.b);
   SDL_SetSurfaceAlphaMod(t, col.a);
+  SDL_Rect was;
+  SDL_GetClipRect(surface_, &was);
+  const SDL_Rect c{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+  SDL_SetClipRect(surface_, &c);
   SDL_Rect d{shown.x0, shown.y0, w, h};
   SDL_BlitSurface(t, nullptr, surface_, &d);
+  SDL_SetClipRect(surface_, &was);
   SDL_FreeSurface(t);
   return true;
 }
