@@ -480,6 +480,21 @@ class SdlBackend : public Backend, public Renderer {
   SDL_Surface* fillProbeSurface_ = nullptr;  // 256 x 1: every channel value once
   SDL_Renderer* fillProbe_ = nullptr;
   SDL_Surface* meshLayer_ = nullptr;      // frame size, clear outside the triangle being drawn
+  // Zeroed pixels straight from the system: only the pages written are in memory.
+  class MappedPixels {
+   public:
+    MappedPixels() = default;
+    explicit MappedPixels(size_t bytes);
+    ~MappedPixels();
+    MappedPixels(const MappedPixels&) = delete;
+    MappedPixels& operator=(MappedPixels&& o) noexcept;
+    void* data() const { return data_; }
+
+   private:
+    void* data_ = nullptr;
+    size_t bytes_ = 0;
+  };
+  MappedPixels meshLayerPixels_;  // meshLayer_'s
   SDL_Renderer* meshRenderer_ = nullptr;  // SDL's software renderer drawing into it
   struct MeshPicture {
     uint64_t serial;

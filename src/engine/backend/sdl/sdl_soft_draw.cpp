@@ -8,8 +8,13 @@
 // arithmetic.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
+#if defined(__unix__)
+#include <sys/mman.h>
+#endif
 
 #include "engine/backend/sdl/sdl_internal.h"
 
@@ -94,11 +99,42 @@ bool SdlBackend::trianglesThroughLayer(SDL_Texture* tex, int sdlBlendMode) {
   return true;
 }
 
+SdlBackend::MappedPixels::MappedPixels(size_t bytes) : bytes_(bytes) {
+#if defined(__unix__)
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  data_ = p == MAP_FAILED ? nullptr : p;
+#else
+  data_ = std::calloc(bytes, 1);
+#endif
+}
+
+SdlBackend::MappedPixels::~MappedPixels() {
+  if (!data_) return;
+#if defined(__unix__)
+  munmap(data_, bytes_);
+#else
+  std::free(data_);
+#endif
+}
+
+SdlBackend::MappedPixels& SdlBackend::MappedPixels::operator=(MappedPixels&& o) noexcept {
+  std::swap(data_, o.data_);
+  std::swap(bytes_, o.bytes_);
+  return *this;
+}
+
 SDL_Texture* SdlBackend::meshPicture(SDL_Texture* tex) {
   const PictureInfo* info = pictureInfo(tex);
   if (!info || !info->pixels) return nullptr;
   if (!meshRenderer_) {
-    if (!meshLayer_) meshLayer_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!meshLayer_) {
+      // Zeroed by the system, page by page as the triangles touch it: a skeleton on a phone-sized
+      // frame keeps a few of its megabytes in memory, not all.
+      meshLayerPixels_ = MappedPixels(size_t(width_) * size_t(height_) * 4);
+      if (meshLayerPixels_.data())
+        meshLayer_ = SDL_CreateRGBSurfaceWithFormatFrom(meshLayerPixels_.data(), width_, height_, 32, width_ * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    }
     if (meshLayer_) meshRenderer_ = SDL_CreateSoftwareRenderer(meshLayer_);
     if (!meshRenderer_) return nullptr;
   }
@@ -134,6 +170,7 @@ void SdlBackend::dropMeshLayer() {
   meshRenderer_ = nullptr;
   if (meshLayer_) SDL_FreeSurface(meshLayer_);
   meshLayer_ = nullptr;
+  meshLayerPixels_ = MappedPixels();
 }
 
 SdlBackend::PixelBox SdlBackend::rasterTriangle(SDL_Texture* copy, const SDL_Vertex* tri, const PixelBox& clip) {
