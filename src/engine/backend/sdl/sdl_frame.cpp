@@ -635,6 +635,7 @@ bool SdlBackend::copyOutside(const PictureInfo* info, const SDL_Rect& src, const
     r->h = cell.h;
     r->columns = askStretchMap(info->pixels->w, src.x, src.w, cell.w, false);
     r->rows = askStretchMap(info->pixels->h, src.y, src.h, cell.h, true);
+    if (r->columns.size() != size_t(cell.w) || r->rows.size() != size_t(cell.h)) return false;  // SDL draws it
     if (resampled_.size() >= 64) {
       auto oldest = std::min_element(resampled_.begin(), resampled_.end(),
                                      [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
@@ -852,17 +853,23 @@ std::vector<int> askStretchMap(int pictureLength, int srcAt, int srcLength, int 
   const int tw = vertical ? 1 : cellLength, th = vertical ? cellLength : 1;
   SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(numbers.data(), fw, fh, 32, fw * 4, SDL_PIXELFORMAT_ARGB8888);
   SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), tw, th, 32, tw * 4, SDL_PIXELFORMAT_ARGB8888);
+  bool copied = false;
   if (from && to) {
     SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
     SDL_Rect s = vertical ? SDL_Rect{0, srcAt, 1, srcLength} : SDL_Rect{srcAt, 0, srcLength, 1};
     SDL_Rect d{0, 0, tw, th};
-    SDL_BlitScaled(from, &s, to, &d);
+    copied = SDL_BlitScaled(from, &s, to, &d) == 0;
   }
   if (from) SDL_FreeSurface(from);
   if (to) SDL_FreeSurface(to);
-  std::vector<int> map(out.size());
-  // Out of the picture's range only if SDL wrote nothing: its first pixel then, never a stray read.
-  for (size_t i = 0; i < out.size(); ++i) map[i] = std::min(int(out[i] & 0xffffffu), pictureLength - 1);
+  std::vector<int> map;
+  if (!copied) return map;  // none: SDL could not say
+  map.resize(out.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    const int at = int(out[i] & 0xffffffu);
+    if (!(out[i] >> 24) || at >= pictureLength) return {};
+    map[i] = at;
+  }
   return map;
 }
 

@@ -175,7 +175,7 @@ std::vector<int> askSampleMap(int pictureLength, int srcAt, int srcLength, int c
 
 // Which source pixel each pixel of a picture cellLength long shows when SDL's plain scaled copy
 // (SDL_BlitScaled without blending, one format) scales [srcAt, srcAt + srcLength) of a picture
-// pictureLength long into all of it. Asked from SDL itself.
+// pictureLength long into all of it. Asked from SDL itself; empty when SDL cannot copy it.
 std::vector<int> askStretchMap(int pictureLength, int srcAt, int srcLength, int cellLength, bool vertical);
 
 // An unscaled straight-alpha picture blended the way blendScaledRows blends at full colour and
