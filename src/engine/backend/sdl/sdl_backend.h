@@ -435,6 +435,9 @@ class SdlBackend : public Backend, public Renderer {
   std::unique_ptr<Underlay> base_;
   bool baseReady_ = false;
   unsigned long long baseBuiltAt_ = 0;
+  int baseBehind_ = 0;     // frames in a row with more unchanged items than the base holds
+  uint32_t baseLow_ = 0;   // the fewest unchanged items in those frames
+  std::vector<uint32_t> outsideRow_;  // copyOutside's gathered row
   unsigned long long underlayUses_ = 0, underlayHits_ = 0;
   bool underlaysOn_ = true;
   // Pictures made ready for turnDirect, by serial and part, the least recently drawn first out.

@@ -32,6 +32,11 @@ constexpr int kSlack = 3;
 constexpr int kUnderlayMargin = 32;
 constexpr size_t kMaxUnderlays = 8;
 constexpr unsigned long long kUnderlayFrames = 120;
+// The frame-wide base is made again higher up once the items above it have held still for this
+// many frames in a row, and only for a good many items more (a popup's worth): an animation that
+// now and then touches the item just above would otherwise have it made over and over.
+constexpr int kBaseBehindFrames = 20;
+constexpr uint32_t kBaseRaiseItems = 16;
 // Batches of up to this many quads are compared quad by quad (larger ones, such as particles, as
 // one: their many small regions would cost more to join than to redraw).
 constexpr int kMaxSplitQuads = 32;
@@ -517,9 +522,23 @@ void SdlBackend::prepareBase(const std::vector<char>& kept) {
   if (unchanged == 0 || unchanged == items_.size()) return;
   if (base_ && base_->items <= unchanged && base_->pixels.size() == size_t(width_) * size_t(height_) &&
       underlayHash(frameBox(), base_->items) == base_->hash) {
-    baseReady_ = true;
-    return;
+    // A base made while more was moving (a popup opening, reels turning) stays right but leaves
+    // every region to redraw what has since come to rest: once the items above it have held
+    // still for a while, it is made again as high as the lowest change of that while reached.
+    if (base_->items < unchanged) {
+      baseLow_ = baseBehind_ == 0 ? unchanged : std::min(baseLow_, unchanged);
+      ++baseBehind_;
+    } else {
+      baseBehind_ = 0;
+    }
+    if (baseBehind_ < kBaseBehindFrames || baseLow_ < base_->items + kBaseRaiseItems ||
+        framesDrawn_ < baseBuiltAt_ + 30) {
+      baseReady_ = true;
+      return;
+    }
+    unchanged = baseLow_;
   }
+  baseBehind_ = 0;
   // Made afresh at most twice a second: a backdrop that keeps changing is not worth it.
   if (framesDrawn_ < baseBuiltAt_ + 30 && baseBuiltAt_ != 0) return;
   if (!base_) base_ = std::make_unique<Underlay>();
@@ -674,15 +693,24 @@ bool SdlBackend::copyOutside(const PictureInfo* info, const SDL_Rect& src, const
     gather(static_cast<uint32_t*>(surface_->pixels) + size_t(shown.y0) * pitch + size_t(shown.x0), pitch);
     return true;
   }
-  std::vector<uint32_t> part(size_t(w) * size_t(h));
-  gather(part.data(), size_t(w));
   if (blend && surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
-    // An untinted blend is SDL's own.
+    // An untinted blend is SDL's own, a row at a time: the part is never held whole (nor cleared
+    // first), and a row showing the same source row as the one before is blended again as it is.
     SDL_RenderFlush(renderer_);
-    blitBlendRows(part.data(), size_t(w), static_cast<uint32_t*>(surface_->pixels) + size_t(shown.y0) * pitch + size_t(shown.x0),
-                  pitch, w, h);
+    outsideRow_.resize(size_t(w));
+    uint32_t* row = outsideRow_.data();
+    auto* dst = static_cast<uint32_t*>(surface_->pixels) + size_t(shown.y0) * pitch + size_t(shown.x0);
+    for (int y = 0; y < h; ++y) {
+      if (y == 0 || rows[y] != rows[y - 1]) {
+        const uint32_t* from = picPixels + size_t(rows[y]) * picPitch;
+        for (int x = 0; x < w; ++x) row[x] = from[columns[x]];
+      }
+      blitBlendRows(row, size_t(w), dst + size_t(y) * pitch, pitch, w, 1);
+    }
     return true;
   }
+  std::vector<uint32_t> part(size_t(w) * size_t(h));
+  gather(part.data(), size_t(w));
   // An unscaled blit does the same to each pixel wherever the picture starts: the shown part
   // blitted in its place gives what the whole resample would.
   SDL_Surface* t = SDL_CreateRGBSurfaceWithFormatFrom(part.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
