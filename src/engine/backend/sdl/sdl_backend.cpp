@@ -12,7 +12,6 @@
 
 #include "engine/backend/sdl/sdl_atlas.h"
 #include "engine/backend/sdl/sdl_internal.h"
-#include "engine/backend/sdl/x11_present.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -23,10 +22,6 @@ namespace hx {
 namespace {
 
 const char* kTag = "sdl";
-
-void setError(std::string* error, const std::string& what) {
-  if (error) *error = what;
-}
 
 // A surface in the frame's own format, so blits onto the frame take SDL's fast paths.
 SDL_Surface* toFrameFormat(SDL_Surface* s) {
@@ -52,234 +47,51 @@ bool isOpaque(SDL_Surface* s) {
   return opaque;
 }
 
-#if defined(__linux__) && !defined(__ANDROID__)
-// Whether the X display offers direct rendering (DRI3 or DRI2); without it Mesa draws OpenGL on
-// the CPU. Asked through a connection of our own, with Xlib found at run time like SDL does.
-bool x11HasDirectRendering() {
-  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-  if (!xlib) return true;  // cannot tell: trust the GPU
-  using Open = void* (*)(const char*);
-  using Close = int (*)(void*);
-  using Query = int (*)(void*, const char*, int*, int*, int*);
-  auto open = reinterpret_cast<Open>(dlsym(xlib, "XOpenDisplay"));
-  auto close = reinterpret_cast<Close>(dlsym(xlib, "XCloseDisplay"));
-  auto query = reinterpret_cast<Query>(dlsym(xlib, "XQueryExtension"));
-  bool direct = true;
-  if (open && close && query) {
-    if (void* display = open(nullptr)) {
-      int op = 0, ev = 0, err = 0;
-      direct = query(display, "DRI3", &op, &ev, &err) || query(display, "DRI2", &op, &ev, &err);
-      close(display);
-    }
-  }
-  dlclose(xlib);
-  return direct;
-}
-#endif
-
 }  // namespace
 
-bool SdlBackend::prefersSoftware() {
-#if defined(__linux__) && !defined(__ANDROID__)
-  auto env = [](const char* name) {
-    const char* v = std::getenv(name);
-    return std::string(v ? v : "");
-  };
-  const std::string always = env("LIBGL_ALWAYS_SOFTWARE");
-  if (!always.empty() && always != "0" && always != "false") return true;
-  const std::string gallium = env("GALLIUM_DRIVER");
-  if (gallium == "llvmpipe" || gallium == "softpipe" || gallium == "swr") return true;
-  // No GPU device at all: whatever OpenGL there is runs on the CPU.
-  bool device = false;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
-    const std::string name = e.path().filename().string();
-    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) device = true;
-  }
-  if (!device) return true;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::string(driver) == "x11" && !x11HasDirectRendering()) return true;
-#endif
-  return false;
-}
-
-SdlBackend::SdlBackend() : alive_(std::make_shared<int>(0)) {}
+SdlBackend::SdlBackend()
+    : win_(std::make_unique<SdlWindow>()),
+      input_([this] { toggleFullscreen(); }),
+      lifecycle_({[this] { input_.cancelTouch(); }, [this] { dropTriangleCaches(cacheFrame_); /* all but the last frame's quads */ }}),
+      loop_({[this] { return pumpEvents(); }, [this] { return lifecycle_.inBackground(); }, [this] { present(); }}),
+      alive_(std::make_shared<int>(0)) {}
 
 std::unique_ptr<SdlBackend> SdlBackend::createWindow(const std::string& title, int width, int height,
                                                      std::string* error, RenderPath path) {
-  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-    setError(error, "window size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable");
-    return nullptr;
-  }
   std::unique_ptr<SdlBackend> b(new SdlBackend());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    setError(error, std::string("SDL video init failed: ") + SDL_GetError());
-    return nullptr;
-  }
-  b->videoInit_ = true;
-  b->width_ = width;
-  b->height_ = height;
-  const bool software = path == RenderPath::Software || (path == RenderPath::Auto && prefersSoftware());
-  if (!(software ? b->openSoftwareWindow(title, error) : b->openGpuWindow(title, error))) return nullptr;
-  logInfo(kTag, "window " + std::to_string(width) + "x" + std::to_string(height) + ", renderer " + b->rendererName() +
-                    (b->ownSurface_ ? " (changed regions only)" : ""));
-  b->watchLifecycle(true);
+  if (!b->win_->openWindow(title, width, height, path, error)) return nullptr;
+  b->takeFrame();
+  if (!b->software_) b->atlas_ = std::make_unique<SdlAtlas>(b->renderer_);
+  b->partial_ = b->ownSurface_;  // a software window redraws what changed; a GPU one whole frames
+  logInfo(kTag, "window " + std::to_string(b->width_) + "x" + std::to_string(b->height_) + ", renderer " +
+                    b->rendererName() + (b->ownSurface_ ? " (changed regions only)" : ""));
+  b->lifecycle_.watch(true);
   return b;
-}
-
-bool SdlBackend::openGpuWindow(const std::string& title, std::string* error) {
-  // Linear filtering for scaled pictures on the renderers that offer it.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  // Resizable: a new size re-lays the view by the same rule as a phone's rotation.
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
-                             SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-  if (!window_) {
-    setError(error, std::string("cannot open a window: ") + SDL_GetError());
-    return false;
-  }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) {
-    logInfo(kTag, std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    return openSoftwareWindow(title, error);
-  }
-  software_ = rendererName() == "software";
-  if (!software_) atlas_ = std::make_unique<SdlAtlas>(renderer_);
-  int ow = 0, oh = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) == 0 && (ow != width_ || oh != height_)) {
-    logWarn(kTag, "renderer output is " + std::to_string(ow) + "x" + std::to_string(oh) + ", window " +
-                      std::to_string(width_) + "x" + std::to_string(height_));
-    // A phone's window is its screen, whatever size was asked for: the frame is what SDL gave.
-    if (ow > 0 && oh > 0) width_ = ow, height_ = oh;
-  }
-  return true;
-}
-
-bool SdlBackend::openSoftwareWindow(const std::string& title, std::string* error) {
-  // The window shows copies of our own frame: no OpenGL context, and X11's shared-memory image
-  // instead of a renderer behind the window surface.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Resizable: a new size re-lays the view by the same rule as a phone's rotation.
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
-                             SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-  if (!window_) {
-    setError(error, std::string("cannot open a window: ") + SDL_GetError());
-    return false;
-  }
-  // On X11 the frame is drawn straight into the image the server shows.
-  x11_ = X11Present::create(window_, width_, height_);
-  if (x11_)
-    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(x11_->pixels(), width_, height_, 32, int(x11_->pitch() * 4),
-                                                  SDL_PIXELFORMAT_ARGB8888);
-  else
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (!renderer_) {
-    setError(error, std::string("cannot create the software renderer: ") + SDL_GetError());
-    return false;
-  }
-  SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
-  software_ = true;
-  ownSurface_ = true;
-  partial_ = true;
-  return true;
-}
-
-namespace {
-
-// Gives a the pixels of b and b those of a, each with what says who frees them.
-void swapPixels(SDL_Surface* a, SDL_Surface* b) {
-  constexpr Uint32 kOwnership = SDL_PREALLOC | SDL_SIMD_ALIGNED;
-  std::swap(a->pixels, b->pixels);
-  std::swap(a->pitch, b->pitch);
-  std::swap(a->w, b->w);
-  std::swap(a->h, b->h);
-  const Uint32 fa = a->flags & kOwnership, fb = b->flags & kOwnership;
-  a->flags = (a->flags & ~kOwnership) | fb;
-  b->flags = (b->flags & ~kOwnership) | fa;
-}
-
-}  // namespace
-
-void SdlBackend::leaveSharedImage() {
-  if (!x11_) return;
-  // The frame moves to pixels of its own, with what it shows, before the image goes.
-  SDL_RenderFlush(renderer_);
-  x11_->waitUntilRead();
-  if (SDL_Surface* own = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-    for (int y = 0; y < surface_->h; ++y)
-      std::memcpy(static_cast<uint8_t*>(own->pixels) + size_t(y) * size_t(own->pitch),
-                  static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch),
-                  size_t(surface_->w) * 4);
-    swapPixels(surface_, own);
-    SDL_FreeSurface(own);  // the image's pixels stay the image's
-    SDL_SetClipRect(surface_, nullptr);
-    x11_.reset();
-  } else {
-    // No memory for a copy: keep drawing into the image and show it through SDL.
-    sharedOrphan_ = std::move(x11_);
-  }
-  forceFull_ = true;
-}
-
-bool SdlBackend::resizeOwnSurface(int w, int h) {
-  // The software renderer draws into the surface it was made for, and a new renderer would lose
-  // every picture made with it: the surface keeps its place and takes the new pixels.
-  SDL_RenderFlush(renderer_);
-  if (x11_) {
-    if (x11_->resize(w, h)) {
-      SDL_Surface* image =
-          SDL_CreateRGBSurfaceWithFormatFrom(x11_->pixels(), w, h, 32, int(x11_->pitch() * 4), SDL_PIXELFORMAT_ARGB8888);
-      if (image) {
-        swapPixels(surface_, image);
-        SDL_FreeSurface(image);  // the old pixels: the old image's (gone) or the frame's own
-        SDL_SetClipRect(surface_, nullptr);
-        SDL_RenderSetViewport(renderer_, nullptr);
-        return true;
-      }
-    }
-    logWarn(kTag, "frame " + std::to_string(w) + "x" + std::to_string(h) + ": no shared image of that size; SDL shows the frames");
-    leaveSharedImage();
-  }
-  SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!fresh) {
-    logWarn(kTag, "frame " + std::to_string(w) + "x" + std::to_string(h) + ": " + SDL_GetError());
-    return false;
-  }
-  swapPixels(surface_, fresh);
-  SDL_SetClipRect(surface_, nullptr);
-  SDL_FreeSurface(fresh);  // the old pixels
-  SDL_RenderSetViewport(renderer_, nullptr);  // the renderer's output is the new size
-  return true;
 }
 
 std::unique_ptr<SdlBackend> SdlBackend::createOffscreen(int width, int height, std::string* error) {
-  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-    setError(error, "frame size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable");
-    return nullptr;
-  }
   std::unique_ptr<SdlBackend> b(new SdlBackend());
-  b->offscreen_ = true;
-  b->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!b->surface_) {
-    setError(error, std::string("cannot create the offscreen surface: ") + SDL_GetError());
-    return nullptr;
-  }
-  b->renderer_ = SDL_CreateSoftwareRenderer(b->surface_);
-  if (!b->renderer_) {
-    setError(error, std::string("cannot create the software renderer: ") + SDL_GetError());
-    return nullptr;
-  }
-  b->width_ = width;
-  b->height_ = height;
-  b->software_ = true;
-  b->ownSurface_ = true;
+  if (!b->win_->openOffscreen(width, height, error)) return nullptr;
+  b->takeFrame();
   return b;
 }
 
+void SdlBackend::takeFrame() {
+  renderer_ = win_->renderer();
+  surface_ = win_->surface();
+  software_ = win_->isSoftware();
+  ownSurface_ = win_->ownsSurface();
+  width_ = win_->frameWidth();
+  height_ = win_->frameHeight();
+}
+
+void SdlBackend::leaveSharedImage() {
+  win_->leaveSharedImage();
+  forceFull_ = true;
+}
+
 SdlBackend::~SdlBackend() {
-  watchLifecycle(false);
+  lifecycle_.watch(false);
   // Textures still held by engine objects must not touch the renderer any more.
   alive_.reset();
   if (probe_) SDL_DestroyRenderer(probe_);
@@ -287,22 +99,11 @@ SdlBackend::~SdlBackend() {
   dropMeshLayer();
   if (fillProbe_) SDL_DestroyRenderer(fillProbe_);
   if (fillProbeSurface_) SDL_FreeSurface(fillProbeSurface_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);  // frees every texture made with it
-  if (surface_) SDL_FreeSurface(surface_);  // not the shared image's pixels
-  x11_.reset();  // lets go of its image before the window goes
-  sharedOrphan_.reset();
-  if (window_) SDL_DestroyWindow(window_);
-  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
-
-std::string SdlBackend::rendererName() const {
-  SDL_RendererInfo info;
-  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) return info.name;
-  return "";
+  win_->close();  // the renderer (with every texture made with it), the frame, the window
 }
 
 std::unique_ptr<View> SdlBackend::makeView() const {
-  const char* title = window_ ? SDL_GetWindowTitle(window_) : "Hexpop";
+  const char* title = win_->sdl() ? win_->title() : "Hexpop";
   return std::make_unique<PlainView>(title ? title : "Hexpop", Size(float(width_), float(height_)));
 }
 
@@ -437,10 +238,10 @@ Vec2 SdlBackend::designToPixel(float x, float y) const {
   return {barX_ + x * scale_, float(height_) - y * scale_};
 }
 
-// --- Input and the loop -------------------------------------------------------------------------
+// --- Events, each to the part it concerns ------------------------------------------------------
 
 bool SdlBackend::pumpEvents() {
-  if (!videoInit_) return !quit_;
+  if (win_->isOffscreen()) return !quit_;
   // One look at the system's queue (each SDL_PollEvent would read the display connection again).
   SDL_PumpEvents();
   SDL_Event e;
@@ -448,55 +249,92 @@ bool SdlBackend::pumpEvents() {
   return !quit_;
 }
 
-// handleEvent: sdl_input.cpp.
-
-bool SdlBackend::loopFrame(double elapsed) {
-  Director* d = Director::getInstance();
-  if (!pumpEvents() || d->isEndRequested()) return false;
-  if (backgrounded_ || !d->isAnimating()) return true;
-  if (frameHook_) {
-    // A recording's virtual clock moves one interval a frame, and so does the game.
-    frameHook_();
-    d->mainLoop();
-  } else {
-    d->mainLoopFor(elapsed);
+void SdlBackend::handleEvent(const SDL_Event& e) {
+  if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) {
+    quit_ = true;
+    return;
   }
-  present();
-  return true;
+  if (e.type == SDL_WINDOWEVENT) {
+    handleWindowEvent(e);
+    return;
+  }
+  if (!input_.handle(e, width_, height_)) lifecycle_.handle(e);
 }
 
-double SdlBackend::loopClock() {
-  return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
-}
-
-#if !defined(__EMSCRIPTEN__)  // the browser's loop: sdl_browser_loop.cpp
-void SdlBackend::runLoop() {
-  Director* d = Director::getInstance();
-  // The first frame shows the game's first step, as every later one shows the time since the last.
-  double next = loopClock(), last = next - d->getAnimationInterval();
-  while (!d->isEndRequested()) {
-    double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60.0;
-    double t = loopClock();
-    // Less than a millisecond early counts as due: the sleep below is in whole milliseconds.
-    if (t + 0.001 < next) {
-      // Sleep until the frame is due. What came meanwhile is handled just before it, the first
-      // moment it can show: waking for each pointer move would double the wake-ups of a drag.
-      SDL_Delay(Uint32((next - t) * 1000.0));
-      continue;
+void SdlBackend::handleWindowEvent(const SDL_Event& e) {
+  if (!win_->isOurs(e.window.windowID)) return;
+  switch (e.window.event) {
+    // Not HIDDEN: SDL hides and shows a window while it remakes it for OpenGL.
+    case SDL_WINDOWEVENT_MINIMIZED:
+      lifecycle_.enterBackground();
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      lifecycle_.enterForeground();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // The system took the touch (a notification shade, a call): it must not fire anything.
+      input_.cancelTouch();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      // The window lost what it showed: the software path sends it all again, a GPU redraws.
+      if (ownSurface_) presentAll_ = true;
+      else forceFull_ = true;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      int w = e.window.data1, h = e.window.data2;
+      win_->frameSizeNow(w, h);
+      resizeFrame(w, h);
+      break;
     }
-    if (!loopFrame(t - last)) break;
-    last = t;
-    if (backgrounded_) {
-      // Nothing to draw or update: sleep until the system sends something (the foreground).
-      SDL_WaitEventTimeout(nullptr, 250);
-      next = last = loopClock();
-      continue;
-    }
-    next += interval;
-    // After a stall (a debugger, a dragged window) start again from now instead of racing.
-    if (t - next > 0.25) next = t + interval;
+    default:
+      break;
   }
 }
-#endif
+
+void SdlBackend::toggleFullscreen() {
+  int w = 0, h = 0;
+  if (win_->toggleFullscreen(w, h)) resizeFrame(w, h);
+}
+
+// --- The frame's size ---------------------------------------------------------------------------
+
+void SdlBackend::resizeFrame(int w, int h) {
+  if (w <= 0 || h <= 0 || (w == width_ && h == height_)) return;
+  input_.cancelTouch();  // its coordinates meant the old layout
+  // The clipping layers and the compose texture are frame-sized: made afresh on next use.
+  for (std::vector<SDL_Texture*>* pool : {&maskPool_, &contentPool_}) {
+    for (SDL_Texture* t : *pool) SDL_DestroyTexture(t);
+    pool->clear();
+  }
+  if (scratch_) SDL_DestroyTexture(scratch_);
+  scratch_ = nullptr;
+  if (bars_) SDL_DestroyTexture(bars_);
+  bars_ = nullptr;
+  dropMeshLayer();
+  triangleCaches_.clear();
+  spareCaches_.clear();
+  trianglePixels_ = 0;
+  // Our own frame takes the new size; pictures resampled for the old frame go.
+  if (ownSurface_ && !win_->resizeSurface(w, h)) {
+    forceFull_ = true;  // it may have left the shared image
+    return;
+  }
+  covers_.clear();
+  resampled_.clear();
+  sampleMaps_.clear();
+  width_ = w;
+  height_ = h;
+  // Nothing of the last frame is where it was: the next one is drawn and shown whole.
+  forceFull_ = true;
+  presentAll_ = true;
+  Director* d = Director::getInstance();
+  const Size design = d->getDesignResolutionSize();
+  d->setView(makeView());
+  d->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::FixedWidth);
+  const Size seen = d->getVisibleSize();
+  logInfo(kTag, "frame " + std::to_string(w) + "x" + std::to_string(h) + ": " + std::to_string(int(seen.width)) +
+                    " x " + std::to_string(int(seen.height)) + " design units");
+}
 
 }  // namespace hx

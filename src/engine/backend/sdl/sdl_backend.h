@@ -1,7 +1,18 @@
 #pragma once
-// The SDL2 machine behind the engine: a window (or an offscreen software surface), SDL_Renderer
-// drawing the triangle lists, SDL2_image pictures, the mouse and fingers as touch and the fixed-step
-// frame loop.
+// The SDL2 machine behind the engine, as the program sees it: one object that owns the parts and
+// is the engine's Backend and Renderer.
+//
+//   SdlWindow     (sdl_window.h)     the window or offscreen surface, its renderer, size, F11, the
+//                                    X11 shared image the software frame is drawn into
+//   SdlInput      (sdl_input.h)      the mouse, fingers and keys as touch 0, Escape / back, the key handler
+//   SdlLifecycle  (sdl_lifecycle.h)  background, foreground, low memory, the lifecycle watch
+//   SdlLoop       (sdl_loop.h)       the frame loop, its clock and frame hook, the browser's loop
+//   this class    the Renderer: recording and drawing the frame (sdl_frame.cpp, sdl_render.cpp,
+//                 sdl_soft_draw.cpp, sdl_gpu_clip.cpp, sdl_atlas.cpp, sdl_side_bars.cpp), and what
+//                 joins the parts (events to the part they concern, a new frame size)
+//
+// The software frame's pure parts (the frame diff, the blend kernels, the X11 shared image) are the
+// compositor's (engine/backend/compositor): no SDL, no director there.
 //
 // Pixels: design units map onto the frame with the director's fixed-width scale, design y up,
 // frame y down. Pictures are straight alpha; vertex colour multiplies the texel.
@@ -11,7 +22,7 @@
 // pictures), so there the lists are taken apart: upright rectangles become rectangle copies and
 // fills, turned unsheared pictures rotated copies (onto our own frame sampled in by TurnedPicture,
 // into a layer by SDL), and only the rest triangles; offscreen, an unscaled untinted picture onto
-// the frame is blended by our own SIMD loop (sdl_blit.cpp).
+// the frame is blended by the compositor's vector kernels.
 //
 // Clipping: SDL_Renderer has no stencil, so a clipping node's mask and content are drawn into
 // target textures of the frame size and composed over the region they touched: on the CPU for the
@@ -34,6 +45,10 @@
 #include "engine/backend/compositor/frame_diff.h"
 #include "engine/backend/compositor/pixel_box.h"
 #include "engine/backend/renderer.h"
+#include "engine/backend/sdl/sdl_input.h"
+#include "engine/backend/sdl/sdl_lifecycle.h"
+#include "engine/backend/sdl/sdl_loop.h"
+#include "engine/backend/sdl/sdl_window.h"
 #include "engine/core/geometry.h"
 
 struct SDL_Color;
@@ -50,16 +65,10 @@ union SDL_Event;
 namespace hx {
 
 class View;
-class X11Present;
 class SdlAtlas;
 struct PagePlace;
 struct PictureInfo;
 struct FillTable;
-
-// How a window draws. Gpu: SDL's accelerated renderer (OpenGL, or OpenGL ES 2 on a phone or when
-// SDL_RENDER_DRIVER asks for "opengles2"); Software: our own software frame, shown in the regions
-// that changed; Auto: Gpu, unless the only OpenGL is a CPU rasteriser (SdlBackend::prefersSoftware).
-enum class RenderPath { Auto, Software, Gpu };
 
 class SdlBackend : public Backend, public Renderer {
  public:
@@ -67,9 +76,8 @@ class SdlBackend : public Backend, public Renderer {
   // (no X11 / Wayland, or the video driver fails).
   static std::unique_ptr<SdlBackend> createWindow(const std::string& title, int width, int height,
                                                   std::string* error = nullptr, RenderPath path = RenderPath::Auto);
-  // True when the OpenGL a window would get is drawn by the CPU (no GPU device, or a display that
-  // offers only Mesa's software rasteriser): our own software path is then far cheaper.
-  static bool prefersSoftware();
+  // True when the OpenGL a window would get is drawn by the CPU (SdlWindow::prefersSoftware).
+  static bool prefersSoftware() { return SdlWindow::prefersSoftware(); }
   // A software surface of width x height pixels; needs no display.
   static std::unique_ptr<SdlBackend> createOffscreen(int width, int height, std::string* error = nullptr);
   ~SdlBackend() override;
@@ -77,7 +85,7 @@ class SdlBackend : public Backend, public Renderer {
   SdlBackend& operator=(const SdlBackend&) = delete;
 
   // --- Backend --------------------------------------------------------------------------------
-  const char* name() const override { return offscreen_ ? "sdl-offscreen" : "sdl"; }
+  const char* name() const override { return win_->isOffscreen() ? "sdl-offscreen" : "sdl"; }
   Renderer& renderer() override { return *this; }
   bool rendersPixels() const override { return true; }
   bool loadImage(const std::string& fullPath, int& width, int& height,
@@ -96,9 +104,9 @@ class SdlBackend : public Backend, public Renderer {
   void popScissor() override;
 
   // --- The frame ------------------------------------------------------------------------------
-  bool isOffscreen() const { return offscreen_; }
+  bool isOffscreen() const { return win_->isOffscreen(); }
   // The window (null offscreen).
-  SDL_Window* window() const { return window_; }
+  SDL_Window* window() const { return win_->sdl(); }
   int frameWidth() const { return width_; }
   int frameHeight() const { return height_; }
   // A view of the frame's size for Director::setView.
@@ -115,7 +123,7 @@ class SdlBackend : public Backend, public Renderer {
   void setDrawingEnabled(bool on) { drawing_ = on; }
   bool isDrawingEnabled() const { return drawing_; }
   // Which SDL render driver draws ("software", "opengl", ...).
-  std::string rendererName() const;
+  std::string rendererName() const { return win_->rendererName(); }
   // Software path: redraw only what changed since the last frame (on by default in a window, off
   // offscreen, where every shot is drawn whole). Off, every frame is drawn whole.
   void setPartialRedraw(bool on) { partial_ = on; }
@@ -145,35 +153,35 @@ class SdlBackend : public Backend, public Renderer {
   // A new frame size in pixels, as a window resize or a rotation brings it (a scenario's "size").
   void resize(int width, int height) { resizeFrame(width, height); }
   // What Escape does; by default it ends the program. The host replaces it with its exit dialog.
-  void setEscapeHandler(std::function<void()> handler) { escape_ = std::move(handler); }
+  void setEscapeHandler(std::function<void()> handler) { input_.setEscapeHandler(std::move(handler)); }
   // Keys before the backend's own (Escape, back, F11): the handler gets the SDL key code and
   // whether it is a held key's repeat, and returns true when it used the key.
-  void setKeyHandler(std::function<bool(int key, bool repeat)> handler) { keys_ = std::move(handler); }
+  void setKeyHandler(std::function<bool(int key, bool repeat)> handler) { input_.setKeyHandler(std::move(handler)); }
   // Touch 0 made by something else than the mouse or a finger (the keyboard's aim), in design
   // units. keyTouchBegan is false when the mouse or a finger holds the touch; the others do
   // nothing unless the keys hold it.
-  bool keyTouchBegan(Vec2 design);
-  void keyTouchMoved(Vec2 design);
-  void keyTouchEnded(Vec2 design);
-  void keyTouchCancelled();
+  bool keyTouchBegan(Vec2 design) { return input_.keyTouchBegan(design); }
+  void keyTouchMoved(Vec2 design) { input_.keyTouchMoved(design); }
+  void keyTouchEnded(Vec2 design) { input_.keyTouchEnded(design); }
+  void keyTouchCancelled() { input_.keyTouchCancelled(); }
   // F11: the window fills the screen, or returns to its size.
   void toggleFullscreen();
   // Before a frame is drawn: a new backdrop of the running scene redraws the bars with the frame.
   void noteBackdrop();
-  // Handles waiting events (sdl_input.cpp): the mouse and the first finger down as touch 0 (in
+  // Handles waiting events, each by the part it concerns: the mouse and the first finger down as touch 0 (in
   // design units), Escape and the phone's back key, close, the system's background / foreground /
   // low-memory events and minimise / restore, and a new window size. False once the window closed.
   bool pumpEvents();
   // In the background (minimised, or the phone's app behind another): no frames, audio paused.
-  bool isInBackground() const { return backgrounded_; }
+  bool isInBackground() const { return lifecycle_.inBackground(); }
   // Runs the frames until the window closes or the director is asked to end; events are handled
   // just before each frame. On a desktop it wakes every frame interval (1/60 s) and sleeps between;
   // in a browser the page's animation frame calls it at the display's rate and this never returns.
   // Either way the game keeps real time (Director::mainLoopFor).
-  void runLoop();
+  void runLoop() { loop_.run(); }
   // Runs before each frame of runLoop (a recording moves its virtual clock one frame on); with one
   // set, each frame is one fixed step instead of the real time that passed.
-  void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+  void setFrameHook(std::function<void()> hook) { loop_.setFrameHook(std::move(hook)); }
 
   // Design units to frame pixels (y down) with the current director scale.
   Vec2 designToPixel(float x, float y) const;
@@ -186,43 +194,25 @@ class SdlBackend : public Backend, public Renderer {
   struct RecordedDraw;
   struct Command;
 
-  // --- sdl_input.cpp ---
+  // --- sdl_backend.cpp: what joins the parts ---
+  // One event to the part it concerns.
   void handleEvent(const SDL_Event& e);
-  // The system's background and foreground news is acted on when SDL sends it, not when it is
-  // polled: a phone may stop the game's thread right after (the poll then finds them done).
-  void watchLifecycle(bool on);
-  static int lifecycleWatch(void* self, SDL_Event* e);
   void handleWindowEvent(const SDL_Event& e);
-  void touchBegan(int owner, long long finger, Vec2 pixel);
-  void touchMoved(int owner, long long finger, Vec2 pixel);
-  void touchEnded(int owner, long long finger, Vec2 pixel);
-  // A held touch (if any) ends as a cancel where it last was.
-  void cancelTouch();
-  void enterBackground();
-  // One turn of runLoop, `elapsed` seconds after the last: events, then a frame unless in the
-  // background. False once the program should end.
-  bool loopFrame(double elapsed);
-  static double loopClock();
-  void enterForeground();
-  void lowMemory();
   // A new frame size in pixels: the frame-sized layers go, the director re-lays the view.
   void resizeFrame(int width, int height);
-  // The frame's size in pixels for the window as it is now.
-  void windowFrameSize(int& width, int& height) const;
+  // Takes the renderer, surface and size the window made.
+  void takeFrame();
+  // The window leaves its shared image (sdl_window.h); the next frame is drawn whole.
+  void leaveSharedImage();
+  SDL_Texture* sharedTexture(SDL_Surface* s);
+  SDL_Surface* texturePixels(SDL_Texture* t, int w, int h);
+
+  // --- The side bars (sdl_side_bars.cpp) ---
   const GpuTexture* backdropNow() const;
   // The kept picture the bars copy from (made anew for a new backdrop or frame size), or null.
   SDL_Texture* barsPicture();
-  // The software window's own frame at a new size, under the same renderer (its pictures stay).
-  // The frame's pixels take the new size (the shared image's, when the frame is in one).
-  bool resizeOwnSurface(int width, int height);
-  // The black bars beside a frame wider than the design (sdl_input.cpp too: part of the view rule).
+  // The black bars beside a frame wider than the design.
   void drawSideBars();
-
-  // --- sdl_backend.cpp ---
-  SDL_Texture* sharedTexture(SDL_Surface* s);
-  SDL_Surface* texturePixels(SDL_Texture* t, int w, int h);
-  bool openSoftwareWindow(const std::string& title, std::string* error);
-  bool openGpuWindow(const std::string& title, std::string* error);
 
   // --- Recording and redrawing the frame (sdl_frame.cpp) --------------------------------------
   // Cuts the recorded commands into items (a draw, or a whole clipping node) with their hash and
@@ -356,34 +346,25 @@ class SdlBackend : public Backend, public Renderer {
   bool composeClipOnGpu(Clip& clip, const PixelBox& region);
   PixelBox frameBox() const { return {0, 0, width_, height_}; }
 
-  bool offscreen_ = false;
+  // The parts. The window owns the renderer and the frame's surface; renderer_, surface_ and the
+  // two flags below are what it made, held for the drawing code (they stay for the backend's life).
+  std::unique_ptr<SdlWindow> win_;
+  SdlInput input_;
+  SdlLifecycle lifecycle_;
+  SdlLoop loop_;
   bool software_ = false;           // SDL's software renderer (offscreen, or a window without GPU)
   bool ownSurface_ = false;         // software: drawing into surface_, a window shows copies of it
-  int width_ = 0, height_ = 0;
-  int windowedW_ = 0, windowedH_ = 0;  // the window's size before F11 filled the screen
+  int width_ = 0, height_ = 0;      // the frame's size now
   uint64_t backdropSerial_ = 0;        // the backdrop the bars show (0: none)
   SDL_Texture* bars_ = nullptr;        // the bars' kept picture: the backdrop widened and dimmed
   uint64_t barsSerial_ = 0;            // what bars_ was made for
   int barsW_ = 0, barsH_ = 0;
-  SDL_Window* window_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // offscreen frame
+  SDL_Surface* surface_ = nullptr;  // our own frame (null on a GPU)
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;    // where draws go now (null: the frame)
-  bool backgrounded_ = false;
   std::shared_ptr<int> alive_;      // textures check it before destroying their SDL texture
-  bool videoInit_ = false;
   bool drawing_ = true;
   bool quit_ = false;
-  // Who holds touch 0: nobody, the mouse, or one finger (fingerId_) until it lifts.
-  enum TouchOwner { kNobody, kMouse, kFinger, kKeys };
-  int touchOwner_ = kNobody;
-  long long fingerId_ = 0;
-  Vec2 lastTouch_;                   // design units, for a cancel
-  bool musicPausedInBackground_ = false;
-  bool watching_ = false;            // lifecycleWatch is installed
-  std::function<void()> escape_;
-  std::function<bool(int, bool)> keys_;
-  std::function<void()> frameHook_;
 
   float scale_ = 1.0f;  // pixels per design unit for this frame
   float barX_ = 0;      // pixels of each side bar this frame (a frame wider than the design)
@@ -417,12 +398,6 @@ class SdlBackend : public Backend, public Renderer {
   std::vector<PixelBox> lastRegions_;    // the last frame's, when drawn in regions
   std::vector<PixelBox> presentBoxes_;   // regions drawn since the last present
   bool presentAll_ = true;
-  // Software window on X11: the frame's pixels are its shared image, which it shows itself.
-  std::unique_ptr<X11Present> x11_;
-  // Moves the frame out of the shared image (into pixels of its own) and lets the image go; from
-  // then on SDL's window surface shows the frames.
-  void leaveSharedImage();
-  std::unique_ptr<X11Present> sharedOrphan_;  // an image left, still holding the frame's pixels
   std::vector<Box> redrawn_;
   unsigned long long framesDrawn_ = 0, framesPresented_ = 0;
   bool redrawCheck_ = false;

@@ -3,18 +3,18 @@
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 
-#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/sdl_loop.h"
 #include "engine/core/director.h"
 
 namespace hx {
 
-void SdlBackend::runLoop() {
+void SdlLoop::run() {
   // The first frame shows the game's first step, as every later one shows the time since the last.
-  static double last = loopClock() - Director::getInstance()->getAnimationInterval();
+  static double last = SdlLoop::clock() - Director::getInstance()->getAnimationInterval();
   emscripten_set_main_loop_arg(
       [](void* self) {
-        const double now = loopClock();
-        const bool more = static_cast<SdlBackend*>(self)->loopFrame(now - last);
+        const double now = SdlLoop::clock();
+        const bool more = static_cast<SdlLoop*>(self)->frame(now - last);
         last = now;
         if (!more) emscripten_cancel_main_loop();
       },

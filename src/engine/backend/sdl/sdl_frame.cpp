@@ -14,8 +14,8 @@
 #include <ctime>
 #include <utility>
 
+#include "engine/backend/compositor/x11_present.h"
 #include "engine/backend/sdl/sdl_internal.h"
-#include "engine/backend/sdl/x11_present.h"
 #include "engine/core/director.h"
 #include "engine/io/log.h"
 
@@ -574,7 +574,7 @@ void SdlBackend::endFrame() {
     }
   }
   redrawn_.clear();
-  if (x11_) x11_->waitUntilRead();  // the frame is the image the server may still be reading
+  if (X11Present* x11 = win_->sharedImage()) x11->waitUntilRead();  // the frame is the image the server may still be reading
   if (whole) {
     replay(frameBox(), true);
     presentAll_ = true;
@@ -943,8 +943,9 @@ void SdlBackend::presentWindowSurface() {
     for (const PixelBox& b : presentBoxes_) rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
   }
   if (rects.empty()) return;
-  if (x11_) {
-    if (x11_->show(rects.data(), int(rects.size()))) {
+  if (X11Present* x11 = win_->sharedImage()) {
+    const PixelBox all = frameBox();
+    if (presentAll_ ? x11->show(&all, 1) : x11->show(presentBoxes_.data(), int(presentBoxes_.size()))) {
       ++framesPresented_;
       return;
     }
@@ -952,7 +953,7 @@ void SdlBackend::presentWindowSurface() {
     leaveSharedImage();
     rects.assign(1, SDL_Rect{0, 0, width_, height_});
   }
-  SDL_Surface* shown = SDL_GetWindowSurface(window_);
+  SDL_Surface* shown = SDL_GetWindowSurface(win_->sdl());
   if (!shown) {
     static bool warned = false;
     if (!warned) {
@@ -965,12 +966,12 @@ void SdlBackend::presentWindowSurface() {
     SDL_Rect d = r;
     SDL_BlitSurface(surface_, &r, shown, &d);
   }
-  SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+  SDL_UpdateWindowSurfaceRects(win_->sdl(), rects.data(), int(rects.size()));
   ++framesPresented_;
 }
 
 void SdlBackend::present() {
-  if (window_) {
+  if (win_->sdl()) {
     const unsigned long long before = framesPresented_;
     if (ownSurface_) {
       presentWindowSurface();

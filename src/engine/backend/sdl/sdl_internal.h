@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/backend/compositor/blend.h"
 #include "engine/backend/compositor/turned_copy.h"
 #include "engine/backend/sdl/sdl_backend.h"
 
@@ -155,18 +156,6 @@ inline void nudgeOffUpright(SDL_Vertex* t) {
   }
 }
 
-// Straight-alpha ARGB pixels of src over the frame's dst, alpha scaled by alphaMod (0..255), or
-// added (additive light). Both rectangles w x h; pitches in pixels.
-void blitOver(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w, int h, unsigned alphaMod,
-              bool additive);
-
-// A scaled copy blended as SDL's own scaled blitter does it (colour and alpha multipliers, the
-// picture's colour premultiplied, then over or added), w x h frame pixels, each showing source
-// pixel (columns[x], rows[y]); -1 skips a column or row. Pitches in pixels.
-void blendScaledRows(const uint32_t* src, size_t srcPitch, const int* columns, const int* rows, int w, int h,
-                     uint32_t* dst, size_t dstPitch, uint8_t modR, uint8_t modG, uint8_t modB, uint8_t modA,
-                     bool additive);
-
 // Which source pixel of a picture pictureLength long each frame pixel in [clip0, clip1) shows when
 // SDL's scaled blender copies [srcAt, srcAt + srcLength) onto [cellAt, cellAt + cellLength) of a
 // frame frameLength long, cut by that clip; -1 where it draws nothing. Asked from SDL itself.
@@ -178,15 +167,9 @@ std::vector<int> askSampleMap(int pictureLength, int srcAt, int srcLength, int c
 // pictureLength long into all of it. Asked from SDL itself; empty when SDL cannot copy it.
 std::vector<int> askStretchMap(int pictureLength, int srcAt, int srcLength, int cellLength, bool vertical);
 
-// An unscaled straight-alpha picture blended the way blendScaledRows blends at full colour and
-// alpha: over, or added. Clear source pixels leave the frame as it is. Pitches in pixels.
-void blendOverRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t dstPitch, int w, int h, bool additive);
-
-// SDL_BlitSurface's own blend of an unscaled straight-alpha ARGB picture without multipliers (its
-// arithmetic differs from the scaled blender's). blitBlendMatchesSdl: whether the frame blends
-// unscaled copies with it: on x86 where this SDL blends the same (asked once), on other
-// processors always (its portable path carries the x86 blitter's arithmetic there).
-void blitBlendRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t dstPitch, int w, int h);
+// Whether the frame blends unscaled copies with blitBlendRows: on x86 where this SDL blends the
+// same (asked once), on other processors always (its portable path carries the x86 blitter's
+// arithmetic there).
 bool blitBlendMatchesSdl();
 
 // Whether SDL's software renderer rasterises a textured triangle from its corners in whole pixels
@@ -194,21 +177,6 @@ bool blitBlendMatchesSdl();
 // pixels and texels; the frame then keeps a part's raster while it breathes by less than a pixel.
 // The frame asks once, with a few cases.
 bool trianglesSnapToWholePixels(int cases);
-
-// What SDL's blended fill of one colour makes of every value of each channel below it (the fill
-// treats channels apart): asked from SDL once per colour, then looked up, or blended like a
-// picture of that colour where that gives the same for every value (checkFillTable).
-struct FillTable {
-  uint32_t key = 0;  // the colour's RGBA bytes
-  int mode = 0;      // the SDL_BlendMode
-  unsigned long long lastUse = 0;
-  uint8_t a[256], r[256], g[256], b[256];
-  bool asPicture = false;
-  uint32_t pixel = 0;  // the colour as ARGB
-  std::vector<uint32_t> row;  // pixel repeated, for the blend
-};
-void checkFillTable(FillTable& table, bool additive);
-void fillRows(FillTable& table, uint32_t* dst, size_t dstPitch, int w, int h, bool additive);
 
 // A mask draw kept until the clip's threshold is known (the threshold decides how it is drawn).
 struct SdlBackend::RecordedDraw {

@@ -1,8 +1,6 @@
-#include "engine/backend/sdl/x11_present.h"
+#include "engine/backend/compositor/x11_present.h"
 
 #if defined(HEXPOP_X11_PRESENT)
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -16,12 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/log.h"
-
 namespace hx {
 namespace {
-
-const char* kTag = "sdl";
 
 // Xlib reports a refused request to one handler for the whole process: ours notes refusals on
 // our own connections (a shared image the server would not take, a window gone) and passes
@@ -168,40 +162,30 @@ struct X11Present::State {
 X11Present::X11Present(std::unique_ptr<State> state) : s_(std::move(state)) {}
 X11Present::~X11Present() = default;
 
-std::unique_ptr<X11Present> X11Present::create(SDL_Window* window, int width, int height) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  const char* name = XDisplayString(info.info.x11.display);
-  auto s = std::make_unique<State>();
-  s->display = XOpenDisplay(name);
-  if (!s->display) {
-    logInfo(kTag, std::string("frames go through SDL's window surface: cannot open display ") + (name ? name : ""));
+std::unique_ptr<X11Present> X11Present::create(const char* displayName, unsigned long window, int width, int height,
+                                               std::string* why) {
+  auto fail = [why](const std::string& reason) {
+    if (why) *why = reason;
     return nullptr;
-  }
+  };
+  auto s = std::make_unique<State>();
+  s->display = XOpenDisplay(displayName);
+  if (!s->display) return fail(std::string("cannot open display ") + (displayName ? displayName : ""));
   watchErrors(s->display);
   int major = 0, minor = 0;
   Bool pixmaps = False;
-  if (!XShmQueryVersion(s->display, &major, &minor, &pixmaps)) {
-    logInfo(kTag, "frames go through SDL's window surface: the display has no shared memory");
-    return nullptr;
-  }
-  s->window = info.info.x11.window;
+  if (!XShmQueryVersion(s->display, &major, &minor, &pixmaps)) return fail("the display has no shared memory");
+  s->window = Window(window);
   XWindowAttributes wa;
-  if (!XGetWindowAttributes(s->display, s->window, &wa) || !wa.visual) return nullptr;
+  if (!XGetWindowAttributes(s->display, s->window, &wa) || !wa.visual) return fail("");
   s->visual = wa.visual;
   s->depth = wa.depth;
   if ((s->depth != 24 && s->depth != 32) || s->visual->red_mask != 0xff0000 || s->visual->green_mask != 0xff00 ||
-      s->visual->blue_mask != 0xff) {
-    logInfo(kTag, "frames go through SDL's window surface: the window's pixels are not 32-bit RGB");
-    return nullptr;
-  }
+      s->visual->blue_mask != 0xff)
+    return fail("the window's pixels are not 32-bit RGB");
   s->gc = XCreateGC(s->display, s->window, 0, nullptr);
   s->completion = XShmGetEventBase(s->display) + ShmCompletion;
-  if (!s->gc || !s->makeImage(width, height)) {
-    logInfo(kTag, "frames go through SDL's window surface: the display refused a shared image");
-    return nullptr;
-  }
+  if (!s->gc || !s->makeImage(width, height)) return fail("the display refused a shared image");
   return std::unique_ptr<X11Present>(new X11Present(std::move(s)));
 }
 
@@ -213,13 +197,13 @@ size_t X11Present::pitch() const { return size_t(s_->image->image->bytes_per_lin
 
 void X11Present::waitUntilRead() { s_->settle(); }
 
-bool X11Present::show(const SDL_Rect* rects, int count) {
+bool X11Present::show(const PixelBox* rects, int count) {
   State& s = *s_;
   SharedImage& img = *s.image;
   if (!img.image || refused(s.display)) return false;
-  auto inside = [&s](const SDL_Rect& r, int& x0, int& y0, int& x1, int& y1) {
-    x0 = std::max(0, r.x), y0 = std::max(0, r.y);
-    x1 = std::min(s.width, r.x + r.w), y1 = std::min(s.height, r.y + r.h);
+  auto inside = [&s](const PixelBox& r, int& x0, int& y0, int& x1, int& y1) {
+    x0 = std::max(0, r.x0), y0 = std::max(0, r.y0);
+    x1 = std::min(s.width, r.x1), y1 = std::min(s.height, r.y1);
     return x1 > x0 && y1 > y0;
   };
   int last = -1;
@@ -243,12 +227,12 @@ namespace hx {
 struct X11Present::State {};
 X11Present::X11Present(std::unique_ptr<State> state) : s_(std::move(state)) {}
 X11Present::~X11Present() = default;
-std::unique_ptr<X11Present> X11Present::create(SDL_Window*, int, int) { return nullptr; }
+std::unique_ptr<X11Present> X11Present::create(const char*, unsigned long, int, int, std::string*) { return nullptr; }
 bool X11Present::resize(int, int) { return false; }
 uint32_t* X11Present::pixels() const { return nullptr; }
 size_t X11Present::pitch() const { return 0; }
 void X11Present::waitUntilRead() {}
-bool X11Present::show(const SDL_Rect*, int) { return false; }
+bool X11Present::show(const PixelBox*, int) { return false; }
 
 }  // namespace hx
 
