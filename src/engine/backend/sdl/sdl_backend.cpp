@@ -3,18 +3,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#if defined(__linux__) && !defined(__ANDROID__)
-#include <dlfcn.h>
-#endif
 
 #include "engine/backend/sdl/sdl_atlas.h"
 #include "engine/backend/sdl/sdl_internal.h"
-#include "engine/core/application.h"
 #include "engine/core/director.h"
-#include "engine/core/event_dispatcher.h"
 #include "engine/io/log.h"
 #include "engine/io/picture_header.h"
 
@@ -52,7 +44,8 @@ bool isOpaque(SDL_Surface* s) {
 SdlBackend::SdlBackend()
     : win_(std::make_unique<SdlWindow>()),
       input_([this] { toggleFullscreen(); }),
-      lifecycle_({[this] { input_.cancelTouch(); }, [this] { dropTriangleCaches(cacheFrame_); /* all but the last frame's quads */ }}),
+      // Short of memory: all but the last frame's quads go.
+      lifecycle_({[this] { input_.cancelTouch(); }, [this] { dropTriangleCaches(cacheFrame_); }}),
       loop_({[this] { return pumpEvents(); }, [this] { return lifecycle_.inBackground(); }, [this] { present(); }}),
       alive_(std::make_shared<int>(0)) {}
 

@@ -168,9 +168,10 @@ class SdlBackend : public Backend, public Renderer {
   void toggleFullscreen();
   // Before a frame is drawn: a new backdrop of the running scene redraws the bars with the frame.
   void noteBackdrop();
-  // Handles waiting events, each by the part it concerns: the mouse and the first finger down as touch 0 (in
-  // design units), Escape and the phone's back key, close, the system's background / foreground /
-  // low-memory events and minimise / restore, and a new window size. False once the window closed.
+  // Handles waiting events, each by the part it concerns: the mouse and the first finger down as
+  // touch 0 (in design units), Escape and the phone's back key, close, the system's background /
+  // foreground / low-memory events and minimise / restore, and a new window size. False once the
+  // window closed.
   bool pumpEvents();
   // In the background (minimised, or the phone's app behind another): no frames, audio paused.
   bool isInBackground() const { return lifecycle_.inBackground(); }
@@ -194,7 +195,7 @@ class SdlBackend : public Backend, public Renderer {
   struct RecordedDraw;
   struct Command;
 
-  // --- sdl_backend.cpp: what joins the parts ---
+  // --- What joins the parts (sdl_backend.cpp) ------------------------------------------------
   // One event to the part it concerns.
   void handleEvent(const SDL_Event& e);
   void handleWindowEvent(const SDL_Event& e);
@@ -207,7 +208,7 @@ class SdlBackend : public Backend, public Renderer {
   SDL_Texture* sharedTexture(SDL_Surface* s);
   SDL_Surface* texturePixels(SDL_Texture* t, int w, int h);
 
-  // --- The side bars (sdl_side_bars.cpp) ---
+  // --- The side bars (sdl_side_bars.cpp) -----------------------------------------------------
   const GpuTexture* backdropNow() const;
   // The kept picture the bars copy from (made anew for a new backdrop or frame size), or null.
   SDL_Texture* barsPicture();
