@@ -1,0 +1,43 @@
+// Runs one blend kernel `reps` times over a 64 x 64 sprite-like picture on one path, for
+// bench/blend_insns.sh to count the instructions qemu executes (built for arm64 by the script, not
+// by the project's build).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine/backend/compositor/blend.h"
+
+int main(int argc, char** argv) {
+  using namespace hx;
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: blend_insns over|scaled|blit|blitover portable|best REPS\n");
+    return 2;
+  }
+  const char* kernel = argv[1];
+  setBlendPath(std::strcmp(argv[2], "portable") == 0 ? BlendPath::Portable : BlendPath::Best);
+  const int reps = std::atoi(argv[3]);
+  const int w = 64, h = 64;
+  std::mt19937 rng(1);
+  std::vector<uint32_t> src(size_t(w) * h), dst(src.size());
+  for (auto& p : src) {
+    p = rng();
+    const unsigned kind = rng() % 3;
+    if (kind == 0) p &= 0x00ffffffu;
+    if (kind == 1) p |= 0xff000000u;
+  }
+  for (auto& p : dst) p = rng() | 0xff000000u;
+  std::vector<int> cols(static_cast<size_t>(w)), rows(static_cast<size_t>(h));
+  for (int i = 0; i < w; ++i) cols[size_t(i)] = i * 3 / 4;
+  for (int i = 0; i < h; ++i) rows[size_t(i)] = i * 3 / 4;
+  for (int r = 0; r < reps; ++r) {
+    if (!std::strcmp(kernel, "over")) blendOverRows(src.data(), w, dst.data(), w, w, h, false);
+    else if (!std::strcmp(kernel, "scaled"))
+      blendScaledRows(src.data(), w, cols.data(), rows.data(), w, h, dst.data(), w, 255, 200, 255, 230, false);
+    else if (!std::strcmp(kernel, "blit")) blitBlendRows(src.data(), w, dst.data(), w, w, h);
+    else if (!std::strcmp(kernel, "blitover")) blitOver(src.data(), w, dst.data(), w, w, h, 200, false);
+  }
+  std::printf("%u\n", dst[100]);  // keeps the work
+  return 0;
+}
