@@ -56,8 +56,8 @@ std::unique_ptr<SdlBackend> SdlBackend::createWindow(const std::string& title, i
   b->takeFrame();
   if (!b->software_) b->atlas_ = std::make_unique<SdlAtlas>(b->renderer_);
   b->partial_ = b->ownSurface_;  // a software window redraws what changed; a GPU one whole frames
-  logInfo(kTag, "window " + std::to_string(b->width_) + "x" + std::to_string(b->height_) + ", renderer " +
-                    b->rendererName() + (b->ownSurface_ ? " (changed regions only)" : ""));
+  logInfo(kTag, "window " + std::to_string(width) + "x" + std::to_string(height) + ", renderer " + b->rendererName() +
+                    (b->ownSurface_ ? " (changed regions only)" : ""));
   b->lifecycle_.watch(true);
   return b;
 }
