@@ -67,6 +67,22 @@ std::vector<Case> kernelCases() {
                                        mr, mg, mb, ma, add);
                      }});
   }
+  // A clip's content composed through its mask, row by row: masked or not, from a layer or one
+  // flat pixel, inverted or not.
+  for (bool masked : {true, false})
+    for (bool flat : {false, true})
+      for (bool inverted : {false, true})
+        cases.push_back({std::string("composeMaskedSpan") + (masked ? " masked" : "") + (flat ? " flat" : "") +
+                             (inverted ? " inverted" : ""),
+                         [masked, flat, inverted](const uint32_t* s, uint32_t* d, int w, int h, std::mt19937& rng) {
+                           const size_t pitch = size_t(w + kGuard);
+                           std::vector<uint32_t> mask = pictureOf(rng, pitch * size_t(h));
+                           const uint32_t threshold = rng() % 2 ? 0u : 128u;
+                           for (int y = 0; y < h; ++y)
+                             composeMaskedSpan(masked ? &mask[size_t(y) * pitch] : nullptr,
+                                               flat ? nullptr : s + size_t(y) * pitch, s[0] | 0x80000000u,
+                                               d + size_t(y) * pitch, w, threshold, inverted);
+                         }});
   cases.push_back({"blitBlendRows", [](const uint32_t* s, uint32_t* d, int w, int h, std::mt19937&) {
                      blitBlendRows(s, size_t(w + kGuard), d, size_t(w + kGuard), w, h);
                    }});

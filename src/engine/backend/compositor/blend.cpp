@@ -163,9 +163,7 @@ void blitOver(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, in
   }
 }
 
-}  // namespace hx
 
-namespace hx {
 namespace {
 
 // x / 255, truncated, for x up to 255 * 255 (what SDL's blitters compute).
@@ -502,6 +500,113 @@ void fillRows(FillTable& t, uint32_t* dst, size_t dstPitch, int w, int h, bool a
       }
       p[x] = out;
     }
+  }
+}
+
+namespace {
+
+// x / 255 rounded, for the two 16-bit lanes of x at once (each lane below 65536).
+inline uint32_t div255Lanes(uint32_t x) {
+  x += 0x00800080u;
+  return ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+// Premultiplied s over d: s + d·(1 − s.alpha), every channel saturated.
+inline uint32_t overPremul(uint32_t s, uint32_t d) {
+  const uint32_t k = 255 - (s >> 24);
+  uint32_t rb = (s & 0x00ff00ffu) + div255Lanes((d & 0x00ff00ffu) * k);
+  uint32_t ag = ((s >> 8) & 0x00ff00ffu) + div255Lanes(((d >> 8) & 0x00ff00ffu) * k);
+  rb |= ((rb & 0x01000100u) >> 8) * 0xffu;
+  ag |= ((ag & 0x01000100u) >> 8) * 0xffu;
+  return (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
+}
+
+#if defined(__SSE2__)
+// Four pixels of overPremul; red/blue and alpha/green each in 16-bit lanes.
+inline __m128i overPremul4(__m128i sv, __m128i dv) {
+  const __m128i lanes = _mm_set1_epi32(0x00ff00ff), c255 = _mm_set1_epi32(255), half = _mm_set1_epi16(128),
+                max8 = _mm_set1_epi16(255);
+  const __m128i k32 = _mm_sub_epi32(c255, _mm_srli_epi32(sv, 24));
+  const __m128i k = _mm_or_si128(k32, _mm_slli_epi32(k32, 16));
+  auto div255 = [&](__m128i x) {
+    x = _mm_add_epi16(x, half);
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  };
+  __m128i rb = _mm_add_epi16(_mm_and_si128(sv, lanes), div255(_mm_mullo_epi16(_mm_and_si128(dv, lanes), k)));
+  __m128i ag = _mm_add_epi16(_mm_and_si128(_mm_srli_epi32(sv, 8), lanes),
+                             div255(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(dv, 8), lanes), k)));
+  rb = _mm_min_epi16(rb, max8);
+  ag = _mm_min_epi16(ag, max8);
+  return _mm_or_si128(rb, _mm_slli_epi32(ag, 8));
+}
+#endif
+
+#if defined(__ARM_NEON)
+// overPremul4's arithmetic, lane for lane.
+inline uint32x4_t overPremulNeon(uint32x4_t sv, uint32x4_t dv) {
+  const uint32x4_t lanes = vdupq_n_u32(0x00ff00ffu);
+  const uint16x8_t max8 = vdupq_n_u16(255);
+  const uint32x4_t k32 = vsubq_u32(vdupq_n_u32(255), vshrq_n_u32(sv, 24));
+  const uint16x8_t k = vreinterpretq_u16_u32(vorrq_u32(k32, vshlq_n_u32(k32, 16)));
+  auto part = [&](uint32x4_t s, uint32x4_t d) {
+    const uint16x8_t below = div255Neon(vmulq_u16(vreinterpretq_u16_u32(vandq_u32(d, lanes)), k));
+    return vminq_u16(vaddq_u16(vreinterpretq_u16_u32(vandq_u32(s, lanes)), below), max8);
+  };
+  const uint16x8_t rb = part(sv, dv), ag = part(vshrq_n_u32(sv, 8), vshrq_n_u32(dv, 8));
+  return vorrq_u32(vreinterpretq_u32_u16(rb), vshlq_n_u32(vreinterpretq_u32_u16(ag), 8));
+}
+#endif
+
+// Content over what lies below along one span, where the mask lets it through. Masked: mask alphas
+// above threshold let it in (the other way round when inverted); unmasked: all of it goes in.
+// Flat: the content is the one pixel flat throughout. A pixel let in as nothing leaves below as it
+// is (d·255/255 rounds back to d), so such runs are skipped.
+template <bool kMasked, bool kFlat>
+void composeSpan(const uint32_t* mask, const uint32_t* content, uint32_t flat, uint32_t* below, int n,
+                 uint32_t threshold, uint32_t inverted) {
+  if (kFlat && flat == 0) return;
+  int i = 0;
+  [[maybe_unused]] const bool vec = vectors();
+#if defined(__SSE2__)
+  const __m128i thr = _mm_set1_epi32(int(threshold)), inv = _mm_set1_epi32(inverted ? -1 : 0);
+  const __m128i flat4 = _mm_set1_epi32(int(flat)), zero = _mm_setzero_si128();
+  for (; vec && i + 4 <= n; i += 4) {
+    __m128i sv = kFlat ? flat4 : _mm_loadu_si128(reinterpret_cast<const __m128i*>(content + i));
+    if (kMasked) {
+      const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+      sv = _mm_and_si128(sv, _mm_xor_si128(_mm_cmpgt_epi32(_mm_srli_epi32(m, 24), thr), inv));
+    }
+    if ((kMasked || !kFlat) && _mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) continue;
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(below + i), overPremul4(sv, dv));
+  }
+#elif defined(__ARM_NEON)
+  const uint32x4_t thr = vdupq_n_u32(threshold), inv = vdupq_n_u32(inverted ? ~0u : 0u), flat4 = vdupq_n_u32(flat);
+  for (; vec && i + 4 <= n; i += 4) {
+    uint32x4_t sv = kFlat ? flat4 : vld1q_u32(content + i);
+    if (kMasked) sv = vandq_u32(sv, veorq_u32(vcgtq_u32(vshrq_n_u32(vld1q_u32(mask + i), 24), thr), inv));
+    if ((kMasked || !kFlat) && vmaxvq_u32(sv) == 0) continue;
+    vst1q_u32(below + i, overPremulNeon(sv, vld1q_u32(below + i)));
+  }
+#endif
+  for (; i < n; ++i) {
+    uint32_t s = kFlat ? flat : content[i];
+    if (kMasked) s &= 0u - (uint32_t((mask[i] >> 24) > threshold) ^ inverted);
+    if (s) below[i] = overPremul(s, below[i]);
+  }
+}
+
+}  // namespace
+
+void composeMaskedSpan(const uint32_t* mask, const uint32_t* content, uint32_t flat, uint32_t* below, int n,
+                       uint32_t threshold, bool inverted) {
+  const uint32_t inv = inverted ? 1u : 0u;
+  if (mask) {
+    if (!content) composeSpan<true, true>(mask, nullptr, flat, below, n, threshold, inv);
+    else composeSpan<true, false>(mask, content, 0, below, n, threshold, inv);
+  } else {
+    if (!content) composeSpan<false, true>(nullptr, nullptr, flat, below, n, threshold, inv);
+    else composeSpan<false, false>(nullptr, content, 0, below, n, threshold, inv);
   }
 }
 

@@ -42,6 +42,13 @@ void blendOverRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t d
 // ones replace it).
 void blitBlendRows(const uint32_t* src, size_t srcPitch, uint32_t* dst, size_t dstPitch, int w, int h);
 
+// A clip's premultiplied content over what lies below it (premultiplied too) along a span of n
+// pixels: content + below·(1 − content alpha), every channel saturated, where the mask lets it
+// through. mask: its alphas above threshold let the content in (the other way round when
+// inverted); null: all of it goes in. content: null when it is the one pixel flat throughout.
+void composeMaskedSpan(const uint32_t* mask, const uint32_t* content, uint32_t flat, uint32_t* below, int n,
+                       uint32_t threshold, bool inverted);
+
 // What a blended fill of one colour makes of every value of each channel below it (the fill treats
 // channels apart), as the renderer found it once per colour; then looked up, or blended like a
 // picture of that colour where that gives the same for every value (checkFillTable).

@@ -9,9 +9,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/backend/sdl/sdl_internal.h"
 #include "engine/core/director.h"
@@ -32,13 +29,6 @@ void warnOnceSdl(bool& flag, const std::string& message) {
   flag = true;
   logWarn(kTag, message);
 }
-
-// x / 255 rounded, for the two 16-bit lanes of x at once (each lane below 65536).
-inline uint32_t div255Lanes(uint32_t x) {
-  x += 0x00800080u;
-  return ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-}
-
 
 }  // namespace
 
@@ -785,70 +775,6 @@ void SdlBackend::runEndClipping() {
   applyScissor();
 }
 
-namespace {
-
-// Premultiplied s over d: s + d·(1 − s.alpha), every channel saturated.
-inline uint32_t overPremul(uint32_t s, uint32_t d) {
-  const uint32_t k = 255 - (s >> 24);
-  uint32_t rb = (s & 0x00ff00ffu) + div255Lanes((d & 0x00ff00ffu) * k);
-  uint32_t ag = ((s >> 8) & 0x00ff00ffu) + div255Lanes(((d >> 8) & 0x00ff00ffu) * k);
-  rb |= ((rb & 0x01000100u) >> 8) * 0xffu;
-  ag |= ((ag & 0x01000100u) >> 8) * 0xffu;
-  return (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
-}
-
-#if defined(__SSE2__)
-// Four pixels of overPremul; red/blue and alpha/green each in 16-bit lanes.
-inline __m128i overPremul4(__m128i sv, __m128i dv) {
-  const __m128i lanes = _mm_set1_epi32(0x00ff00ff), c255 = _mm_set1_epi32(255), half = _mm_set1_epi16(128),
-                max8 = _mm_set1_epi16(255);
-  const __m128i k32 = _mm_sub_epi32(c255, _mm_srli_epi32(sv, 24));
-  const __m128i k = _mm_or_si128(k32, _mm_slli_epi32(k32, 16));
-  auto div255 = [&](__m128i x) {
-    x = _mm_add_epi16(x, half);
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-  };
-  __m128i rb = _mm_add_epi16(_mm_and_si128(sv, lanes), div255(_mm_mullo_epi16(_mm_and_si128(dv, lanes), k)));
-  __m128i ag = _mm_add_epi16(_mm_and_si128(_mm_srli_epi32(sv, 8), lanes),
-                             div255(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(dv, 8), lanes), k)));
-  rb = _mm_min_epi16(rb, max8);
-  ag = _mm_min_epi16(ag, max8);
-  return _mm_or_si128(rb, _mm_slli_epi32(ag, 8));
-}
-#endif
-
-// Content over what lies below along one span, where the mask lets it through. Masked: mask alphas
-// above threshold let it in (the other way round when inverted); unmasked: all of it goes in.
-// Flat: the content is the one pixel flat throughout. A pixel let in as nothing leaves below as it
-// is (d·255/255 rounds back to d), so such runs are skipped.
-template <bool kMasked, bool kFlat>
-void composeSpan(const uint32_t* mask, const uint32_t* content, uint32_t flat, uint32_t* below, int n,
-                 uint32_t threshold, uint32_t inverted) {
-  if (kFlat && flat == 0) return;
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i thr = _mm_set1_epi32(int(threshold)), inv = _mm_set1_epi32(inverted ? -1 : 0);
-  const __m128i flat4 = _mm_set1_epi32(int(flat)), zero = _mm_setzero_si128();
-  for (; i + 4 <= n; i += 4) {
-    __m128i sv = kFlat ? flat4 : _mm_loadu_si128(reinterpret_cast<const __m128i*>(content + i));
-    if (kMasked) {
-      const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
-      sv = _mm_and_si128(sv, _mm_xor_si128(_mm_cmpgt_epi32(_mm_srli_epi32(m, 24), thr), inv));
-    }
-    if ((kMasked || !kFlat) && _mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) continue;
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(below + i), overPremul4(sv, dv));
-  }
-#endif
-  for (; i < n; ++i) {
-    uint32_t s = kFlat ? flat : content[i];
-    if (kMasked) s &= 0u - (uint32_t((mask[i] >> 24) > threshold) ^ inverted);
-    if (s) below[i] = overPremul(s, below[i]);
-  }
-}
-
-}  // namespace
-
 void SdlBackend::composeClip(Clip& c, const PixelBox& region) {
   if (composeClipOnGpu(c, region)) return;
   if (region.empty()) return;
@@ -911,13 +837,7 @@ void SdlBackend::composeClip(Clip& c, const PixelBox& region) {
       if (to <= from) return;
       const int at = from - region.x0, len = to - from;
       if (!mask && !inverted) return;  // a clear mask lets nothing in
-      if (mask) {
-        if (flat) composeSpan<true, true>(mask, nullptr, pixel, row + at, len, threshold, inverted);
-        else composeSpan<true, false>(mask, content + at, 0, row + at, len, threshold, inverted);
-      } else {
-        if (flat) composeSpan<false, true>(nullptr, nullptr, pixel, row + at, len, threshold, inverted);
-        else composeSpan<false, false>(nullptr, content + at, 0, row + at, len, threshold, inverted);
-      }
+      composeMaskedSpan(mask, flat ? nullptr : content + at, pixel, row + at, len, threshold, inverted != 0);
     };
     const int fy = region.y0 + y;
     if (!maskPart.empty() && fy >= maskPart.y0 && fy < maskPart.y1) {
