@@ -58,11 +58,21 @@ void BM_BlitOver(benchmark::State& state) {
   run(state, [](Pixels& p) { blitOver(p.src.data(), kSide, p.dst.data(), kSide, kSide, kSide, 200, false); });
 }
 
+void BM_ComposeMaskedSpan(benchmark::State& state) {
+  run(state, [](Pixels& p) {
+    for (int y = 0; y < kSide; ++y) {  // the picture as its own mask, as a clip's content
+      const uint32_t* row = &p.src[size_t(y) * kSide];
+      composeMaskedSpan(row, row, 0, &p.dst[size_t(y) * kSide], kSide, 0, false);
+    }
+  });
+}
+
 // Argument: 0 portable, 1 vectors, 2 the widest.
 BENCHMARK(BM_BlendOverRows)->DenseRange(0, 2);
 BENCHMARK(BM_BlendScaledRows)->DenseRange(0, 2);
 BENCHMARK(BM_BlitBlendRows)->DenseRange(0, 2);
 BENCHMARK(BM_BlitOver)->DenseRange(0, 2);
+BENCHMARK(BM_ComposeMaskedSpan)->DenseRange(0, 2);
 
 }  // namespace
 }  // namespace hx

@@ -21,7 +21,7 @@ count() {
 reps=4
 pixels=$((64 * 64 * reps))
 printf '%-9s %10s %10s %8s\n' kernel portable neon ratio
-for kernel in over scaled blit blitover; do
+for kernel in over scaled blit blitover compose; do
   base=$(count "$kernel" portable 0)
   portable=$(( $(count "$kernel" portable $reps) - base ))
   neon=$(( $(count "$kernel" best $reps) - base ))

@@ -12,7 +12,7 @@
 int main(int argc, char** argv) {
   using namespace hx;
   if (argc != 4) {
-    std::fprintf(stderr, "usage: blend_insns over|scaled|blit|blitover portable|best REPS\n");
+    std::fprintf(stderr, "usage: blend_insns over|scaled|blit|blitover|compose portable|best REPS\n");
     return 2;
   }
   const char* kernel = argv[1];
@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
       blendScaledRows(src.data(), w, cols.data(), rows.data(), w, h, dst.data(), w, 255, 200, 255, 230, false);
     else if (!std::strcmp(kernel, "blit")) blitBlendRows(src.data(), w, dst.data(), w, w, h);
     else if (!std::strcmp(kernel, "blitover")) blitOver(src.data(), w, dst.data(), w, w, h, 200, false);
+    else if (!std::strcmp(kernel, "compose"))
+      for (int y = 0; y < h; ++y)  // the picture as its own mask, as a clip's content
+        composeMaskedSpan(&src[size_t(y) * w], &src[size_t(y) * w], 0, &dst[size_t(y) * w], w, 0, false);
   }
   std::printf("%u\n", dst[100]);  // keeps the work
   return 0;
