@@ -33,7 +33,8 @@ int noteError(Display* d, XErrorEvent* e) {
 }
 
 void watchErrors(Display* d) {
-  // SDL puts its own handler back when its video closes, and sets one when it opens again.
+  // The window's toolkit (SDL) puts its own handler back when its video closes, and sets one when
+  // it opens again.
   auto* previous = XSetErrorHandler(noteError);
   if (previous != noteError) g_previous = previous;
   g_ours.push_back(d);
@@ -220,7 +221,7 @@ bool X11Present::show(const PixelBox* rects, int count) {
 
 }  // namespace hx
 
-#else  // no Xlib at build time: SDL's window surface shows every frame
+#else  // no Xlib at build time: the window shows every frame its own way
 
 namespace hx {
 
