@@ -574,7 +574,8 @@ void SdlBackend::endFrame() {
     }
   }
   redrawn_.clear();
-  if (X11Present* x11 = win_->sharedImage()) x11->waitUntilRead();  // the frame is the image the server may still be reading
+  // The frame is the image the server may still be reading.
+  if (X11Present* x11 = win_->sharedImage()) x11->waitUntilRead();
   if (whole) {
     replay(frameBox(), true);
     presentAll_ = true;
