@@ -5,6 +5,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#elif defined(__ARM_NEON)
+#include <arm_neon.h>
 #endif
 
 namespace hx {
@@ -116,6 +118,56 @@ inline __m128i div255x(__m128i x) {
   x = _mm_add_epi16(x, _mm_set1_epi16(128));
   return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
 }
+#elif defined(__ARM_NEON)
+// The same weights and steps as the SSE2 path, lane for lane.
+struct Weights {
+  uint16x8_t up[256], down[256], across[256];
+  Weights() {
+    for (int w = 0; w < 256; ++w) {
+      const auto a = uint16_t(256 - w), b = uint16_t(w);
+      const uint16_t lanes[8] = {a, a, a, a, b, b, b, b};
+      up[w] = vdupq_n_u16(a);
+      down[w] = vdupq_n_u16(b);
+      across[w] = vld1q_u16(lanes);
+    }
+  }
+};
+
+inline uint16x8_t widen2(const uint32_t* p) { return vmovl_u8(vreinterpret_u8_u32(vld1_u32(p))); }
+
+inline uint16x8_t columns(const uint32_t* top, size_t pitch, uint32_t wy, const Weights& k) {
+  return vshrq_n_u16(vaddq_u16(vmulq_u16(widen2(top), k.up[wy]), vmulq_u16(widen2(top + pitch), k.down[wy])), 8);
+}
+
+// One pixel in the four low 16-bit lanes (the high four are zero).
+inline uint16x8_t sample4(const uint32_t* top, size_t pitch, uint32_t wx, uint32_t wy, const Weights& k) {
+  const uint16x8_t across = vmulq_u16(columns(top, pitch, wy, k), k.across[wx]);
+  return vcombine_u16(vshr_n_u16(vadd_u16(vget_low_u16(across), vget_high_u16(across)), 8), vdup_n_u16(0));
+}
+
+inline uint16x8_t sample8(const uint32_t* topA, uint32_t wxA, uint32_t wyA, const uint32_t* topB, uint32_t wxB,
+                          uint32_t wyB, size_t pitch, const Weights& k) {
+  const uint16x8_t a = vmulq_u16(columns(topA, pitch, wyA, k), k.across[wxA]);
+  const uint16x8_t b = vmulq_u16(columns(topB, pitch, wyB, k), k.across[wxB]);
+  return vshrq_n_u16(vcombine_u16(vadd_u16(vget_low_u16(a), vget_high_u16(a)), vadd_u16(vget_low_u16(b), vget_high_u16(b))),
+                     8);
+}
+
+const Weights& weightTable() {
+  static const Weights table;
+  return table;
+}
+
+inline uint16x8_t div255x(uint16x8_t x) {
+  x = vaddq_u16(x, vdupq_n_u16(128));
+  return vshrq_n_u16(vsraq_n_u16(x, x, 8), 8);
+}
+
+// Each pixel's alpha lane in its four lanes.
+inline uint16x8_t spreadAlpha(uint16x8_t v) {
+  static const uint8_t kIndex[16] = {6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15};
+  return vreinterpretq_u16_u8(vqtbl1q_u8(vreinterpretq_u8_u16(v), vld1q_u8(kIndex)));
+}
 #endif
 
 }  // namespace
@@ -139,7 +191,7 @@ TurnedPicture::TurnedPicture(const uint32_t* rows, size_t pitch, int w, int h)
 
 void TurnedPicture::draw(const TurnedPlace& place, uint32_t* frame, size_t framePitch, const PixelBox& clip,
                          TurnedTint tint, bool additive) const {
-#if defined(__SSE2__)
+#if defined(__SSE2__) || defined(__ARM_NEON)
   drawWith<true>(place, frame, framePitch, clip, tint, additive);
 #else
   drawWith<false>(place, frame, framePitch, clip, tint, additive);
@@ -188,6 +240,12 @@ void TurnedPicture::rows(const Map& m, uint32_t* frame, size_t framePitch, const
   const __m128i mod = _mm_set_epi16(ma, mr, mg, mb, ma, mr, mg, mb);
   const __m128i modA = _mm_set_epi16(255, ma, ma, ma, 255, ma, ma, ma);
   const __m128i noAlpha = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+#elif defined(__ARM_NEON)
+  const Weights& weights = weightTable();
+  const uint16_t mr = tint.r, mg = tint.g, mb = tint.b, ma = tint.a;
+  const uint16_t modLanes[8] = {mb, mg, mr, ma, mb, mg, mr, ma}, modALanes[8] = {ma, ma, ma, 255, ma, ma, ma, 255};
+  const uint16_t noAlphaLanes[8] = {0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0};
+  const uint16x8_t mod = vld1q_u16(modLanes), modA = vld1q_u16(modALanes), noAlpha = vld1q_u16(noAlphaLanes);
 #endif
   const uint32_t* const at = pixels_.data();
   const uint8_t* const clear = clear_.data();
@@ -207,6 +265,17 @@ void TurnedPicture::rows(const Map& m, uint32_t* frame, size_t framePitch, const
     const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(to)), zero);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to), put8(s, d));
   };
+#elif defined(__ARM_NEON)
+  auto put8 = [&](uint16x8_t s, uint16x8_t d) {
+    if (!kPlain) s = div255x(vmulq_u16(div255x(vmulq_u16(s, mod)), modA));
+    if (kAdditive) return vqmovn_u16(vaddq_u16(d, vandq_u16(s, noAlpha)));
+    const uint16x8_t k = vsubq_u16(vdupq_n_u16(255), spreadAlpha(s));
+    return vqmovn_u16(vaddq_u16(s, div255x(vmulq_u16(d, k))));
+  };
+  [[maybe_unused]] auto two = [&](uint32_t* to, const uint32_t* i, const uint32_t* wx, const uint32_t* wy) {
+    const uint16x8_t s = sample8(at + i[0], wx[0], wy[0], at + i[1], wx[1], wy[1], pitch, weights);
+    vst1_u32(to, vreinterpret_u32_u8(put8(s, widen2(to))));
+  };
 #endif
   auto one = [&](uint32_t* to, size_t i, uint32_t wx, uint32_t wy) {
     const uint32_t* top = at + i;
@@ -216,11 +285,28 @@ void TurnedPicture::rows(const Map& m, uint32_t* frame, size_t framePitch, const
       *to = uint32_t(_mm_cvtsi128_si32(put8(sample4(top, pitch, wx, wy, weights), d)));
       return;
     }
+#elif defined(__ARM_NEON)
+    if constexpr (kVector) {
+      const uint16x8_t d = vmovl_u8(vreinterpret_u8_u32(vdup_n_u32(*to)));
+      *to = vget_lane_u32(vreinterpret_u32_u8(put8(sample4(top, pitch, wx, wy, weights), d)), 0);
+      return;
+    }
 #endif
     uint32_t s = sample(top, pitch, wx, wy);
     if (!kPlain) s = tinted(s, tint);
     *to = put(s, *to, kAdditive);
   };
+#if defined(__SSE2__) || defined(__ARM_NEON)
+  // Four pixels from their texels and weights, two at a time where both show something.
+  [[maybe_unused]] auto four = [&](uint32_t* to, const uint32_t* is, const uint32_t* wxs, const uint32_t* wys) {
+    for (int k = 0; k < 4; k += 2) {
+      const bool a = !clear[is[k]], b = !clear[is[k + 1]];
+      if (a && b) two(to + k, is + k, wxs + k, wys + k);
+      else if (a) one(to + k, is[k], wxs[k], wys[k]);
+      else if (b) one(to + k + 1, is[k + 1], wxs[k + 1], wys[k + 1]);
+    }
+  };
+#endif
   for (int y = clip.y0; y < clip.y1; ++y) {
     const int64_t rowS = m.s0 + int64_t(y) * m.sy, rowT = m.t0 + int64_t(y) * m.ty;
     int64_t x0 = clip.x0, x1 = clip.x1 - 1;
@@ -250,12 +336,25 @@ void TurnedPicture::rows(const Map& m, uint32_t* frame, size_t framePitch, const
           _mm_store_si128(reinterpret_cast<__m128i*>(wys), _mm_and_si128(_mm_srli_epi32(v4, 8), byte));
           u4 = _mm_add_epi32(u4, du4);
           v4 = _mm_add_epi32(v4, dv4);
-          for (int k = 0; k < 4; k += 2) {
-            const bool a = !clear[is[k]], b = !clear[is[k + 1]];
-            if (a && b) two(to + k, is + k, wxs + k, wys + k);
-            else if (a) one(to + k, is[k], wxs[k], wys[k]);
-            else if (b) one(to + k + 1, is[k + 1], wxs[k + 1], wys[k + 1]);
-          }
+          four(to, is, wxs, wys);
+        }
+      }
+    }
+#elif defined(__ARM_NEON)
+    if constexpr (kVector) {
+      if (quads) {
+        const uint32_t steps[4] = {0, 1, 2, 3};
+        const uint32x4_t step = vld1q_u32(steps);
+        uint32x4_t u4 = vmlaq_n_u32(vdupq_n_u32(u), step, du), v4 = vmlaq_n_u32(vdupq_n_u32(v), step, dv);
+        const uint32x4_t du4 = vdupq_n_u32(4 * du), dv4 = vdupq_n_u32(4 * dv), byte = vdupq_n_u32(255);
+        alignas(16) uint32_t is[4], wxs[4], wys[4];
+        for (; n >= 4; n -= 4, to += 4, u += 4 * du, v += 4 * dv) {
+          vst1q_u32(is, vmlaq_n_u32(vshrq_n_u32(u4, 16), vshrq_n_u32(v4, 16), uint32_t(pitch)));
+          vst1q_u32(wxs, vandq_u32(vshrq_n_u32(u4, 8), byte));
+          vst1q_u32(wys, vandq_u32(vshrq_n_u32(v4, 8), byte));
+          u4 = vaddq_u32(u4, du4);
+          v4 = vaddq_u32(v4, dv4);
+          four(to, is, wxs, wys);
         }
       }
     }

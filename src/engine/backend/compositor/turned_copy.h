@@ -37,7 +37,8 @@ class TurnedPicture {
   // Over (or added to) the ARGB frame, within clip (frame pixels, already inside the frame).
   void draw(const TurnedPlace& place, uint32_t* frame, size_t framePitch, const PixelBox& clip, TurnedTint tint,
             bool additive) const;
-  // The same with the portable arithmetic, what a processor without SSE2 draws (the same pixels).
+  // The same with the portable arithmetic, what a processor without SSE2 or NEON draws (the same
+  // pixels).
   void drawPortable(const TurnedPlace& place, uint32_t* frame, size_t framePitch, const PixelBox& clip,
                     TurnedTint tint, bool additive) const;
 
