@@ -11,8 +11,9 @@
 //                 sdl_soft_draw.cpp, sdl_gpu_clip.cpp, sdl_atlas.cpp, sdl_side_bars.cpp), and what
 //                 joins the parts (events to the part they concern, a new frame size)
 //
-// The software frame's pure parts (the frame diff, the blend kernels, the X11 shared image) are the
-// compositor's (engine/backend/compositor): no SDL, no director there.
+// The software frame's pure parts (the frame diff, the underlay store, the blend kernels, the turned
+// copy, the X11 shared image) are the compositor's (engine/backend/compositor): no SDL, no director
+// there.
 //
 // Pixels: design units map onto the frame with the director's fixed-width scale, design y up,
 // frame y down. Pictures are straight alpha; vertex colour multiplies the texel.
@@ -44,6 +45,7 @@
 #include "engine/backend/backend.h"
 #include "engine/backend/compositor/frame_diff.h"
 #include "engine/backend/compositor/pixel_box.h"
+#include "engine/backend/compositor/underlay_store.h"
 #include "engine/backend/renderer.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/backend/sdl/sdl_lifecycle.h"
@@ -256,7 +258,6 @@ class SdlBackend : public Backend, public Renderer {
   // Runs the recorded commands inside limit (every command when whole). With from > 0 the items
   // before it are taken as drawn already (the region holds their underlay); with build, the
   // items before build->items are drawn inside build->box and their result kept there first.
-  struct Underlay;
   void replay(const PixelBox& limit, bool whole, uint32_t from = 0, Underlay* build = nullptr);
   // One changed region redrawn, from a kept underlay where one still holds.
   void redrawRegion(const PixelBox& region, const std::vector<char>& kept);
@@ -407,7 +408,8 @@ class SdlBackend : public Backend, public Renderer {
 
   // What the items below a changed region compose to, by region: an idle frame redraws only the
   // animated items on top instead of the full-frame layers under them.
-  std::vector<std::unique_ptr<Underlay>> underlays_;
+  static constexpr size_t kMaxUnderlays = 8;
+  UnderlayStore underlays_{kMaxUnderlays};
   std::unique_ptr<Underlay> base_;
   bool baseReady_ = false;
   unsigned long long baseBuiltAt_ = 0;

@@ -30,7 +30,6 @@ constexpr int kSlack = 3;
 // together no more than half the frame (5 MB on a phone's 1080 x 2340), and none that no frame
 // used for kUnderlayFrames (an animation that stopped).
 constexpr int kUnderlayMargin = 32;
-constexpr size_t kMaxUnderlays = 8;
 constexpr unsigned long long kUnderlayFrames = 120;
 // The frame-wide base is made again higher up once the items above it have held still for this
 // many frames in a row, and only for a good many items more (a popup's worth): an animation that
@@ -455,12 +454,8 @@ void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& k
     if (baseReady_) redrawOver(*base_, region);
     else replay(region, false);
   };
-  for (auto& u : underlays_) {
-    const PixelBox& b = u->box;
-    if (b.x0 > region.x0 || b.y0 > region.y0 || b.x1 < region.x1 || b.y1 < region.y1) continue;
-    if (u->items > items_.size() || underlayHash(b, u->items) != u->hash) continue;
-    u->lastUse = underlayUses_;
-    u->lastFrame = framesDrawn_;
+  const auto hashNow = [this](const PixelBox& box, uint32_t items) { return underlayHash(box, items); };
+  if (const Underlay* u = underlays_.find(region, uint32_t(items_.size()), hashNow, underlayUses_, framesDrawn_)) {
     redrawOver(*u, region);
     return;
   }
@@ -487,36 +482,19 @@ void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& k
     fromBase();  // too large for an underlay of its own (a long aiming line)
     return;
   }
-  long long held = area(grown.x0, grown.y0, grown.x1, grown.y1);
-  for (const auto& u : underlays_) held += area(u->box.x0, u->box.y0, u->box.x1, u->box.y1);
-  while (!underlays_.empty() && (underlays_.size() >= kMaxUnderlays || 2 * held > frameArea)) {
-    auto oldest = std::min_element(underlays_.begin(), underlays_.end(),
-                                   [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
-    held -= area((*oldest)->box.x0, (*oldest)->box.y0, (*oldest)->box.x1, (*oldest)->box.y1);
-    underlays_.erase(oldest);
-  }
-  auto u = std::make_unique<Underlay>();
-  u->box = grown;
-  u->items = lowest;
-  u->hash = underlayHash(grown, lowest);
-  u->lastUse = underlayUses_;
-  u->lastFrame = framesDrawn_;
+  Underlay& u = underlays_.add(grown, lowest, underlayHash(grown, lowest), underlayUses_, framesDrawn_, frameArea);
   SDL_RenderFlush(renderer_);
   const size_t w = size_t(grown.x1 - grown.x0), pitch = size_t(surface_->pitch / 4);
   const auto* px = static_cast<const uint32_t*>(surface_->pixels);
-  u->pixels.resize(w * size_t(grown.y1 - grown.y0));
   for (int y = grown.y0; y < grown.y1; ++y)
-    std::memcpy(&u->pixels[size_t(y - grown.y0) * w], px + size_t(y) * pitch + size_t(grown.x0), w * 4);
-  replay(region, false, 0, u.get());
-  underlays_.push_back(std::move(u));
+    std::memcpy(&u.pixels[size_t(y - grown.y0) * w], px + size_t(y) * pitch + size_t(grown.x0), w * 4);
+  replay(region, false, 0, &u);
 }
 
 void SdlBackend::prepareBase(const std::vector<char>& kept) {
   baseReady_ = false;
   if (!underlaysOn_ || !ownSurface_ || !surface_) return;
-  underlays_.erase(std::remove_if(underlays_.begin(), underlays_.end(),
-                                  [this](const auto& u) { return u->lastFrame + kUnderlayFrames < framesDrawn_; }),
-                   underlays_.end());
+  underlays_.dropUnused(framesDrawn_, kUnderlayFrames);
   uint32_t unchanged = 0;  // the items below the lowest one that changed anywhere
   while (unchanged < items_.size() && kept[unchanged]) ++unchanged;
   if (unchanged == 0 || unchanged == items_.size()) return;

@@ -220,19 +220,6 @@ struct SdlBackend::TriangleCache {
   unsigned long long frame = 0;  // the last frame that drew it
 };
 
-// What the diff compares: a draw, or a clipping node with everything inside it, and the pixels it
-// may touch (scissors applied). Commands [begin, end).
-// The pixels of box after the clear and the first `items` items (those of them touching box, whose
-// hashes make up hash): valid while those items stay the same.
-struct SdlBackend::Underlay {
-  PixelBox box;
-  uint32_t items = 0;
-  uint64_t hash = 0;
-  unsigned long long lastUse = 0;
-  unsigned long long lastFrame = 0;  // the last frame drawn from it
-  std::vector<uint32_t> pixels;
-};
-
 // An opaque scaled copy that the redrawn region cut, resampled whole once and kept while it stays
 // the same (the background of every partial frame).
 struct SdlBackend::CoverCache {
