@@ -1,5 +1,6 @@
 #include "play/cannon.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "frame/localized_strings.h"
 #include "frame/my_sound_manager.h"
 #include "frame/text_numbers.h"
+#include "play/character_idle.h"
 #include "frame/visible_rect.h"
 #include "play/cannon_host.h"
 
@@ -38,6 +40,10 @@ constexpr float kRestingDotPitch = 50; // between the dots of a hidden line
 constexpr float kDotFirst = 10;
 constexpr float kDotSpeed = 100;       // units per second of a flowing dot
 constexpr int kFlyOutScore = 50;
+// Seconds the bear and the cookies rest between two idle plays (4 s and 2 s long): the cookies'
+// rests are two seconds longer, so the two fidget together and the screen rests between.
+constexpr std::array<float, 3> kBearRests{9, 12, 10};
+constexpr std::array<float, 3> kCookiesRests{11, 14, 12};
 const hx::Color4B kYellowText(255, 234, 0, 255);
 const hx::Color4B kBlack(0, 0, 0, 255);
 const hx::Color4B kSoftShadow(0, 0, 0, 150);
@@ -133,7 +139,7 @@ bool Cannon::init() {
     cookiesDisplay->setPosition(250, -120);
     addChild(cookiesDisplay, 0);
     cookies = cookiesDisplay.get();
-    cookies->play("Idle", -1);
+    CharacterIdle::start(cookies, {kCookiesRests.begin(), kCookiesRests.end()});
   }
 
   if (hx::Ref<hx::Label> count = GameCommonUtils::createGameLabel("0", 40, true)) {
@@ -205,7 +211,7 @@ bool Cannon::init() {
     }
   }
 
-  if (bear) bear->play("Idle", -1);
+  CharacterIdle::start(bear, {kBearRests.begin(), kBearRests.end()});
   return true;
 }
 
@@ -275,11 +281,7 @@ void Cannon::changeBubble() {
 }
 
 void Cannon::playChangeBubble() {
-  if (!cookies) return;
-  cookies->setEventsEnabled(true);
-  cookies->removeCompleteListeners();
-  cookies->addCompleteListener([](hx::ArmatureDisplay* d, const std::string&) { d->play("Idle", -1); });
-  cookies->play("jiaohuan", 1);
+  CharacterIdle::playOnce(cookies, "jiaohuan");
 }
 
 void Cannon::changeWaitToReady(bool createNext) {

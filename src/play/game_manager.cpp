@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -376,18 +377,27 @@ void GameManager::addStarMeter() {
     meter->addChild(spare);
   }
   hx::Node* node = meter.get();
-  auto show = [this, node](float) {
-    const int stars = board::starsForWin(bubbleNum, continueNum);
+  // What the meter shows last (stars, shots to spare, shown): the poll touches it only on a change.
+  struct Shown {
+    int stars = -1, spare = -1;
+    bool visible = false;
+  };
+  auto shown = std::make_shared<Shown>();
+  auto show = [this, node, shown](float) {
+    const Shown now{board::starsForWin(bubbleNum, continueNum), board::shotsToSpareForStars(bubbleNum, continueNum),
+                    !bGoalReached};
+    if (now.stars == shown->stars && now.spare == shown->spare && now.visible == shown->visible) return false;
+    *shown = now;
     for (int k = 1; k <= 3; ++k)
-      if (auto* star = node->getChildByTag<hx::Sprite>(k)) star->setTexture(k <= stars ? "ui/star1.png" : "ui/star0.png");
-    if (auto* spare = dynamic_cast<hx::Label*>(node->getChildByName("starMeterSpare"))) {
-      const int n = board::shotsToSpareForStars(bubbleNum, continueNum);
-      spare->setString(n > 0 ? LocalizedStrings::format(LocalizedStrings::getStringByKey("starSpare"), n) : "");
-    }
-    node->setVisible(!bGoalReached);
+      if (auto* star = node->getChildByTag<hx::Sprite>(k)) star->setTexture(k <= now.stars ? "ui/star1.png" : "ui/star0.png");
+    if (auto* spare = dynamic_cast<hx::Label*>(node->getChildByName("starMeterSpare")))
+      spare->setString(now.spare > 0 ? LocalizedStrings::format(LocalizedStrings::getStringByKey("starSpare"), now.spare)
+                                     : "");
+    node->setVisible(now.visible);
+    return true;
   };
   show(0);
-  schedule(show, 0.1f, "starMeter");
+  schedulePoll(show, 0.1f, "starMeter");
 }
 
 void GameManager::addReadyGo() {

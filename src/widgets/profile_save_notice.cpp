@@ -27,8 +27,15 @@ std::string text(const char* key) { return LocalizedStrings::getStringByKey(key)
 void ProfileSaveNotice::start() {
   if (watching_) return;
   watching_ = true;
-  hx::Director::getInstance()->getScheduler()->schedule([](float) { check(); }, &g_target, 0.5f, false,
-                                                         kScheduleKey);
+  hx::Scheduler* s = hx::Director::getInstance()->getScheduler();
+  s->schedule(
+      [s](float) {
+        // A look at the store that mostly finds nothing new: a still screen stays still.
+        const unsigned before = shown_;
+        check();
+        if (shown_ == before) s->noteQuietRun();
+      },
+      &g_target, 0.5f, false, kScheduleKey);
 }
 
 bool ProfileSaveNotice::check() {

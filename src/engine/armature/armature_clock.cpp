@@ -37,6 +37,17 @@ void ArmatureClock::advance(float dt) {
     Ref<ArmatureDisplay> keep(d);  // its listener may drop the last owner
     d->advanceTime(dt);
   }
+  // Listeners may have started another play: look after all of them ran.
+  bool playing = false;
+  for (const auto& w : displays_)
+    if (ArmatureDisplay* d = w.get(); d && d->isPlaying()) playing = true;
+  if (!playing) setBusy(false);
+}
+
+void ArmatureClock::setBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busyHook_) busyHook_(busy);
 }
 
 size_t ArmatureClock::size() const {

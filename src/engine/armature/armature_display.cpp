@@ -90,6 +90,7 @@ bool ArmatureDisplay::play(const std::string& name, int playTimes) {
   playing_ = true;
   complete_ = false;
   applyPose(0);
+  if (auto c = clock_.lock()) c->wake();
   return true;
 }
 

@@ -30,14 +30,24 @@ std::string withPngExtension(const std::string& file) {
 }
 }  // namespace
 
-ArmatureFactory::ArmatureFactory() : clock_(std::make_shared<ArmatureClock>()) { ensureClock(); }
+ArmatureFactory::ArmatureFactory() : clock_(std::make_shared<ArmatureClock>()) {
+  // The clock is held while nothing plays: a screen whose characters rest has nothing due each
+  // frame, so the loop may sleep.
+  clock_->setBusyHook([this](bool busy) {
+    Scheduler* s = Director::getInstance()->getScheduler();
+    if (busy) s->resumeTarget(this);
+    else s->pauseTarget(this);
+  });
+  ensureClock();
+}
 
-ArmatureFactory::~ArmatureFactory() { Director::getInstance()->getScheduler()->unschedule(kClockKey, this); }
+ArmatureFactory::~ArmatureFactory() { Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
 
 void ArmatureFactory::ensureClock() {
   Scheduler* s = Director::getInstance()->getScheduler();
   if (s->isScheduled(kClockKey, this)) return;
   s->schedule([this](float dt) { advanceTime(dt); }, this, 0, false, kClockKey);
+  clock_->assumeBusy();
 }
 
 void ArmatureFactory::advanceTime(float dt) { clock_->advance(dt); }

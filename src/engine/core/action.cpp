@@ -185,6 +185,15 @@ void ActionManager::compact() {
   elements_.resize(kept);
 }
 
+bool ActionManager::hasRunning() const {
+  for (const Element& e : elements_) {
+    if (e.paused) continue;
+    for (const Slot& s : e.actions)
+      if (s.action) return true;
+  }
+  return false;
+}
+
 void ActionManager::update(float dt) {
   updating_ = true;
   const unsigned long long pass = ++pass_;
@@ -195,6 +204,7 @@ void ActionManager::update(float dt) {
       Slot& slot = elements_[i].actions[j];
       if (!slot.action || slot.pass == pass) continue;
       Ref<Action> a = slot.action;
+      ++steps_;
       a->step(dt);
       auto& actions = elements_[i].actions;
       if (j < actions.size() && actions[j].action.get() == a.get() && a->isDone()) {

@@ -93,6 +93,10 @@ class ActionManager {
   void removeAllActions();
   void update(float dt);
   size_t totalActions() const;
+  // An action that a step would run (on a target not paused).
+  bool hasRunning() const;
+  // Action steps run so far; an update that ran none changed nothing through actions.
+  unsigned long long stepCount() const { return steps_; }
 
  private:
   struct Slot {
@@ -115,6 +119,7 @@ class ActionManager {
   std::vector<Element> elements_;
   std::unordered_map<const Node*, size_t> index_;  // target -> position in elements_
   unsigned long long pass_ = 0;
+  unsigned long long steps_ = 0;
   bool updating_ = false;
   bool dirty_ = false;
 };

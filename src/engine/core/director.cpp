@@ -45,6 +45,7 @@ Size Director::getFrameSize() const { return view_ ? view_->getFrameSize() : des
 void Director::setDesignResolutionSize(float w, float h, ResolutionPolicy policy) {
   const Size before = winSize_;
   applyDesignResolution(w, h, policy);
+  changed_ = true;
   if (visibleHook_ && (before.width != winSize_.width || before.height != winSize_.height)) visibleHook_(before, winSize_);
 }
 
@@ -88,6 +89,7 @@ void Director::runWithScene(Scene* scene) {
 void Director::replaceScene(Scene* scene) {
   if (!scene) return;
   next_ = scene;
+  changed_ = true;
 }
 
 void Director::setNextScene() {
@@ -95,6 +97,7 @@ void Director::setNextScene() {
   Ref<Scene> old = running_;
   running_ = next_;
   next_.reset();
+  changed_ = true;
   if (old) {
     old->onExit();
     old->cleanup();
@@ -111,6 +114,7 @@ void Director::setNotificationNode(Node* node) {
   }
   notification_ = node;
   if (notification_) notification_->onEnter();
+  changed_ = true;
 }
 
 void Director::releaseAtFrameEnd(Node* node) { graveyard_.push_back(Ref<Node>(node)); }
@@ -122,7 +126,10 @@ void Director::mainLoop() {
 
 void Director::mainLoopFor(double elapsed) {
   if (!animating_) return;
-  owed_ += std::clamp(elapsed, 0.0, kMaxCatchUp);
+  // A sleep the last frame allowed counts in full; beyond it, a stall is cut as before.
+  const double slept = std::max(0.0, elapsed);
+  owed_ += std::min(slept, kMaxCatchUp + idle_);
+  sinceDrawn_ += slept;
   // A hair under an interval counts as one (a 60 Hz display's frames are not exactly 1/60 s apart);
   // the hair is owed back on the next frame, so the game keeps real time over many frames.
   const double slack = interval_ * 0.05;
@@ -134,16 +141,38 @@ void Director::mainLoopFor(double elapsed) {
   // One drawing for however many steps (with none due, the frame as it stands).
   // A step that asked the program to end is the last.
   for (int i = 0; i < steps && !endRequested_; ++i) stepScene(float(interval_));
-  render();
+  const bool changed = changed_;
+  if (changed || sinceDrawn_ >= kMaxIdle) {
+    render();
+    sinceDrawn_ = 0;
+  } else {
+    ++frames_;
+    releaseRemoved();
+  }
+  idle_ = changed ? 0 : nothingDueFor();
+}
+
+double Director::nothingDueFor() const {
+  if (next_ || endRequested_) return 0;
+  double due = kMaxIdle;
+  if (!paused_) {
+    if (actions_.hasRunning()) return 0;
+    due = std::min(due, scheduler_.nextDue());
+  }
+  due = std::min(due, kMaxIdle - sinceDrawn_) - owed_;
+  // Less than a frame is no sleep: the loop's own pace comes first.
+  return due >= interval_ ? due : 0;
 }
 
 void Director::stepScene(float dt) {
   if (next_) setNextScene();
   if (!paused_) {
+    const unsigned long long ran = actions_.stepCount() + scheduler_.runCount();
     // Actions keep pace with the schedules when the scheduler's time scale slows or speeds the game.
     actions_.update(dt * scheduler_.getTimeScale());
     scheduler_.update(dt);
     totalTime_ += dt;
+    if (actions_.stepCount() + scheduler_.runCount() != ran) changed_ = true;
   }
 }
 
@@ -159,6 +188,12 @@ void Director::render() {
   if (notification_) notification_->visit(r, Affine::identity(), 1.0f);
   r.endFrame();
   ++frames_;
+  ++drawn_;
+  changed_ = false;
+  releaseRemoved();
+}
+
+void Director::releaseRemoved() {
   // Nodes removed during the frame die now; their destructors may remove more.
   while (!graveyard_.empty()) {
     std::vector<Ref<Node>> dying;
@@ -178,10 +213,7 @@ void Director::reset() {
   running_.reset();
   next_.reset();
   notification_.reset();
-  while (!graveyard_.empty()) {
-    std::vector<Ref<Node>> dying;
-    dying.swap(graveyard_);
-  }
+  releaseRemoved();
   actions_.removeAllActions();
   scheduler_.unscheduleAll();
   events_.removeAllEventListeners();
@@ -190,8 +222,12 @@ void Director::reset() {
   paused_ = false;
   endRequested_ = false;
   frames_ = 0;
+  drawn_ = 0;
   totalTime_ = 0;
   owed_ = 0;
+  changed_ = true;
+  idle_ = 0;
+  sinceDrawn_ = 0;
   scheduler_.setTimeScale(1.0f);
 }
 

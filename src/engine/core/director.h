@@ -93,9 +93,23 @@ class Director {
   // One frame of a loop paced by the display: `elapsed` seconds of real time have passed since the
   // last one. The game steps by whole intervals, as many as have come due (none on some frames of a
   // fast display, several on a slow one), so it runs at the same speed at every display rate; then
-  // it draws once. A stall of more than kMaxCatchUp seconds is not caught up.
+  // it draws once. A stall of more than kMaxCatchUp seconds is not caught up (a sleep the last
+  // frame allowed through idleFor is: the game's clock keeps real time over it).
+  //
+  // A still frame is not drawn: when its steps ran no action and no schedule, the scene changed
+  // and nothing outside asked for a frame (requestFrame), the picture on screen is the picture. A
+  // still screen is drawn again at least every kMaxIdle seconds all the same.
   void mainLoopFor(double elapsed);
   static constexpr double kMaxCatchUp = 0.25;
+  static constexpr double kMaxIdle = 1.0;
+  // Something outside the frame's steps changed what is drawn (input, a window change, a host's
+  // callback): the next frame draws.
+  void requestFrame() { changed_ = true; }
+  // Seconds the loop may sleep after the last frame of mainLoopFor before the game has anything to
+  // do (at most kMaxIdle; 0 while anything moves or a frame is owed). Input should wake it sooner.
+  double idleFor() const { return idle_; }
+  // Frames drawn (getTotalFrames counts still frames too).
+  unsigned long long getDrawnFrames() const { return drawn_; }
   // The frame itself, with an explicit step (the loop passes the interval).
   void drawScene(float dt);
   unsigned long long getTotalFrames() const { return frames_; }
@@ -137,6 +151,10 @@ class Director {
   void stepScene(float dt);
   // Draws the scenes, then releases what was removed during the frame.
   void render();
+  // A frame that draws nothing: only what was removed during it is released.
+  void releaseRemoved();
+  // What the loop may sleep through once this frame is done (idleFor).
+  double nothingDueFor() const;
 
   std::unique_ptr<View> view_;
   Size designSize_{720, 1280};
@@ -147,6 +165,10 @@ class Director {
   float barWidth_ = 0;
   double interval_ = 1.0 / 60.0;
   double owed_ = 0;  // real time not yet stepped (mainLoopFor)
+  bool changed_ = true;  // a step or something outside changed what is drawn since the last drawing
+  double idle_ = 0;        // idleFor
+  double sinceDrawn_ = 0;  // real time since mainLoopFor last drew
+  unsigned long long drawn_ = 0;
   bool displayStats_ = false;
   bool animating_ = true;
   bool paused_ = false;

@@ -310,6 +310,13 @@ void Node::schedule(std::function<void(float)> cb, float interval, unsigned repe
 void Node::scheduleOnce(std::function<void(float)> cb, float delay, const std::string& key) {
   director()->getScheduler()->schedule(std::move(cb), this, 0, 0, delay, !running_, key);
 }
+void Node::schedulePoll(std::function<bool(float)> poll, float interval, const std::string& key) {
+  schedule(
+      [poll = std::move(poll)](float dt) {
+        if (!poll(dt)) director()->getScheduler()->noteQuietRun();
+      },
+      interval, key);
+}
 void Node::unschedule(const std::string& key) { director()->getScheduler()->unschedule(key, this); }
 bool Node::isScheduled(const std::string& key) const {
   return director()->getScheduler()->isScheduled(key, const_cast<Node*>(this));

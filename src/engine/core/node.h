@@ -140,6 +140,9 @@ class Node : public RefCounted {
                 const std::string& key);
   // Once, after `delay` seconds.
   void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
+  // Every `interval` seconds, a check that only now and then changes what is drawn: it returns
+  // whether it did, so that its quiet runs leave a still screen still (nothing is redrawn).
+  void schedulePoll(std::function<bool(float)> poll, float interval, const std::string& key);
   void unschedule(const std::string& key);
   bool isScheduled(const std::string& key) const;
   void unscheduleAllCallbacks();

@@ -1,6 +1,7 @@
 #include "engine/core/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace hx {
 namespace {
@@ -140,6 +141,22 @@ size_t Scheduler::timerCount() const {
   return n;
 }
 
+double Scheduler::nextDue() const {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  for (auto* list : {&updates_, &pendingUpdates_})
+    for (auto& u : *list)
+      if (!u.dead && !u.paused) return 0;
+  if (!(timeScale_ > 0)) return kNever;  // a stopped game time: no timer comes due
+  double soonest = kNever;
+  for (auto* list : {&timers_, &pendingTimers_})
+    for (auto& t : *list) {
+      if (t.dead || t.paused) continue;
+      const double due = t.useDelay ? t.delay : t.interval;
+      soonest = std::min(soonest, std::max(0.0, due - t.elapsed - kSlack) / timeScale_);
+    }
+  return soonest;
+}
+
 void Scheduler::compact() {
   auto deadTimer = [](const Timer& t) { return t.dead; };
   auto deadUpdate = [](const Update& u) { return u.dead; };
@@ -162,6 +179,7 @@ void Scheduler::update(float frameDt) {
   for (size_t i = 0; i < updates_.size(); ++i) {
     if (updates_[i].dead || updates_[i].paused) continue;
     Callback cb = updates_[i].cb;  // a copy survives the entry being unscheduled inside the call
+    ++runs_;
     cb(float(dt));
   }
   for (size_t i = 0; i < timers_.size(); ++i) {
@@ -179,6 +197,7 @@ void Scheduler::update(float frameDt) {
     bool last = t->repeat != kRepeatForever && t->timesRun > t->repeat;
     if (last) t->dead = true;
     Callback cb = t->cb;
+    ++runs_;
     cb(float(fired));
   }
   updating_ = false;

@@ -41,6 +41,15 @@ class Scheduler {
   void update(float dt);
 
   size_t timerCount() const;
+  // Seconds of the game's frame time until the next callback is due: 0 when one runs every frame,
+  // infinity when none is waiting. What the loop may sleep through when nothing else moves.
+  double nextDue() const;
+  // Callbacks run so far; a step that ran none changed nothing through the scheduler.
+  unsigned long long runCount() const { return runs_; }
+  // Called from inside a callback that looked and changed nothing (a poll): its run is not counted.
+  void noteQuietRun() {
+    if (updating_ && runs_ > 0) --runs_;
+  }
 
  private:
   struct Timer {
@@ -71,6 +80,7 @@ class Scheduler {
   std::vector<void*> pausedTargets_;
   bool updating_ = false;
   float timeScale_ = 1.0f;
+  unsigned long long runs_ = 0;
 };
 
 }  // namespace hx

@@ -238,7 +238,11 @@ bool SdlBackend::pumpEvents() {
   // One look at the system's queue (each SDL_PollEvent would read the display connection again).
   SDL_PumpEvents();
   SDL_Event e;
-  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handleEvent(e);
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    handleEvent(e);
+    // Whatever came may have changed the picture (a touch, a key, the window shown again).
+    Director::getInstance()->requestFrame();
+  }
   return !quit_;
 }
 
