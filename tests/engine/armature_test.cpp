@@ -239,6 +239,29 @@ TEST_F(ArmatureTest, ListenersMayReplayRemoveAndDestroy) {
   EXPECT_TRUE(d->isComplete());
 }
 
+// The clock runs while something plays and rests otherwise, so a screen of resting characters
+// has nothing due every frame.
+TEST_F(ArmatureTest, TheClockRestsWhileNothingPlays) {
+  Scheduler* s = Director::getInstance()->getScheduler();
+  ArmatureFactory factory;
+  auto d = build(factory);
+  int events = 0;
+  d->addCompleteListener([&](ArmatureDisplay* who, const std::string& name) {
+    // A listener's replay keeps the clock going.
+    if (++events == 1) who->play(name, 1);
+  });
+  d->play("wave", 1);
+  EXPECT_EQ(s->nextDue(), 0);
+  EXPECT_EQ(framesUntil(events, 400), 60);
+  EXPECT_EQ(s->nextDue(), 0);
+  EXPECT_EQ(framesUntil(events, 400), 60);
+  EXPECT_GT(s->nextDue(), 1e9);
+  d->play("spin");
+  EXPECT_EQ(s->nextDue(), 0);
+  Director::getInstance()->drawScene(kTick);
+  EXPECT_NEAR(d->getCurrentTime(), kTick, 1e-6);
+}
+
 TEST_F(ArmatureTest, TheClockBelongsToTheFactory) {
   Scheduler* s = Director::getInstance()->getScheduler();
   Ref<ArmatureDisplay> orphan;

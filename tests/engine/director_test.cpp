@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/backend/backend.h"
@@ -117,7 +118,8 @@ TEST_F(DirectorTest, StoppedLoopNeitherUpdatesNorDrawsAndResumesTheSameScene) {
 }
 
 // A display-paced loop: one second of real time is one second of game, whatever the display's
-// rate, and each drawn frame draws once; a stall is caught up only to kMaxCatchUp.
+// rate, and a frame draws once when a step ran (a fast display's frames between steps have nothing
+// new to show); a stall is caught up only to kMaxCatchUp.
 TEST_F(DirectorTest, RealTimeFramesKeepGameTimeAtEveryDisplayRate) {
   struct Case {
     double hz;
@@ -133,7 +135,7 @@ TEST_F(DirectorTest, RealTimeFramesKeepGameTimeAtEveryDisplayRate) {
     probe->scheduleUpdate();
     for (int i = 0; i < c.frames; ++i) director()->mainLoopFor(1.0 / c.hz);
     EXPECT_NEAR(probe->updates, 60, 1);
-    EXPECT_EQ(probe->draws, c.frames);
+    EXPECT_NEAR(probe->draws, std::min(c.frames, 60), 1);
     EXPECT_NEAR(director()->getTotalTime(), 1.0, 1.5 / 60);
   }
   // A tab that was hidden for a minute comes back a quarter of a second later in game time.
@@ -147,6 +149,61 @@ TEST_F(DirectorTest, RealTimeFramesKeepGameTimeAtEveryDisplayRate) {
   const double stopped = director()->getTotalTime();
   director()->mainLoopFor(1.0 / 60);
   EXPECT_NEAR(director()->getTotalTime() - stopped, 1.0 / 60, 1e-6);
+}
+
+// Nothing running: the frame is not drawn and the loop may sleep until the next timer, whose
+// time is then kept in full; input, an action or a timer's run draws again.
+TEST_F(DirectorTest, StillFramesDrawNothingAndTheLoopSleepsTillSomethingIsDue) {
+  auto scene = Scene::create();
+  director()->runWithScene(scene);
+  auto* probe = new Probe();
+  scene->addChild(probe);
+  const double tick = 1.0 / 60;
+  director()->mainLoopFor(tick);
+  EXPECT_EQ(probe->draws, 1);
+  for (int i = 0; i < 10; ++i) director()->mainLoopFor(tick);
+  EXPECT_EQ(probe->draws, 1);
+  EXPECT_NEAR(director()->idleFor(), Director::kMaxIdle - 10 * tick, 1e-6);
+
+  director()->requestFrame();
+  director()->mainLoopFor(tick);
+  EXPECT_EQ(probe->draws, 2);
+
+  // A timer 0.8 s away: the sleep it allows counts in full, beyond the catch-up limit.
+  int fired = 0;
+  probe->scheduleOnce([&](float) { ++fired; }, 0.8f, "later");
+  director()->mainLoopFor(tick);
+  const double idle = director()->idleFor();
+  EXPECT_NEAR(idle, 0.8 - tick, 1e-3);
+  const double before = director()->getTotalTime();
+  director()->mainLoopFor(idle);
+  EXPECT_EQ(fired, 1) << "due at the wake";
+  EXPECT_NEAR(director()->getTotalTime() - before, idle, tick);
+  EXPECT_EQ(probe->draws, 3);
+
+  // A quiet poll leaves the screen still; one that changed something draws.
+  bool change = false;
+  probe->schedulePoll([&](float) { return change; }, 0, "poll");
+  director()->mainLoopFor(tick);
+  director()->mainLoopFor(tick);
+  EXPECT_EQ(probe->draws, 3);
+  EXPECT_EQ(director()->idleFor(), 0);  // the poll is due every frame
+  change = true;
+  director()->mainLoopFor(tick);
+  EXPECT_EQ(probe->draws, 4);
+  probe->unschedule("poll");
+
+  // An action draws every frame and forbids the sleep.
+  probe->runAction(MoveBy::create(0.1f, {10, 0}));
+  for (int i = 0; i < 3; ++i) director()->mainLoopFor(tick);
+  EXPECT_EQ(probe->draws, 7);
+  EXPECT_EQ(director()->idleFor(), 0);
+
+  // A still screen is drawn again at least every kMaxIdle all the same.
+  for (int i = 0; i < 12; ++i) director()->mainLoopFor(tick);
+  const int still = probe->draws;
+  director()->mainLoopFor(Director::kMaxIdle);
+  EXPECT_EQ(probe->draws, still + 1);
 }
 
 TEST_F(DirectorTest, TimeScaleSlowsActionsAndSchedulesAlike) {

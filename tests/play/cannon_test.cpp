@@ -117,6 +117,39 @@ TEST_F(CannonTest, ASwapExchangesTheKindsWhenTheHopEnds) {
   EXPECT_EQ(cannon_->cookies->lastAnimationName(), "Idle") << "back to idle after the swap animation";
 }
 
+// The bear (4 s idle) and the cookies (2 s) fidget and rest on their last pose for several
+// seconds; a swap cuts the cookies' rest short and the idle comes back after it.
+TEST_F(CannonTest, TheCharactersRestBetweenIdlePlaysAndASwapCutsTheRestShort) {
+  hx::ArmatureDisplay* bear = cannon_->bear;
+  hx::ArmatureDisplay* cookies = cannon_->cookies;
+  ASSERT_TRUE(bear && cookies);
+  // Frames (at most `limit`) until who's playing is `playing`.
+  auto framesUntil = [&](hx::ArmatureDisplay* who, bool playing, int limit) {
+    for (int f = 0; f < limit; ++f) {
+      if (who->isPlaying() == playing) return f;
+      frames(1);
+    }
+    return -1;
+  };
+  for (hx::ArmatureDisplay* who : {bear, cookies}) {
+    SCOPED_TRACE(who == bear ? "bear" : "cookies");
+    ASSERT_GE(framesUntil(who, false, 5 * 60), 0) << "one idle play ends";
+    EXPECT_EQ(who->lastAnimationName(), "Idle");
+    const int rest = framesUntil(who, true, 20 * 60);
+    EXPECT_GE(rest, 8 * 60);
+    EXPECT_LE(rest, 15 * 60);
+    EXPECT_EQ(who->lastAnimationName(), "Idle");
+  }
+
+  ASSERT_GE(framesUntil(cookies, false, 5 * 60), 0);
+  cannon_->changeBubble();
+  EXPECT_EQ(cookies->lastAnimationName(), "jiaohuan");
+  EXPECT_TRUE(cookies->isPlaying());
+  frames(60);  // the swap's 26 frames at 30 a second
+  EXPECT_EQ(cookies->lastAnimationName(), "Idle") << "the idle follows the swap at once";
+  EXPECT_TRUE(cookies->isPlaying());
+}
+
 TEST_F(CannonTest, ReloadingRechoosesAColourThatLeftTheBoard) {
   struct Case {
     int waiting;
