@@ -368,6 +368,13 @@ class WindowFrame {
     hits_ += double(backend_->underlayHits() - hits);
     ++frames_;
   }
+  // One measured frame of the display-paced loop, as the window runs it (a still frame draws nothing).
+  void measureLoopFrame() {
+    auto t0 = std::chrono::steady_clock::now();
+    hx::Director::getInstance()->mainLoopFor(1.0 / 60);
+    totalMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ++frames_;
+  }
   void report() {
     state_.counters["ms_per_frame"] = frames_ ? totalMs_ / double(frames_) : 0;
     state_.counters["redrawn_pct"] = frames_ ? 100.0 * redrawn_ / double(frames_) : 0;
@@ -411,6 +418,24 @@ void BM_WindowIdleLevelWhole(benchmark::State& state) {
     w.forgetLastFrame();
     w.measure();
   }
+  w.report();
+}
+
+// Level 1 with nothing moving (the director paused: no action, no schedule, no pose): a frame of
+// the loop costs its steps and nothing else. "Redrawn" asks for each frame as if something
+// outside had changed: the visit, the recording and the frame diff of a frame that finds nothing.
+void BM_WindowStillLevel(benchmark::State& state) {
+  const bool redrawn = state.range(0) != 0;
+  WindowFrame w(state);
+  if (!w.ok() || !w.level1(false)) return;
+  hx::Director* d = hx::Director::getInstance();
+  d->pause();
+  for (int i = 0; i < 3; ++i) d->mainLoopFor(1.0 / 60);
+  for (auto _ : state) {
+    if (redrawn) d->requestFrame();
+    w.measureLoopFrame();
+  }
+  d->resume();
   w.report();
 }
 
@@ -476,6 +501,7 @@ void BM_WindowMapScrolling(benchmark::State& state) {
 BENCHMARK(BM_WindowIdleLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowIdleLevelNoUnderlay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowIdleLevelWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowStillLevel)->ArgName("redrawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowAiming)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowClear)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WindowMapScrolling)->Unit(benchmark::kMillisecond);
