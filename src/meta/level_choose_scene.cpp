@@ -90,7 +90,7 @@ bool LevelChooseScene::init(const MapArrival& arrival) {
   initLevelView();
   addFuYun();
   buildButtons();
-  schedule([this](float) { holdSceneryUnderPopups(); }, 0.0f, kSceneryTick);
+  schedulePoll([this](float) { return holdSceneryUnderPopups(); }, 0.0f, kSceneryTick);
 
   EffectTargets::topGoldIcon = goldIcon;
   EffectTargets::topGoldText = goldLabel;

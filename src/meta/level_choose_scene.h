@@ -110,8 +110,9 @@ class LevelChooseScene : public hx::Layer {
   void addNodes(int unlocked, float visibleHeight);
   void openNewestLevel(int unlocked);
   void startBobbing();
-  // Holds the drifting clouds and the marker's bob while a popup is over the map (see the .cpp).
-  void holdSceneryUnderPopups();
+  // Holds the drifting clouds and the marker's bob while a popup is over the map (see the .cpp);
+  // true when it held or let go of something this time.
+  bool holdSceneryUnderPopups();
   bool popupOver() const;
   void cullToView();
   void showLivesCount(int lives);

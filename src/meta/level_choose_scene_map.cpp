@@ -210,18 +210,22 @@ void LevelChooseScene::startBobbing() {
 // scenery: as a game stills its scenery behind a dialog, the drifting clouds and the marker's bob
 // wait until the popup closes. Nothing of the map then changes under the popup, so its frames draw
 // nothing. The marker's move to a new level is not scenery: it goes on and its bob is held after.
-void LevelChooseScene::holdSceneryUnderPopups() {
+bool LevelChooseScene::holdSceneryUnderPopups() {
+  bool changed = false;
   const bool hold = popupOver();
   if (hold != cloudsHeld_) {
     cloudsHeld_ = hold;
+    changed = true;
     for (hx::WeakRef<hx::Node>& cloud : drift_)
       if (hx::Node* c = cloud.get()) hold ? c->pause() : c->resume();
   }
   const bool holdMarker = hold && !bArrowMoving;
   if (arrowSprite && holdMarker != markerHeld_) {
     markerHeld_ = holdMarker;
+    changed = true;
     holdMarker ? arrowSprite->pause() : arrowSprite->resume();
   }
+  return changed;
 }
 
 bool LevelChooseScene::popupOver() const {

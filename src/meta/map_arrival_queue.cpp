@@ -33,7 +33,14 @@ void MapArrivalQueue::advance() {
   if (!owner_) return;
   const bool waiting = current_.get() && next_ < steps_.size();
   if (waiting && !owner_->isScheduled(kCheckKey))
-    owner_->schedule([this](float) { advance(); }, 0, kCheckKey);
+    owner_->schedulePoll(
+        [this](float) {
+          // Mostly the step shown is still open: nothing to do, nothing redrawn.
+          const size_t before = next_;
+          advance();
+          return next_ != before;
+        },
+        0, kCheckKey);
   else if (!waiting && owner_->isScheduled(kCheckKey))
     owner_->unschedule(kCheckKey);
 }
