@@ -1,6 +1,7 @@
 #pragma once
 // The one running game: the frame loop, the design resolution, the running scene and the engine's
 // services (scheduler, actions, events, backend).
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -165,7 +166,9 @@ class Director {
   float barWidth_ = 0;
   double interval_ = 1.0 / 60.0;
   double owed_ = 0;  // real time not yet stepped (mainLoopFor)
-  bool changed_ = true;  // a step or something outside changed what is drawn since the last drawing
+  // A step or something outside changed what is drawn since the last drawing (a host's callback
+  // may set it from its own thread).
+  std::atomic<bool> changed_{true};
   double idle_ = 0;        // idleFor
   double sinceDrawn_ = 0;  // real time since mainLoopFor last drew
   unsigned long long drawn_ = 0;

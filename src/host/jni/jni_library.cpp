@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/director.h"
 #include "engine/io/log.h"
 #include "host/host_callbacks.h"
 #include "host/jni/jni_host.h"
@@ -30,6 +31,8 @@ void guarded(const char* callback, F&& f) {
   } catch (...) {
     hx::logError(kTag, std::string(callback) + " failed");
   }
+  // What the host's answer changed is drawn on the next frame, even on a still screen.
+  hx::Director::getInstance()->requestFrame();
 }
 
 void JNICALL nSetPackageName(JNIEnv* env, jclass, jstring name) {
