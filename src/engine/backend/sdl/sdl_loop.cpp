@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/core/director.h"
 
 namespace hx {
@@ -30,6 +32,13 @@ void SdlLoop::run() {
   Director* d = Director::getInstance();
   // The first frame shows the game's first step, as every later one shows the time since the last.
   double next = clock(), last = next - d->getAnimationInterval();
+  // Where SDL cannot block on the system's events it waits by polling every millisecond (a phone's
+  // driver, or joysticks to watch): there the loop keeps its own pace and still frames only skip
+  // their drawing.
+  const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+  const std::string name = driver ? driver : "";
+  const bool sleepsOnEvents = (name == "x11" || name == "wayland" || name == "windows" || name == "cocoa") &&
+                              !SDL_WasInit(SDL_INIT_JOYSTICK | SDL_INIT_SENSOR);
   while (!d->isEndRequested()) {
     double interval = d->getAnimationInterval() > 0 ? d->getAnimationInterval() : 1.0 / 60.0;
     double t = clock();
@@ -51,6 +60,11 @@ void SdlLoop::run() {
     next += interval;
     // After a stall (a debugger, a dragged window) start again from now instead of racing.
     if (t - next > 0.25) next = t + interval;
+    if (const double idle = d->idleFor(); idle > 0 && !frameHook_ && sleepsOnEvents) {
+      // A still screen with nothing due: sleep until input comes or the game has something to do.
+      SDL_WaitEventTimeout(nullptr, int(idle * 1000.0));
+      next = clock();
+    }
   }
 }
 #endif
