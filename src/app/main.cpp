@@ -106,10 +106,10 @@ bool shoot(hx::SdlBackend& backend, const std::string& path) {
   bool was = backend.isDrawingEnabled();
   backend.setDrawingEnabled(true);
   hx::Director* d = hx::Director::getInstance();
-  backend.beginFrame({0, 0, 0, 255});
-  if (hx::Scene* s = d->getRunningScene()) s->visit(backend, hx::Affine::identity(), 1.0f);
-  if (hx::Node* n = d->getNotificationNode()) n->visit(backend, hx::Affine::identity(), 1.0f);
-  backend.endFrame();
+  backend.renderer().beginFrame({0, 0, 0, 255});
+  if (hx::Scene* s = d->getRunningScene()) s->visit(backend.renderer(), hx::Affine::identity(), 1.0f);
+  if (hx::Node* n = d->getNotificationNode()) n->visit(backend.renderer(), hx::Affine::identity(), 1.0f);
+  backend.renderer().endFrame();
   bool ok = savePicture(backend, path);
   backend.present();
   backend.setDrawingEnabled(was);

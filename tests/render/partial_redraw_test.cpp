@@ -44,9 +44,9 @@ class PartialRedrawTest : public RenderTest {
   }
 
   void frame() {
-    backend_->beginFrame({0, 0, 0, 255});
-    scene_->visit(*backend_, Affine::identity(), 1.0f);
-    backend_->endFrame();
+    backend_->renderer().beginFrame({0, 0, 0, 255});
+    scene_->visit(backend_->renderer(), Affine::identity(), 1.0f);
+    backend_->renderer().endFrame();
   }
   // The frame drawn whole from the same scene.
   std::vector<uint8_t> whole() {
@@ -267,10 +267,10 @@ TEST_F(PartialRedrawTest, SubPixelDriftRedrawsOnlyWhenPixelsChange) {
       v[k + 4] = {sheared[k][0] + drift * 0.8f, sheared[k][1] - drift, u, w, {255, 255, 255, 220}};
     }
     const int idx[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
-    backend_->beginFrame({0, 0, 0, 255});
-    scene_->visit(*backend_, Affine::identity(), 1.0f);
-    backend_->drawTriangles(tex->getGpuTexture(), v, 8, idx, 12, BlendMode::Alpha);
-    backend_->endFrame();
+    backend_->renderer().beginFrame({0, 0, 0, 255});
+    scene_->visit(backend_->renderer(), Affine::identity(), 1.0f);
+    backend_->renderer().drawTriangles(tex->getGpuTexture(), v, 8, idx, 12, BlendMode::Alpha);
+    backend_->renderer().endFrame();
     if (backend_->lastRedrawn().empty()) ++quiet;
     ASSERT_EQ(backend_->redrawMismatches(), 0u) << "frame " << f;
     // Whatever was redrawn lies around the two quads, never the whole frame.
@@ -306,10 +306,10 @@ TEST_F(PartialRedrawTest, ATurnedQuadDrawsAsOneWhereASkewedOneCoveredTheSamePixe
       v[k] = {x * 2.0f, (float(kFrameH) - y) * 2.0f, u, w, {255, 255, 255, 255}};
     }
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    backend_->beginFrame({0, 0, 0, 255});
-    scene_->visit(*backend_, Affine::identity(), 1.0f);
-    backend_->drawTriangles(tex->getGpuTexture(), v, 4, idx, 6, BlendMode::Alpha);
-    backend_->endFrame();
+    backend_->renderer().beginFrame({0, 0, 0, 255});
+    scene_->visit(backend_->renderer(), Affine::identity(), 1.0f);
+    backend_->renderer().drawTriangles(tex->getGpuTexture(), v, 4, idx, 6, BlendMode::Alpha);
+    backend_->renderer().endFrame();
     return backend_->readFrame();
   };
   const std::vector<uint8_t> turned = draw(false);

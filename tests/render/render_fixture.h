@@ -87,9 +87,9 @@ class RenderTest : public ::testing::Test {
   void render(Node* root, Color4B clear = {0, 0, 0, 255}) {
     Ref<Scene> scene = Scene::create();
     scene->addChild(root);
-    backend_->beginFrame(clear);
-    scene->visit(*backend_, Affine::identity(), 1.0f);
-    backend_->endFrame();
+    backend_->renderer().beginFrame(clear);
+    scene->visit(backend_->renderer(), Affine::identity(), 1.0f);
+    backend_->renderer().endFrame();
   }
 
   // The frame pixel under a design point.

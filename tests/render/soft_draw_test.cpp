@@ -141,16 +141,16 @@ TEST_P(SoftDrawTest, MeshesAndFillsMatchSdlToTheBit) {
     SDL_RenderFillRect(ref.renderer(), &px);
   };
 
-  backend_->beginFrame(clear);
+  backend_->renderer().beginFrame(clear);
   Vertex fv[4];
   fillVertices(flash, flashColor, fv);
-  backend_->drawTriangles(nullptr, fv, 4, quad, 6, BlendMode::Additive);
-  if (c.scissored) backend_->pushScissor(scissor);
-  backend_->drawTriangles(tex.get(), design.data(), int(design.size()), indices.data(), int(indices.size()), c.blend);
-  if (c.scissored) backend_->popScissor();
+  backend_->renderer().drawTriangles(nullptr, fv, 4, quad, 6, BlendMode::Additive);
+  if (c.scissored) backend_->renderer().pushScissor(scissor);
+  backend_->renderer().drawTriangles(tex.get(), design.data(), int(design.size()), indices.data(), int(indices.size()), c.blend);
+  if (c.scissored) backend_->renderer().popScissor();
   fillVertices(dim, dimColor, fv);
-  backend_->drawTriangles(nullptr, fv, 4, quad, 6, BlendMode::Alpha);
-  backend_->endFrame();
+  backend_->renderer().drawTriangles(nullptr, fv, 4, quad, 6, BlendMode::Alpha);
+  backend_->renderer().endFrame();
 
   SDL_SetRenderDrawBlendMode(ref.renderer(), SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(ref.renderer(), clear.r, clear.g, clear.b, clear.a);

@@ -129,9 +129,9 @@ TEST_F(RenderTest, AnyWindingOfATurnedPictureDrawsIt) {
   }
   const int windings[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 1, 2, 2, 3, 0}};
   for (const auto& w : windings) {
-    backend_->beginFrame({0, 0, 0, 255});
-    backend_->drawTriangles(tex->getGpuTexture(), v, 4, w, 6, BlendMode::Alpha);
-    backend_->endFrame();
+    backend_->renderer().beginFrame({0, 0, 0, 255});
+    backend_->renderer().drawTriangles(tex->getGpuTexture(), v, 4, w, 6, BlendMode::Alpha);
+    backend_->renderer().endFrame();
     EXPECT_TRUE(colorNear(at({360, 660}), kRed)) << "top right shows the picture's top left";
     EXPECT_TRUE(colorNear(at({360, 620}), kGreen));
     EXPECT_TRUE(colorNear(at({320, 620}), kYellow));
@@ -259,21 +259,21 @@ TEST_F(RenderTest, BadDrawsAreSkippedWithoutHarm) {
   Vertex wild[3] = {v[0], v[1], v[2]};
   wild[2].x = 1e12f;
 
-  backend_->beginFrame({0, 0, 0, 255});
-  backend_->drawTriangles(foreign.get(), v, 4, quad, 6, BlendMode::Alpha);
-  backend_->drawTriangles(nullptr, v, 4, outOfRange, 3, BlendMode::Alpha);
-  backend_->drawTriangles(nullptr, nan, 3, quad, 3, BlendMode::Alpha);
-  backend_->drawTriangles(nullptr, wild, 3, quad, 3, BlendMode::Alpha);
-  backend_->drawTriangles(nullptr, v, 4, quad, 5, BlendMode::Alpha);  // 5 indices: one triangle
+  backend_->renderer().beginFrame({0, 0, 0, 255});
+  backend_->renderer().drawTriangles(foreign.get(), v, 4, quad, 6, BlendMode::Alpha);
+  backend_->renderer().drawTriangles(nullptr, v, 4, outOfRange, 3, BlendMode::Alpha);
+  backend_->renderer().drawTriangles(nullptr, nan, 3, quad, 3, BlendMode::Alpha);
+  backend_->renderer().drawTriangles(nullptr, wild, 3, quad, 3, BlendMode::Alpha);
+  backend_->renderer().drawTriangles(nullptr, v, 4, quad, 5, BlendMode::Alpha);  // 5 indices: one triangle
   // Unbalanced clip and scissor calls.
-  backend_->endClipping();
-  backend_->beginClippedContent(true, 0.5f);
-  backend_->popScissor();
-  backend_->pushScissor(Rect(std::nanf(""), 0, 10, 10));
-  backend_->drawTriangles(nullptr, v, 4, quad, 6, BlendMode::Alpha);  // under an empty scissor
-  backend_->popScissor();
-  backend_->beginStencil();  // left open: the frame's end closes it
-  backend_->endFrame();
+  backend_->renderer().endClipping();
+  backend_->renderer().beginClippedContent(true, 0.5f);
+  backend_->renderer().popScissor();
+  backend_->renderer().pushScissor(Rect(std::nanf(""), 0, 10, 10));
+  backend_->renderer().drawTriangles(nullptr, v, 4, quad, 6, BlendMode::Alpha);  // under an empty scissor
+  backend_->renderer().popScissor();
+  backend_->renderer().beginStencil();  // left open: the frame's end closes it
+  backend_->renderer().endFrame();
   // Only the one good triangle (the lower right half of the rectangle) was drawn.
   EXPECT_TRUE(colorNear(at({410, 610}), {255, 255, 255, 255}));
   EXPECT_TRUE(colorNear(at({310, 670}), {0, 0, 0, 255}));

@@ -27,7 +27,7 @@ bool fits(int w, int h) { return w > 0 && h > 0 && w <= SdlAtlas::kMaxSide && h 
 
 }  // namespace
 
-std::unique_ptr<SdlTexture> SdlAtlas::add(SDL_Surface* s, const SdlBackend* owner, const std::weak_ptr<int>& alive) {
+std::unique_ptr<SdlTexture> SdlAtlas::add(SDL_Surface* s, const SdlRenderer* owner, const std::weak_ptr<int>& alive) {
   if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || !fits(s->w, s->h)) return nullptr;
   pad(s->w, s->h, [s](int y, uint32_t* dst) {
     const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
@@ -36,7 +36,7 @@ std::unique_ptr<SdlTexture> SdlAtlas::add(SDL_Surface* s, const SdlBackend* owne
   return place(s->w + 2, s->h + 2, owner, alive);
 }
 
-std::unique_ptr<SdlTexture> SdlAtlas::add(int width, int height, const uint8_t* rgba, const SdlBackend* owner,
+std::unique_ptr<SdlTexture> SdlAtlas::add(int width, int height, const uint8_t* rgba, const SdlRenderer* owner,
                                           const std::weak_ptr<int>& alive) {
   if (!rgba || !fits(width, height)) return nullptr;
   pad(width, height, [width, rgba](int y, uint32_t* dst) {
@@ -46,7 +46,7 @@ std::unique_ptr<SdlTexture> SdlAtlas::add(int width, int height, const uint8_t* 
   return place(width + 2, height + 2, owner, alive);
 }
 
-std::unique_ptr<SdlTexture> SdlAtlas::place(int pw, int ph, const SdlBackend* owner, const std::weak_ptr<int>& alive) {
+std::unique_ptr<SdlTexture> SdlAtlas::place(int pw, int ph, const SdlRenderer* owner, const std::weak_ptr<int>& alive) {
   auto& pages = state_->pages;
   size_t at = pages.size();
   Place spot{0, 0, pw, ph};

@@ -14,7 +14,7 @@
 
 namespace hx {
 
-class SdlBackend;
+class SdlRenderer;
 class SdlTexture;
 
 class SdlAtlas {
@@ -28,9 +28,9 @@ class SdlAtlas {
   explicit SdlAtlas(SDL_Renderer* renderer) : renderer_(renderer), state_(std::make_shared<State>()) {}
   // s (ARGB8888) on a page; null when it is too large or no page can be made. The pages belong to
   // the renderer, which frees them.
-  std::unique_ptr<SdlTexture> add(SDL_Surface* s, const SdlBackend* owner, const std::weak_ptr<int>& alive);
+  std::unique_ptr<SdlTexture> add(SDL_Surface* s, const SdlRenderer* owner, const std::weak_ptr<int>& alive);
   // The same from straight RGBA8 pixels, rows top to bottom (rasterised labels).
-  std::unique_ptr<SdlTexture> add(int width, int height, const uint8_t* rgba, const SdlBackend* owner,
+  std::unique_ptr<SdlTexture> add(int width, int height, const uint8_t* rgba, const SdlRenderer* owner,
                                   const std::weak_ptr<int>& alive);
   size_t pageCount() const { return state_->pages.size(); }
 
@@ -51,7 +51,7 @@ class SdlAtlas {
   SDL_Renderer* renderer_;
   std::shared_ptr<State> state_;  // the pictures' release reaches it while it lives
   // Puts padded_ (pw x ph, border included) on a page.
-  std::unique_ptr<SdlTexture> place(int pw, int ph, const SdlBackend* owner, const std::weak_ptr<int>& alive);
+  std::unique_ptr<SdlTexture> place(int pw, int ph, const SdlRenderer* owner, const std::weak_ptr<int>& alive);
   std::vector<uint32_t> padded_;
 };
 

@@ -1,63 +1,32 @@
 #include "engine/backend/sdl/sdl_backend.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
-#include <algorithm>
-
-#include "engine/backend/sdl/sdl_atlas.h"
-#include "engine/backend/sdl/sdl_internal.h"
 #include "engine/core/director.h"
+#include "engine/gfx/texture.h"
 #include "engine/io/log.h"
-#include "engine/io/picture_header.h"
 
 namespace hx {
 namespace {
 
 const char* kTag = "sdl";
 
-// A surface in the frame's own format, so blits onto the frame take SDL's fast paths.
-SDL_Surface* toFrameFormat(SDL_Surface* s) {
-  if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
-  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(s);
-  return c;
-}
-
-// Pictures without a single see-through pixel (backgrounds) can be copied instead of blended.
-bool isOpaque(SDL_Surface* s) {
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-  bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      if ((row[x] >> 24) != 255) {
-        opaque = false;
-        break;
-      }
-  }
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  return opaque;
-}
-
 }  // namespace
 
 SdlBackend::SdlBackend()
     : win_(std::make_unique<SdlWindow>()),
       input_([this] { toggleFullscreen(); }),
-      // Short of memory: all but the last frame's quads go.
-      lifecycle_({[this] { input_.cancelTouch(); }, [this] { dropTriangleCaches(cacheFrame_); }}),
-      loop_({[this] { return pumpEvents(); }, [this] { return lifecycle_.inBackground(); }, [this] { present(); }}),
-      alive_(std::make_shared<int>(0)) {}
+      lifecycle_({[this] { input_.cancelTouch(); }, [this] { renderer_->dropCaches(); }}),
+      loop_({[this] { return pumpEvents(); }, [this] { return lifecycle_.inBackground(); }, [this] { present(); }}) {}
 
 std::unique_ptr<SdlBackend> SdlBackend::createWindow(const std::string& title, int width, int height,
                                                      std::string* error, RenderPath path) {
   std::unique_ptr<SdlBackend> b(new SdlBackend());
   if (!b->win_->openWindow(title, width, height, path, error)) return nullptr;
-  b->takeFrame();
-  if (!b->software_) b->atlas_ = std::make_unique<SdlAtlas>(b->renderer_);
-  b->partial_ = b->ownSurface_;  // a software window redraws what changed; a GPU one whole frames
+  b->makeRenderer();
   logInfo(kTag, "window " + std::to_string(width) + "x" + std::to_string(height) + ", renderer " + b->rendererName() +
-                    (b->ownSurface_ ? " (changed regions only)" : ""));
+                    (b->win_->ownsSurface() ? " (changed regions only)" : ""));
   b->lifecycle_.watch(true);
   return b;
 }
@@ -65,154 +34,38 @@ std::unique_ptr<SdlBackend> SdlBackend::createWindow(const std::string& title, i
 std::unique_ptr<SdlBackend> SdlBackend::createOffscreen(int width, int height, std::string* error) {
   std::unique_ptr<SdlBackend> b(new SdlBackend());
   if (!b->win_->openOffscreen(width, height, error)) return nullptr;
-  b->takeFrame();
+  b->makeRenderer();
   return b;
 }
 
-void SdlBackend::takeFrame() {
-  renderer_ = win_->renderer();
-  surface_ = win_->surface();
-  software_ = win_->isSoftware();
-  ownSurface_ = win_->ownsSurface();
-  width_ = win_->frameWidth();
-  height_ = win_->frameHeight();
-}
-
-void SdlBackend::leaveSharedImage() {
-  win_->leaveSharedImage();
-  forceFull_ = true;
+void SdlBackend::makeRenderer() {
+  // The drawing code asks the director nothing: the frame's scale, bars and backdrop come from here.
+  SdlRenderer::FrameSource source;
+  source.scale = [] { return Director::getInstance()->getScale(); };
+  source.barWidth = [] { return Director::getInstance()->getBarWidth(); };
+  source.backdrop = []() -> const GpuTexture* {
+    const Texture* picture = Director::getInstance()->getBackdrop();
+    return picture ? picture->getGpuTexture() : nullptr;
+  };
+  renderer_ = std::make_unique<SdlRenderer>(*win_, std::move(source));
 }
 
 SdlBackend::~SdlBackend() {
   lifecycle_.watch(false);
-  // Textures still held by engine objects must not touch the renderer any more.
-  alive_.reset();
-  if (probe_) SDL_DestroyRenderer(probe_);
-  if (probeSurface_) SDL_FreeSurface(probeSurface_);
-  dropMeshLayer();
-  if (fillProbe_) SDL_DestroyRenderer(fillProbe_);
-  if (fillProbeSurface_) SDL_FreeSurface(fillProbeSurface_);
+  renderer_.reset();
   win_->close();  // the renderer (with every texture made with it), the frame, the window
 }
 
 std::unique_ptr<View> SdlBackend::makeView() const {
   const char* title = win_->sdl() ? win_->title() : "Hexpop";
-  return std::make_unique<PlainView>(title ? title : "Hexpop", Size(float(width_), float(height_)));
-}
-
-// --- Pictures -----------------------------------------------------------------------------------
-
-bool SdlBackend::loadImage(const std::string& fullPath, int& width, int& height,
-                           std::unique_ptr<GpuTexture>& out) {
-  out.reset();
-  if (!pictureMayBeDecoded(fullPath)) return false;
-  SDL_Surface* s = IMG_Load(fullPath.c_str());
-  if (!s) return false;
-  s = toFrameFormat(s);
-  if (!s) return false;
-  if (atlas_) {
-    if (std::unique_ptr<SdlTexture> placed = atlas_->add(s, this, alive_)) {
-      width = s->w;
-      height = s->h;
-      SDL_FreeSurface(s);
-      out = std::move(placed);
-      return true;
-    }
-  }
-  SDL_Texture* t = ownSurface_ ? sharedTexture(s) : SDL_CreateTextureFromSurface(renderer_, s);
-  width = s->w;
-  height = s->h;
-  PictureInfo info;
-  info.opaque = isOpaque(s);
-  if (ownSurface_ && t) info.pixels = texturePixels(t, s->w, s->h);  // for direct blits onto the frame
-  SDL_FreeSurface(s);
-  if (!t) {
-    logWarn(kTag, fullPath + ": cannot make a texture: " + SDL_GetError());
-    return false;
-  }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  out = std::make_unique<SdlTexture>(t, this, alive_, width, height, info);
-  return true;
-}
-
-std::unique_ptr<GpuTexture> SdlBackend::createTexture(int width, int height, const uint8_t* rgba) {
-  if (width <= 0 || height <= 0 || !rgba) return nullptr;
-  if (atlas_) {
-    if (std::unique_ptr<SdlTexture> placed = atlas_->add(width, height, rgba, this, alive_)) return placed;
-  }
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     ownSurface_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
-  if (!t) {
-    logWarn(kTag, "createTexture " + std::to_string(width) + "x" + std::to_string(height) + ": " + SDL_GetError());
-    return nullptr;
-  }
-  SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!argb) {
-    SDL_DestroyTexture(t);
-    logWarn(kTag, "createTexture " + std::to_string(width) + "x" + std::to_string(height) + ": " + SDL_GetError());
-    return nullptr;
-  }
-  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, SDL_PIXELFORMAT_ARGB8888, argb->pixels,
-                    argb->pitch);
-  SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  PictureInfo info;
-  info.opaque = isOpaque(argb);
-  if (ownSurface_) info.pixels = texturePixels(t, width, height);  // for direct blits onto the frame
-  SDL_FreeSurface(argb);
-  return std::make_unique<SdlTexture>(t, this, alive_, width, height, info);
-}
-
-// On our own software frame a picture's pixels are read directly (direct blits, our own scaled
-// blend). A streaming texture of SDL's software renderer lends its own pixels for that, so each
-// picture is held once, not twice.
-SDL_Texture* SdlBackend::sharedTexture(SDL_Surface* s) {
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
-  if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
-    SDL_DestroyTexture(t);
-    t = nullptr;
-  }
-  return t;
-}
-
-SDL_Surface* SdlBackend::texturePixels(SDL_Texture* t, int w, int h) {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return nullptr;
-  SDL_UnlockTexture(t);  // the software renderer's pixels stay where they are
-  return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+  return std::make_unique<PlainView>(title ? title : "Hexpop", Size(float(frameWidth()), float(frameHeight())));
 }
 
 // --- The frame ----------------------------------------------------------------------------------
 
-std::vector<uint8_t> SdlBackend::readFrame() const {
-  std::vector<uint8_t> px(size_t(width_) * size_t(height_) * 4);
-  SDL_Texture* was = SDL_GetRenderTarget(renderer_);
-  if (was) SDL_SetRenderTarget(renderer_, nullptr);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), width_ * 4) != 0) {
-    logWarn(kTag, std::string("reading the frame failed: ") + SDL_GetError());
-    std::fill(px.begin(), px.end(), 0);
-  }
-  if (was) SDL_SetRenderTarget(renderer_, was);
-  return px;
-}
-
-Color4B SdlBackend::readPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-  uint8_t p[4] = {0, 0, 0, 0};
-  SDL_Rect r{x, y, 1, 1};
-  SDL_Texture* was = SDL_GetRenderTarget(renderer_);
-  if (was) SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, p, 4);
-  if (was) SDL_SetRenderTarget(renderer_, was);
-  return {p[0], p[1], p[2], p[3]};
-}
-
 bool SdlBackend::saveScreenshot(const std::string& path) const {
   std::vector<uint8_t> px = readFrame();
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), width_, height_, 32, width_ * 4,
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), frameWidth(), frameHeight(), 32, frameWidth() * 4,
                                                       SDL_PIXELFORMAT_RGBA32);
   if (!s) {
     logError(kTag, path + ": cannot wrap the frame: " + SDL_GetError());
@@ -225,10 +78,6 @@ bool SdlBackend::saveScreenshot(const std::string& path) const {
     return false;
   }
   return true;
-}
-
-Vec2 SdlBackend::designToPixel(float x, float y) const {
-  return {barX_ + x * scale_, float(height_) - y * scale_};
 }
 
 // --- Events, each to the part it concerns ------------------------------------------------------
@@ -255,7 +104,7 @@ void SdlBackend::handleEvent(const SDL_Event& e) {
     handleWindowEvent(e);
     return;
   }
-  if (!input_.handle(e, width_, height_)) lifecycle_.handle(e);
+  if (!input_.handle(e, frameWidth(), frameHeight())) lifecycle_.handle(e);
 }
 
 void SdlBackend::handleWindowEvent(const SDL_Event& e) {
@@ -274,9 +123,8 @@ void SdlBackend::handleWindowEvent(const SDL_Event& e) {
       input_.cancelTouch();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      // The window lost what it showed: the software path sends it all again, a GPU redraws.
-      if (ownSurface_) presentAll_ = true;
-      else forceFull_ = true;
+      // The window lost what it showed.
+      renderer_->windowExposed();
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       int w = e.window.data1, h = e.window.data2;
@@ -296,35 +144,12 @@ void SdlBackend::toggleFullscreen() {
 
 // --- The frame's size ---------------------------------------------------------------------------
 
+// --- The frame's size ---------------------------------------------------------------------------
+
 void SdlBackend::resizeFrame(int w, int h) {
-  if (w <= 0 || h <= 0 || (w == width_ && h == height_)) return;
+  if (w <= 0 || h <= 0 || (w == frameWidth() && h == frameHeight())) return;
   input_.cancelTouch();  // its coordinates meant the old layout
-  // The clipping layers and the compose texture are frame-sized: made afresh on next use.
-  for (std::vector<SDL_Texture*>* pool : {&maskPool_, &contentPool_}) {
-    for (SDL_Texture* t : *pool) SDL_DestroyTexture(t);
-    pool->clear();
-  }
-  if (scratch_) SDL_DestroyTexture(scratch_);
-  scratch_ = nullptr;
-  if (bars_) SDL_DestroyTexture(bars_);
-  bars_ = nullptr;
-  dropMeshLayer();
-  triangleCaches_.clear();
-  spareCaches_.clear();
-  trianglePixels_ = 0;
-  // Our own frame takes the new size; pictures resampled for the old frame go.
-  if (ownSurface_ && !win_->resizeSurface(w, h)) {
-    forceFull_ = true;  // it may have left the shared image
-    return;
-  }
-  covers_.clear();
-  resampled_.clear();
-  sampleMaps_.clear();
-  width_ = w;
-  height_ = h;
-  // Nothing of the last frame is where it was: the next one is drawn and shown whole.
-  forceFull_ = true;
-  presentAll_ = true;
+  if (!renderer_->resize(w, h)) return;
   Director* d = Director::getInstance();
   const Size design = d->getDesignResolutionSize();
   d->setView(makeView());

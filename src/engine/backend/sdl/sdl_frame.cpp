@@ -16,7 +16,7 @@
 
 #include "engine/backend/compositor/x11_present.h"
 #include "engine/backend/sdl/sdl_internal.h"
-#include "engine/core/director.h"
+#include "engine/backend/sdl/sdl_window.h"
 #include "engine/io/log.h"
 
 namespace hx {
@@ -52,7 +52,7 @@ long long area(int x0, int y0, int x1, int y1) {
 
 // --- Recording ----------------------------------------------------------------------------------
 
-void SdlBackend::beginFrame(Color4B clear) {
+void SdlRenderer::beginFrame(Color4B clear) {
   if (!drawing_) return;
   static bool warned = false;
   if (recording_ && !warned) {
@@ -65,14 +65,14 @@ void SdlBackend::beginFrame(Color4B clear) {
   commandVertices_.clear();
   commandIndices_.clear();
   clear_ = clear;
-  scale_ = Director::getInstance()->getScale();
+  scale_ = source_.scale ? source_.scale() : 1.0f;
   if (!(scale_ > 0) || !std::isfinite(scale_)) scale_ = 1.0f;
-  barX_ = Director::getInstance()->getBarWidth();
+  barX_ = source_.barWidth ? source_.barWidth() : 0.0f;
   if (!(barX_ >= 0) || !std::isfinite(barX_)) barX_ = 0;
   noteBackdrop();
 }
 
-void SdlBackend::drawTriangles(const GpuTexture* texture, const Vertex* vertices, int vertexCount,
+void SdlRenderer::drawTriangles(const GpuTexture* texture, const Vertex* vertices, int vertexCount,
                                const int* indices, int indexCount, BlendMode blend) {
   ++drawCalls_;
   if (!drawing_ || !recording_ || !vertices || !indices || vertexCount <= 0) return;
@@ -118,7 +118,7 @@ void SdlBackend::drawTriangles(const GpuTexture* texture, const Vertex* vertices
   commands_.push_back(c);
 }
 
-bool SdlBackend::commandPixels(const Command& c) {
+bool SdlRenderer::commandPixels(const Command& c) {
   const float h = float(height_);
   const Vertex* v = &commandVertices_[c.vertex0];
   verts_.resize(c.vertexCount);
@@ -131,7 +131,7 @@ bool SdlBackend::commandPixels(const Command& c) {
   return inFrame;
 }
 
-bool SdlBackend::hasTurnedCopy(const Command& c) {
+bool SdlRenderer::hasTurnedCopy(const Command& c) {
   if (!c.texture || c.indexCount < 6) return false;
   const int* q = &commandIndices_[c.index0];
   for (uint32_t k = 0; k + 6 <= c.indexCount; k += 6) {
@@ -143,7 +143,7 @@ bool SdlBackend::hasTurnedCopy(const Command& c) {
   return false;
 }
 
-bool SdlBackend::splitsIntoQuads(int vertexCount, const int* indices, int indexCount) const {
+bool SdlRenderer::splitsIntoQuads(int vertexCount, const int* indices, int indexCount) const {
   if (indexCount <= 6 || indexCount % 6 != 0 || indexCount / 6 > kMaxSplitQuads) return false;
   for (int i = 0; i < indexCount; ++i)
     if (indices[i] < 0 || indices[i] >= vertexCount) return false;  // drawn (and reported) as it is
@@ -152,7 +152,7 @@ bool SdlBackend::splitsIntoQuads(int vertexCount, const int* indices, int indexC
   return true;
 }
 
-uint64_t SdlBackend::drawHash(const Command& c, const PixelBox& clip, bool* rectangle) {
+uint64_t SdlRenderer::drawHash(const Command& c, const PixelBox& clip, bool* rectangle) {
   if (rectangle) *rectangle = false;
   const int* q = &commandIndices_[c.index0];
   if (c.vertexCount == 4 && c.indexCount == 6 && q[0] == 0 && q[1] == 1 && q[2] == 2 && q[3] == 0 && q[4] == 2 &&
@@ -181,7 +181,7 @@ uint64_t SdlBackend::drawHash(const Command& c, const PixelBox& clip, bool* rect
   return mixBox(k, clip.x0, clip.y0, clip.x1, clip.y1);
 }
 
-void SdlBackend::beginStencil() {
+void SdlRenderer::beginStencil() {
   if (!drawing_ || !recording_) return;
   ++recordDepth_;
   Command c;
@@ -189,7 +189,7 @@ void SdlBackend::beginStencil() {
   commands_.push_back(c);
 }
 
-void SdlBackend::beginClippedContent(bool inverted, float alphaThreshold) {
+void SdlRenderer::beginClippedContent(bool inverted, float alphaThreshold) {
   if (!drawing_ || !recording_) return;
   Command c;
   c.kind = Command::Kind::BeginContent;
@@ -198,7 +198,7 @@ void SdlBackend::beginClippedContent(bool inverted, float alphaThreshold) {
   commands_.push_back(c);
 }
 
-void SdlBackend::endClipping() {
+void SdlRenderer::endClipping() {
   if (!drawing_ || !recording_) return;
   if (recordDepth_ > 0) --recordDepth_;
   Command c;
@@ -206,7 +206,7 @@ void SdlBackend::endClipping() {
   commands_.push_back(c);
 }
 
-void SdlBackend::pushScissor(const Rect& designRect) {
+void SdlRenderer::pushScissor(const Rect& designRect) {
   if (!drawing_ || !recording_) return;
   Command c;
   c.kind = Command::Kind::PushScissor;
@@ -214,7 +214,7 @@ void SdlBackend::pushScissor(const Rect& designRect) {
   commands_.push_back(c);
 }
 
-void SdlBackend::popScissor() {
+void SdlRenderer::popScissor() {
   if (!drawing_ || !recording_) return;
   Command c;
   c.kind = Command::Kind::PopScissor;
@@ -223,7 +223,7 @@ void SdlBackend::popScissor() {
 
 // --- Items --------------------------------------------------------------------------------------
 
-SdlBackend::PixelBox SdlBackend::drawBox(const Command& c) const {
+SdlRenderer::PixelBox SdlRenderer::drawBox(const Command& c) const {
   float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
   const float h = float(height_);
   const Vertex* v = &commandVertices_[c.vertex0];
@@ -240,7 +240,7 @@ SdlBackend::PixelBox SdlBackend::drawBox(const Command& c) const {
   return box.intersect(frameBox());
 }
 
-void SdlBackend::buildItems() {
+void SdlRenderer::buildItems() {
   items_.clear();
   ++cacheFrame_;
   commandCaches_.assign(commands_.size(), nullptr);
@@ -316,7 +316,7 @@ void SdlBackend::buildItems() {
   if (cacheFrame_ % 60 == 0 || trianglePixels_ > kTrianglePixels) dropTriangleCaches(cacheFrame_ - std::min(cacheFrame_, kTriangleFrames));
 }
 
-void SdlBackend::dropTriangleCaches(unsigned long long before) {
+void SdlRenderer::dropTriangleCaches(unsigned long long before) {
   auto drop = [this](decltype(triangleCaches_)::iterator it) {
     for (const TriangleCache::Part& p : it->second->parts) trianglePixels_ -= p.pixels.size();
     if (spareCaches_.size() < 16) spareCaches_.push_back(std::move(it->second));  // its buffers serve again
@@ -337,7 +337,7 @@ void SdlBackend::dropTriangleCaches(unsigned long long before) {
 
 // --- Drawing the frame --------------------------------------------------------------------------
 
-void SdlBackend::replay(const PixelBox& limit, bool whole, uint32_t from, Underlay* build) {
+void SdlRenderer::replay(const PixelBox& limit, bool whole, uint32_t from, Underlay* build) {
   limit_ = whole ? frameBox() : build ? build->box : limit;
   runClear(clear_, whole, from == 0);
   // A GPU frame is drawn whole: runs of draws from one page with one blend go out as one call.
@@ -393,12 +393,12 @@ void SdlBackend::replay(const PixelBox& limit, bool whole, uint32_t from, Underl
 
 // --- Underlays ----------------------------------------------------------------------------------
 
-void SdlBackend::setUnderlays(bool on) {
+void SdlRenderer::setUnderlays(bool on) {
   underlaysOn_ = on;
   if (!on) underlays_.clear();
 }
 
-uint64_t SdlBackend::underlayHash(const PixelBox& box, uint32_t items) const {
+uint64_t SdlRenderer::underlayHash(const PixelBox& box, uint32_t items) const {
   uint32_t scaleBits = 0, barBits = 0;
   std::memcpy(&scaleBits, &scale_, sizeof scaleBits);
   std::memcpy(&barBits, &barX_, sizeof barBits);
@@ -411,7 +411,7 @@ uint64_t SdlBackend::underlayHash(const PixelBox& box, uint32_t items) const {
   return h;
 }
 
-void SdlBackend::takeUnderlay(Underlay& u, const PixelBox& region) {
+void SdlRenderer::takeUnderlay(Underlay& u, const PixelBox& region) {
   SDL_RenderFlush(renderer_);
   const PixelBox& b = u.box;
   const size_t w = size_t(b.x1 - b.x0), pitch = size_t(surface_->pitch / 4);
@@ -427,7 +427,7 @@ void SdlBackend::takeUnderlay(Underlay& u, const PixelBox& region) {
   applyScissor();
 }
 
-void SdlBackend::putUnderlay(const Underlay& u, const PixelBox& region) {
+void SdlRenderer::putUnderlay(const Underlay& u, const PixelBox& region) {
   const size_t w = size_t(u.box.x1 - u.box.x0), pitch = size_t(surface_->pitch / 4);
   const size_t n = size_t(region.x1 - region.x0) * 4;
   auto* px = static_cast<uint32_t*>(surface_->pixels);
@@ -436,14 +436,14 @@ void SdlBackend::putUnderlay(const Underlay& u, const PixelBox& region) {
                 &u.pixels[size_t(y - u.box.y0) * w + size_t(region.x0 - u.box.x0)], n);
 }
 
-void SdlBackend::redrawOver(const Underlay& u, const PixelBox& region) {
+void SdlRenderer::redrawOver(const Underlay& u, const PixelBox& region) {
   ++underlayHits_;
   SDL_RenderFlush(renderer_);
   putUnderlay(u, region);
   replay(region, false, u.items);
 }
 
-void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& kept) {
+void SdlRenderer::redrawRegion(const PixelBox& region, const std::vector<char>& kept) {
   if (!underlaysOn_ || !ownSurface_ || !surface_ || target_) {
     replay(region, false);
     return;
@@ -491,7 +491,7 @@ void SdlBackend::redrawRegion(const PixelBox& region, const std::vector<char>& k
   replay(region, false, 0, &u);
 }
 
-void SdlBackend::prepareBase(const std::vector<char>& kept) {
+void SdlRenderer::prepareBase(const std::vector<char>& kept) {
   baseReady_ = false;
   if (!underlaysOn_ || !ownSurface_ || !surface_) return;
   underlays_.dropUnused(framesDrawn_, kUnderlayFrames);
@@ -534,7 +534,7 @@ void SdlBackend::prepareBase(const std::vector<char>& kept) {
   baseReady_ = true;
 }
 
-void SdlBackend::endFrame() {
+void SdlRenderer::endFrame() {
   if (!drawing_ || !recording_) return;
   recording_ = false;
   buildItems();
@@ -553,7 +553,7 @@ void SdlBackend::endFrame() {
   }
   redrawn_.clear();
   // The frame is the image the server may still be reading.
-  if (X11Present* x11 = win_->sharedImage()) x11->waitUntilRead();
+  if (X11Present* x11 = win_.sharedImage()) x11->waitUntilRead();
   if (whole) {
     replay(frameBox(), true);
     presentAll_ = true;
@@ -577,7 +577,7 @@ void SdlBackend::endFrame() {
   lastItems_.swap(items_);
 }
 
-void SdlBackend::checkRedraw() {
+void SdlRenderer::checkRedraw() {
   if (!surface_) return;
   SDL_RenderFlush(renderer_);
   const size_t pitch = size_t(surface_->pitch / 4), w = size_t(width_), h = size_t(height_);
@@ -601,7 +601,7 @@ void SdlBackend::checkRedraw() {
   for (size_t y = 0; y < h; ++y) std::memcpy(px + y * pitch, &parts[y * w], w * 4);
 }
 
-double SdlBackend::lastRedrawnFraction() const {
+double SdlRenderer::lastRedrawnFraction() const {
   long long total = 0;
   for (const Box& b : redrawn_) total += (long long)b.w * b.h;
   return width_ > 0 && height_ > 0 ? double(total) / (double(width_) * double(height_)) : 0.0;
@@ -609,7 +609,7 @@ double SdlBackend::lastRedrawnFraction() const {
 
 // --- A cut scaled copy --------------------------------------------------------------------------
 
-bool SdlBackend::copyOutside(const PictureInfo* info, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
+bool SdlRenderer::copyOutside(const PictureInfo* info, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
                              const SDL_Color& col) {
   const PixelBox clip = frameClip();
   if (clip.empty()) return true;
@@ -709,7 +709,7 @@ bool SdlBackend::copyOutside(const PictureInfo* info, const SDL_Rect& src, const
   return true;
 }
 
-bool SdlBackend::copyCut(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
+bool SdlRenderer::copyCut(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
                          const SDL_Color& col, bool cover) {
   if (target_ || !surface_) return false;
   const PixelBox cellBox{cell.x, cell.y, cell.x + cell.w, cell.y + cell.h};
@@ -778,7 +778,7 @@ bool SdlBackend::copyCut(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& 
   return true;
 }
 
-bool SdlBackend::blendScaled(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
+bool SdlRenderer::blendScaled(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
                              const SDL_Color& col) {
   if (target_ || !ownSurface_) return false;
   if (sdlBlendMode != SDL_BLENDMODE_BLEND && sdlBlendMode != SDL_BLENDMODE_ADD) return false;
@@ -804,7 +804,7 @@ bool SdlBackend::blendScaled(SDL_Texture* tex, const SDL_Rect& src, const SDL_Re
   return true;
 }
 
-const std::vector<int>& SdlBackend::sampleMap(int pictureLength, int srcAt, int srcLength, int cellAt, int cellLength,
+const std::vector<int>& SdlRenderer::sampleMap(int pictureLength, int srcAt, int srcLength, int cellAt, int cellLength,
                                               int clip0, int clip1, bool vertical) {
   // A copy not cut by the clip shows the same source pixels wherever it lies: one map per size
   // and part serves it at every place (an animated sprite moves every frame).
@@ -882,7 +882,7 @@ std::vector<int> askStretchMap(int pictureLength, int srcAt, int srcLength, int 
 
 // --- Presenting ---------------------------------------------------------------------------------
 
-void SdlBackend::logFirstFrame() {
+void SdlRenderer::logFirstFrame() {
   // The wall clock lets a script subtract its own start time; the process's age is rounded to
   // the kernel's clock ticks.
   timespec now{};
@@ -913,7 +913,7 @@ void SdlBackend::logFirstFrame() {
   logInfo(kTag, std::string("first frame shown at ") + when + age);
 }
 
-void SdlBackend::presentWindowSurface() {
+void SdlRenderer::presentWindowSurface() {
   std::vector<SDL_Rect>& rects = presentRects_;
   rects.clear();
   if (presentAll_) {
@@ -922,7 +922,7 @@ void SdlBackend::presentWindowSurface() {
     for (const PixelBox& b : presentBoxes_) rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
   }
   if (rects.empty()) return;
-  if (X11Present* x11 = win_->sharedImage()) {
+  if (X11Present* x11 = win_.sharedImage()) {
     const PixelBox all = frameBox();
     if (presentAll_ ? x11->show(&all, 1) : x11->show(presentBoxes_.data(), int(presentBoxes_.size()))) {
       ++framesPresented_;
@@ -932,7 +932,7 @@ void SdlBackend::presentWindowSurface() {
     leaveSharedImage();
     rects.assign(1, SDL_Rect{0, 0, width_, height_});
   }
-  SDL_Surface* shown = SDL_GetWindowSurface(win_->sdl());
+  SDL_Surface* shown = SDL_GetWindowSurface(win_.sdl());
   if (!shown) {
     static bool warned = false;
     if (!warned) {
@@ -945,12 +945,12 @@ void SdlBackend::presentWindowSurface() {
     SDL_Rect d = r;
     SDL_BlitSurface(surface_, &r, shown, &d);
   }
-  SDL_UpdateWindowSurfaceRects(win_->sdl(), rects.data(), int(rects.size()));
+  SDL_UpdateWindowSurfaceRects(win_.sdl(), rects.data(), int(rects.size()));
   ++framesPresented_;
 }
 
-void SdlBackend::present() {
-  if (win_->sdl()) {
+void SdlRenderer::present() {
+  if (win_.sdl()) {
     const unsigned long long before = framesPresented_;
     if (ownSurface_) {
       presentWindowSurface();

@@ -31,7 +31,7 @@ const SDL_BlendMode kOverPremultiplied = custom(SDL_BLENDFACTOR_ONE, SDL_BLENDFA
 
 }  // namespace
 
-bool SdlBackend::composeClipOnGpu(Clip& c, const PixelBox& region) {
+bool SdlRenderer::composeClipOnGpu(Clip& c, const PixelBox& region) {
   if (software_ || !c.maskLayer || !c.contentLayer || c.pending) return false;
   // A renderer that cannot blend like this (none of SDL's GPU drivers, but say so) composes on the CPU.
   if (!gpuBlendChecked_) {

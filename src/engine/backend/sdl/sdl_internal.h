@@ -10,7 +10,7 @@
 
 #include "engine/backend/compositor/blend.h"
 #include "engine/backend/compositor/turned_copy.h"
-#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/sdl_renderer.h"
 
 namespace hx {
 
@@ -36,7 +36,7 @@ struct PagePlace {
 // outlives the backend must not free its own again: it watches the backend's liveness token.
 class SdlTexture : public GpuTexture {
  public:
-  SdlTexture(SDL_Texture* texture, const SdlBackend* owner, std::weak_ptr<int> alive, int w, int h,
+  SdlTexture(SDL_Texture* texture, const SdlRenderer* owner, std::weak_ptr<int> alive, int w, int h,
              PictureInfo info = {})
       : GpuTexture(&kMaker),
         texture_(texture), owner_(owner), alive_(std::move(alive)), width_(w), height_(h), info_(info),
@@ -46,7 +46,7 @@ class SdlTexture : public GpuTexture {
   }
   // A place on a shared page (the GPU path's atlases): the page stays the atlas's, release gives
   // the place back when the picture goes.
-  SdlTexture(SDL_Texture* page, const SdlBackend* owner, std::weak_ptr<int> alive, int w, int h, PagePlace place,
+  SdlTexture(SDL_Texture* page, const SdlRenderer* owner, std::weak_ptr<int> alive, int w, int h, PagePlace place,
              std::function<void()> release)
       : GpuTexture(&kMaker),
         texture_(page), owner_(owner), alive_(std::move(alive)), width_(w), height_(h), serial_(nextSerial()),
@@ -62,7 +62,7 @@ class SdlTexture : public GpuTexture {
     if (info_.pixels) SDL_FreeSurface(info_.pixels);
   }
   SDL_Texture* get() const { return texture_; }
-  const SdlBackend* owner() const { return owner_; }
+  const SdlRenderer* owner() const { return owner_; }
   bool isAlive() const { return !alive_.expired(); }
   int width() const { return width_; }
   int height() const { return height_; }
@@ -84,7 +84,7 @@ class SdlTexture : public GpuTexture {
   }
 
   SDL_Texture* texture_;
-  const SdlBackend* owner_;
+  const SdlRenderer* owner_;
   std::weak_ptr<int> alive_;
   int width_, height_;
   PictureInfo info_;
@@ -136,7 +136,7 @@ inline uint64_t mix64Bytes(uint64_t h, const void* data, size_t n) {
 }
 
 // The SDL texture of one of this backend's pictures; null for another backend's or a closed one's.
-inline SDL_Texture* sdlTextureOf(const GpuTexture* t, const SdlBackend* self) {
+inline SDL_Texture* sdlTextureOf(const GpuTexture* t, const SdlRenderer* self) {
   const SdlTexture* st = SdlTexture::of(t);
   if (!st || st->owner() != self || !st->isAlive()) return nullptr;
   return st->get();
@@ -179,14 +179,14 @@ bool blitBlendMatchesSdl();
 bool trianglesSnapToWholePixels(int cases);
 
 // A mask draw kept until the clip's threshold is known (the threshold decides how it is drawn).
-struct SdlBackend::RecordedDraw {
+struct SdlRenderer::RecordedDraw {
   SDL_Texture* texture = nullptr;
   std::vector<Vertex> vertices;
   std::vector<int> indices;
 };
 
 // One recorded renderer call. Vertices and indices live in the backend's shared arrays.
-struct SdlBackend::Command {
+struct SdlRenderer::Command {
   enum class Kind : uint8_t { Draw, BeginStencil, BeginContent, EndClipping, PushScissor, PopScissor } kind;
   BlendMode blend = BlendMode::Alpha;
   bool inverted = false;
@@ -199,7 +199,7 @@ struct SdlBackend::Command {
 };
 
 // What an upright rectangle quad shows, in whole pixels.
-struct SdlBackend::RectCopy {
+struct SdlRenderer::RectCopy {
   SDL_Rect cell{}, src{};
   SDL_FRect dst{};
   SDL_Color color{};
@@ -210,7 +210,7 @@ struct SdlBackend::RectCopy {
 // A one-quad draw that goes out as two triangles, as SDL rasterised them into the layer: kept by
 // what decides those pixels (corners in whole pixels and texels, colours, picture, clip), so a
 // quad that moved by a hair is neither rasterised again nor counted as changed.
-struct SdlBackend::TriangleCache {
+struct SdlRenderer::TriangleCache {
   struct Part {
     PixelBox box;  // the triangle's pixels under the clip it was drawn with
     std::vector<uint32_t> pixels;
@@ -222,7 +222,7 @@ struct SdlBackend::TriangleCache {
 
 // An opaque scaled copy that the redrawn region cut, resampled whole once and kept while it stays
 // the same (the background of every partial frame).
-struct SdlBackend::CoverCache {
+struct SdlRenderer::CoverCache {
   uint64_t serial = 0;
   SDL_Rect src{}, cell{};
   PixelBox clip;  // the cell as cut by frame and scissor: what the pixels cover
@@ -233,7 +233,7 @@ struct SdlBackend::CoverCache {
 // A picture part scaled to a size, as SDL scales a copy that leaves the frame: whole, into a
 // picture of its own, before it is blitted unscaled. Kept while it is used: the source column of
 // each of its columns and the source row of each row (nearest-neighbour scaling).
-struct SdlBackend::Resampled {
+struct SdlRenderer::Resampled {
   uint64_t serial = 0;
   SDL_Rect src{};
   int w = 0, h = 0;
@@ -242,7 +242,7 @@ struct SdlBackend::Resampled {
 };
 
 // A picture part made ready for drawing turned (premultiplied, bordered), kept while it turns.
-struct SdlBackend::TurnedKept {
+struct SdlRenderer::TurnedKept {
   uint64_t serial = 0;
   SDL_Rect src{};
   unsigned long long lastUse = 0;
@@ -251,7 +251,7 @@ struct SdlBackend::TurnedKept {
 
 // One open clipping node. Mask draws are recorded, then drawn into the mask layer when the content
 // begins; content goes to the content layer; endClipping composes both onto the layer below.
-struct SdlBackend::Clip {
+struct SdlRenderer::Clip {
   enum class Phase { Mask, Content } phase = Phase::Mask;
   std::vector<RecordedDraw> mask;
   bool inverted = false;

@@ -34,7 +34,7 @@ void warnOnceSdl(bool& flag, const std::string& message) {
 
 // --- Frame --------------------------------------------------------------------------------------
 
-void SdlBackend::runClear(Color4B clear, bool whole, bool fill) {
+void SdlRenderer::runClear(Color4B clear, bool whole, bool fill) {
   clips_.clear();
   scissors_.clear();
   ignoredClips_ = 0;
@@ -55,7 +55,7 @@ void SdlBackend::runClear(Color4B clear, bool whole, bool fill) {
   applyScissor();
 }
 
-void SdlBackend::runFinish() {
+void SdlRenderer::runFinish() {
   static bool warned = false;
   if (!clips_.empty() || ignoredClips_ > 0) {
     warnOnceSdl(warned, "a frame ended inside a clipping node; closing it");
@@ -69,13 +69,13 @@ void SdlBackend::runFinish() {
   SDL_RenderFlush(renderer_);
 }
 
-void SdlBackend::setTarget(SDL_Texture* t) {
+void SdlRenderer::setTarget(SDL_Texture* t) {
   if (t == target_) return;
   SDL_SetRenderTarget(renderer_, t);
   target_ = t;
 }
 
-SDL_Texture* SdlBackend::currentTarget() const {
+SDL_Texture* SdlRenderer::currentTarget() const {
   for (auto it = clips_.rbegin(); it != clips_.rend(); ++it)
     if ((*it)->phase == Clip::Phase::Content && (*it)->contentLayer) return (*it)->contentLayer;
   return nullptr;
@@ -83,7 +83,7 @@ SDL_Texture* SdlBackend::currentTarget() const {
 
 // --- Triangles ----------------------------------------------------------------------------------
 
-void SdlBackend::runDraw(const GpuTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+void SdlRenderer::runDraw(const GpuTexture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                          int indexCount, BlendMode blend) {
   SDL_Texture* tex = nullptr;
   if (texture) {
@@ -102,7 +102,7 @@ void SdlBackend::runDraw(const GpuTexture* texture, const Vertex* vertices, int 
   drawResolved(tex, vertices, vertexCount, indices, indexCount, blend);
 }
 
-void SdlBackend::appendOnPage(const PagePlace& place, const Vertex* vertices, int vertexCount, std::vector<Vertex>& out) {
+void SdlRenderer::appendOnPage(const PagePlace& place, const Vertex* vertices, int vertexCount, std::vector<Vertex>& out) {
   for (int i = 0; i < vertexCount; ++i) {
     Vertex v = vertices[i];
     // A place's neighbours on the page are other pictures: coordinates stay on the picture, as a
@@ -113,7 +113,7 @@ void SdlBackend::appendOnPage(const PagePlace& place, const Vertex* vertices, in
   }
 }
 
-uint32_t SdlBackend::drawBatch(uint32_t first) {
+uint32_t SdlRenderer::drawBatch(uint32_t first) {
   const Command& head = commands_[first];
   SDL_Texture* page = head.texture ? sdlTextureOf(head.texture, this) : nullptr;
   auto drawable = [this](const Command& c) {
@@ -153,7 +153,7 @@ uint32_t SdlBackend::drawBatch(uint32_t first) {
   return last;
 }
 
-void SdlBackend::drawResolved(SDL_Texture* tex, const Vertex* vertices, int vertexCount, const int* indices,
+void SdlRenderer::drawResolved(SDL_Texture* tex, const Vertex* vertices, int vertexCount, const int* indices,
                               int indexCount, BlendMode blend) {
   if (!clips_.empty() && clips_.back()->phase == Clip::Phase::Mask) {
     RecordedDraw d;
@@ -168,7 +168,7 @@ void SdlBackend::drawResolved(SDL_Texture* tex, const Vertex* vertices, int vert
   submit(tex, vertices, vertexCount, indices, indexCount, blend, false);
 }
 
-void SdlBackend::submit(SDL_Texture* tex, const Vertex* v, int n, const int* idx, int ni, BlendMode blend,
+void SdlRenderer::submit(SDL_Texture* tex, const Vertex* v, int n, const int* idx, int ni, BlendMode blend,
                         bool solidWhite) {
   for (int i = 0; i < ni; ++i) {
     if (idx[i] < 0 || idx[i] >= n) {
@@ -244,7 +244,7 @@ void SdlBackend::submit(SDL_Texture* tex, const Vertex* v, int n, const int* idx
 // rectangle from two opposite corners only (a picture turned a quarter comes out mirrored), misses
 // rectangles wound the other way, and crashes on some windings. Every triangle sent on is therefore
 // nudged off exact upright edges by a hair so the shortcut never fires.
-void SdlBackend::submitSoftware(SDL_Texture* tex, const int* idx, int ni, int sdlBlendMode) {
+void SdlRenderer::submitSoftware(SDL_Texture* tex, const int* idx, int ni, int sdlBlendMode) {
   const SDL_BlendMode mode = SDL_BlendMode(sdlBlendMode);
   int texW = 0, texH = 0;
   if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
@@ -283,7 +283,7 @@ void SdlBackend::submitSoftware(SDL_Texture* tex, const int* idx, int ni, int sd
 
 // Triangles (a, b, c), (a, c, d) that make an upright rectangle of one colour, with the texture
 // running along its edges (u with x, v with y, either way round).
-bool SdlBackend::isRectangle(const int* q) const {
+bool SdlRenderer::isRectangle(const int* q) const {
   if (q[3] != q[0] || q[4] != q[2]) return false;
   const SDL_Vertex &a = verts_[size_t(q[0])], &b = verts_[size_t(q[1])], &c = verts_[size_t(q[2])],
                    &d = verts_[size_t(q[5])];
@@ -308,7 +308,7 @@ bool SdlBackend::isRectangle(const int* q) const {
   return true;
 }
 
-SDL_Rect SdlBackend::rectangleCell(const int* q) const {
+SDL_Rect SdlRenderer::rectangleCell(const int* q) const {
   const SDL_Vertex &a = verts_[size_t(q[0])], &c = verts_[size_t(q[2])];
   const float x0 = std::min(a.position.x, c.position.x), x1 = std::max(a.position.x, c.position.x);
   const float y0 = std::min(a.position.y, c.position.y), y1 = std::max(a.position.y, c.position.y);
@@ -318,7 +318,7 @@ SDL_Rect SdlBackend::rectangleCell(const int* q) const {
   return {px0, py0, int(std::lround(x1)) - px0, int(std::lround(y1)) - py0};
 }
 
-bool SdlBackend::rectangleCopy(const int* q, int texW, int texH, bool textured, RectCopy& out) const {
+bool SdlRenderer::rectangleCopy(const int* q, int texW, int texH, bool textured, RectCopy& out) const {
   if (!isRectangle(q)) return false;
   const SDL_Vertex &a = verts_[size_t(q[0])], &c = verts_[size_t(q[2])];
   const float x0 = std::min(a.position.x, c.position.x), x1 = std::max(a.position.x, c.position.x);
@@ -346,7 +346,7 @@ bool SdlBackend::rectangleCopy(const int* q, int texW, int texH, bool textured, 
   return true;
 }
 
-bool SdlBackend::drawRectangle(SDL_Texture* tex, int texW, int texH, const int* q, int sdlBlendMode) {
+bool SdlRenderer::drawRectangle(SDL_Texture* tex, int texW, int texH, const int* q, int sdlBlendMode) {
   const SDL_BlendMode mode = SDL_BlendMode(sdlBlendMode);
   RectCopy r;
   if (!rectangleCopy(q, texW, texH, tex != nullptr, r)) return false;
@@ -382,7 +382,7 @@ bool SdlBackend::drawRectangle(SDL_Texture* tex, int texW, int texH, const int* 
 
 // Offscreen, an unscaled, untinted picture onto the frame itself is blended here, four pixels a
 // step, instead of by SDL's blitter (several times slower, more so with an alpha multiplier).
-bool SdlBackend::blitDirect(const PictureInfo* info, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& col,
+bool SdlRenderer::blitDirect(const PictureInfo* info, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& col,
                             int sdlBlendMode) {
   if (!info || !info->pixels || target_ || !surface_ || col.r != 255 || col.g != 255 || col.b != 255) return false;
   if (sdlBlendMode != SDL_BLENDMODE_BLEND && sdlBlendMode != SDL_BLENDMODE_ADD) return false;
@@ -409,7 +409,7 @@ bool SdlBackend::blitDirect(const PictureInfo* info, const SDL_Rect& src, const 
 // Triangles (a, b, c), (a, c, d) of one colour that make a turned rectangle (no shear) showing an
 // upright part of a picture: a rotated sprite. SDL copies those with a rotated blit, several times
 // faster than its triangles.
-bool SdlBackend::isTurnedPicture(const int* q) const {
+bool SdlRenderer::isTurnedPicture(const int* q) const {
   if (q[3] != q[0] || q[4] != q[2]) return false;
   const SDL_Vertex* k[4] = {&verts_[size_t(q[0])], &verts_[size_t(q[1])], &verts_[size_t(q[2])], &verts_[size_t(q[5])]};
   for (int i = 1; i < 4; ++i) {
@@ -435,7 +435,7 @@ bool SdlBackend::isTurnedPicture(const int* q) const {
   return true;
 }
 
-bool SdlBackend::drawTurnedPicture(SDL_Texture* tex, int texW, int texH, const int* q, int sdlBlendMode) {
+bool SdlRenderer::drawTurnedPicture(SDL_Texture* tex, int texW, int texH, const int* q, int sdlBlendMode) {
   if (!tex || !isTurnedPicture(q)) return false;
   const SDL_Vertex* k[4] = {&verts_[size_t(q[0])], &verts_[size_t(q[1])], &verts_[size_t(q[2])], &verts_[size_t(q[5])]};
   float uMin = 1, uMax = 0, vMin = 1, vMax = 0;
@@ -485,7 +485,7 @@ bool SdlBackend::drawTurnedPicture(SDL_Texture* tex, int texW, int texH, const i
 // one is sampled straight in instead, only where it lands inside the clip (smoother than SDL's
 // nearest texel, so its pixels differ a little). Small ones (a ball, a star) SDL turns cheaply, and
 // they keep SDL's pixels.
-bool SdlBackend::turnDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FPoint& topLeft,
+bool SdlRenderer::turnDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FPoint& topLeft,
                             const SDL_FPoint& topRight, const SDL_FPoint& bottomLeft, const SDL_Color& col,
                             int sdlBlendMode) {
   if (target_ || !surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
@@ -534,7 +534,7 @@ bool SdlBackend::turnDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FPo
 
 // --- Scissors -----------------------------------------------------------------------------------
 
-SdlBackend::PixelBox SdlBackend::scissorBox(const Rect& r) const {
+SdlRenderer::PixelBox SdlRenderer::scissorBox(const Rect& r) const {
   auto px = [this](float v) { return int(std::lround(std::clamp(v * scale_, -kMaxCoord, kMaxCoord))); };
   // Design y grows upwards; the frame's grows downwards. A rectangle of garbage clips everything.
   PixelBox box;
@@ -547,14 +547,14 @@ SdlBackend::PixelBox SdlBackend::scissorBox(const Rect& r) const {
   return box;
 }
 
-void SdlBackend::runPushScissor(const PixelBox& pushed) {
+void SdlRenderer::runPushScissor(const PixelBox& pushed) {
   PixelBox box = pushed;
   if (!scissors_.empty()) box = box.intersect(scissors_.back());
   scissors_.push_back(box);
   applyScissor();
 }
 
-void SdlBackend::runPopScissor() {
+void SdlRenderer::runPopScissor() {
   if (scissors_.empty()) {
     static bool warned = false;
     warnOnceSdl(warned, "popScissor without pushScissor");
@@ -564,12 +564,12 @@ void SdlBackend::runPopScissor() {
   applyScissor();
 }
 
-SdlBackend::PixelBox SdlBackend::frameClip() const {
+SdlRenderer::PixelBox SdlRenderer::frameClip() const {
   PixelBox b = scissors_.empty() ? frameBox() : scissors_.back();
   return b.intersect(limit_);
 }
 
-void SdlBackend::applyScissor() {
+void SdlRenderer::applyScissor() {
   // Layers are drawn whole (their content is composed only inside the region); the frame is cut.
   const bool cut = !target_ && (limit_.x0 > 0 || limit_.y0 > 0 || limit_.x1 < width_ || limit_.y1 < height_);
   if (scissors_.empty() && !cut) {
@@ -584,14 +584,14 @@ void SdlBackend::applyScissor() {
 
 // --- Stencil clipping ---------------------------------------------------------------------------
 
-SdlBackend::Clip* SdlBackend::layerOwner(SDL_Texture* t) {
+SdlRenderer::Clip* SdlRenderer::layerOwner(SDL_Texture* t) {
   if (!t) return nullptr;
   for (auto it = clips_.rbegin(); it != clips_.rend(); ++it)
     if ((*it)->phase == Clip::Phase::Content && (*it)->contentLayer == t) return it->get();
   return nullptr;
 }
 
-bool SdlBackend::deferFill(Clip& owner, SDL_Texture* tex, const int* idx, int ni, int sdlBlendMode) {
+bool SdlRenderer::deferFill(Clip& owner, SDL_Texture* tex, const int* idx, int ni, int sdlBlendMode) {
   if (tex || ni != 6 || sdlBlendMode != SDL_BLENDMODE_BLEND || !isRectangle(idx)) return false;
   const SDL_Rect cell = rectangleCell(idx);
   PixelBox box;
@@ -606,7 +606,7 @@ bool SdlBackend::deferFill(Clip& owner, SDL_Texture* tex, const int* idx, int ni
   return true;
 }
 
-void SdlBackend::settleFill(Clip& c) {
+void SdlRenderer::settleFill(Clip& c) {
   if (!c.pending) return;
   c.pending = false;
   // The layer is clear under the fill, so storing its one result equals blending it there.
@@ -623,7 +623,7 @@ void SdlBackend::settleFill(Clip& c) {
   applyScissor();
 }
 
-bool SdlBackend::blendOnClear(const SDL_Color& col, uint32_t& argb) {
+bool SdlRenderer::blendOnClear(const SDL_Color& col, uint32_t& argb) {
   const uint32_t key = uint32_t(col.r) | uint32_t(col.g) << 8 | uint32_t(col.b) << 16 | uint32_t(col.a) << 24;
   if (probeValid_ && probeColor_ == key) {
     argb = probePixel_;
@@ -650,7 +650,7 @@ bool SdlBackend::blendOnClear(const SDL_Color& col, uint32_t& argb) {
   return true;
 }
 
-SDL_Texture* SdlBackend::layerTexture(std::vector<SDL_Texture*>& pool, size_t depth) {
+SDL_Texture* SdlRenderer::layerTexture(std::vector<SDL_Texture*>& pool, size_t depth) {
   while (pool.size() <= depth) {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
     if (!t) {
@@ -670,7 +670,7 @@ SDL_Texture* SdlBackend::layerTexture(std::vector<SDL_Texture*>& pool, size_t de
   return pool[depth];
 }
 
-SDL_Texture* SdlBackend::scratchTexture() {
+SDL_Texture* SdlRenderer::scratchTexture() {
   if (!scratch_) {
     scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
     if (scratch_) SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
@@ -678,7 +678,7 @@ SDL_Texture* SdlBackend::scratchTexture() {
   return scratch_;
 }
 
-void SdlBackend::clearBox(SDL_Texture* target, const PixelBox& box) {
+void SdlRenderer::clearBox(SDL_Texture* target, const PixelBox& box) {
   if (!target || box.empty()) return;
   setTarget(target);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -688,7 +688,7 @@ void SdlBackend::clearBox(SDL_Texture* target, const PixelBox& box) {
   SDL_RenderFillRect(renderer_, &r);
 }
 
-void SdlBackend::runBeginStencil() {
+void SdlRenderer::runBeginStencil() {
   if (!clips_.empty() && clips_.back()->phase == Clip::Phase::Mask) {
     // A clipping node inside a mask: its stencil and content simply add to the outer mask.
     ++ignoredClips_;
@@ -705,7 +705,7 @@ void SdlBackend::runBeginStencil() {
   clips_.push_back(std::make_unique<Clip>());
 }
 
-void SdlBackend::runBeginContent(bool inverted, float alphaThreshold) {
+void SdlRenderer::runBeginContent(bool inverted, float alphaThreshold) {
   if (ignoredClips_ > 0) return;
   if (clips_.empty() || clips_.back()->phase != Clip::Phase::Mask) {
     static bool warned = false;
@@ -742,7 +742,7 @@ void SdlBackend::runBeginContent(bool inverted, float alphaThreshold) {
   applyScissor();
 }
 
-void SdlBackend::runEndClipping() {
+void SdlRenderer::runEndClipping() {
   if (ignoredClips_ > 0) {
     --ignoredClips_;
     return;
@@ -775,7 +775,7 @@ void SdlBackend::runEndClipping() {
   applyScissor();
 }
 
-void SdlBackend::composeClip(Clip& c, const PixelBox& region) {
+void SdlRenderer::composeClip(Clip& c, const PixelBox& region) {
   if (composeClipOnGpu(c, region)) return;
   if (region.empty()) return;
   SDL_Texture* parent = currentTarget();

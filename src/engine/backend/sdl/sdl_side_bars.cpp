@@ -4,8 +4,6 @@
 #include <string>
 
 #include "engine/backend/sdl/sdl_internal.h"
-#include "engine/core/director.h"
-#include "engine/gfx/texture.h"
 #include "engine/io/log.h"
 
 namespace hx {
@@ -16,7 +14,7 @@ constexpr Uint8 kBarDim = 110;  // of 255: the bars' backdrop stays behind the s
 
 }  // namespace
 
-void SdlBackend::noteBackdrop() {
+void SdlRenderer::noteBackdrop() {
   // The bars are redrawn only when the scene's backdrop changes: a new one redraws the whole frame.
   const SdlTexture* t = SdlTexture::of(backdropNow());
   const uint64_t serial = t ? t->serial() : 0;
@@ -24,12 +22,11 @@ void SdlBackend::noteBackdrop() {
   backdropSerial_ = serial;
 }
 
-const GpuTexture* SdlBackend::backdropNow() const {
-  const Texture* picture = Director::getInstance()->getBackdrop();
-  return picture ? picture->getGpuTexture() : nullptr;
+const GpuTexture* SdlRenderer::backdropNow() const {
+  return source_.backdrop ? source_.backdrop() : nullptr;
 }
 
-SDL_Texture* SdlBackend::barsPicture() {
+SDL_Texture* SdlRenderer::barsPicture() {
   // Made once for a backdrop and a frame size, then copied pixel for pixel: a bar redrawn in part
   // gets the very pixels a whole redraw gives, and a frame costs one copy a bar.
   const SdlTexture* t = SdlTexture::of(backdropNow());
@@ -80,7 +77,7 @@ SDL_Texture* SdlBackend::barsPicture() {
   return bars_;
 }
 
-void SdlBackend::drawSideBars() {
+void SdlRenderer::drawSideBars() {
   const int bar = int(std::lround(barX_));
   if (bar <= 0) return;
   // The backdrop widened to the whole frame and dimmed, seen only in the bars; black without one.

@@ -28,7 +28,7 @@ constexpr size_t kMaxMeshPictures = 16;
 
 }  // namespace
 
-FillTable* SdlBackend::fillTable(const SDL_Color& col, int sdlBlendMode) {
+FillTable* SdlRenderer::fillTable(const SDL_Color& col, int sdlBlendMode) {
   const uint32_t key = uint32_t(col.r) | uint32_t(col.g) << 8 | uint32_t(col.b) << 16 | uint32_t(col.a) << 24;
   ++fillUses_;
   for (auto& t : fillTables_)
@@ -72,7 +72,7 @@ FillTable* SdlBackend::fillTable(const SDL_Color& col, int sdlBlendMode) {
   return fillTables_.back().get();
 }
 
-bool SdlBackend::fillDirect(const SDL_Rect& cell, const SDL_Color& col, int sdlBlendMode) {
+bool SdlRenderer::fillDirect(const SDL_Rect& cell, const SDL_Color& col, int sdlBlendMode) {
   if (target_ || !ownSurface_ || !surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
   if (sdlBlendMode != SDL_BLENDMODE_BLEND && sdlBlendMode != SDL_BLENDMODE_ADD) return false;
   const PixelBox box = PixelBox{cell.x, cell.y, cell.x + cell.w, cell.y + cell.h}.intersect(frameClip());
@@ -86,7 +86,7 @@ bool SdlBackend::fillDirect(const SDL_Rect& cell, const SDL_Color& col, int sdlB
   return true;
 }
 
-bool SdlBackend::trianglesThroughLayer(SDL_Texture* tex, int sdlBlendMode) {
+bool SdlRenderer::trianglesThroughLayer(SDL_Texture* tex, int sdlBlendMode) {
   if (!tex || target_ || !ownSurface_ || !surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
   if (sdlBlendMode != SDL_BLENDMODE_BLEND && sdlBlendMode != SDL_BLENDMODE_ADD) return false;
   const PixelBox clip = frameClip();
@@ -99,7 +99,7 @@ bool SdlBackend::trianglesThroughLayer(SDL_Texture* tex, int sdlBlendMode) {
   return true;
 }
 
-SdlBackend::MappedPixels::MappedPixels(size_t bytes) : bytes_(bytes) {
+SdlRenderer::MappedPixels::MappedPixels(size_t bytes) : bytes_(bytes) {
 #if defined(__unix__)
   void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   data_ = p == MAP_FAILED ? nullptr : p;
@@ -108,7 +108,7 @@ SdlBackend::MappedPixels::MappedPixels(size_t bytes) : bytes_(bytes) {
 #endif
 }
 
-SdlBackend::MappedPixels::~MappedPixels() {
+SdlRenderer::MappedPixels::~MappedPixels() {
   if (!data_) return;
 #if defined(__unix__)
   munmap(data_, bytes_);
@@ -117,13 +117,13 @@ SdlBackend::MappedPixels::~MappedPixels() {
 #endif
 }
 
-SdlBackend::MappedPixels& SdlBackend::MappedPixels::operator=(MappedPixels&& o) noexcept {
+SdlRenderer::MappedPixels& SdlRenderer::MappedPixels::operator=(MappedPixels&& o) noexcept {
   std::swap(data_, o.data_);
   std::swap(bytes_, o.bytes_);
   return *this;
 }
 
-SDL_Texture* SdlBackend::meshPicture(SDL_Texture* tex) {
+SDL_Texture* SdlRenderer::meshPicture(SDL_Texture* tex) {
   const PictureInfo* info = pictureInfo(tex);
   if (!info || !info->pixels) return nullptr;
   if (!meshRenderer_) {
@@ -164,7 +164,7 @@ SDL_Texture* SdlBackend::meshPicture(SDL_Texture* tex) {
   return t;
 }
 
-void SdlBackend::dropMeshLayer() {
+void SdlRenderer::dropMeshLayer() {
   meshPictures_.clear();
   if (meshRenderer_) SDL_DestroyRenderer(meshRenderer_);  // frees its pictures
   meshRenderer_ = nullptr;
@@ -173,7 +173,7 @@ void SdlBackend::dropMeshLayer() {
   meshLayerPixels_ = MappedPixels();
 }
 
-SdlBackend::PixelBox SdlBackend::rasterTriangle(SDL_Texture* copy, const SDL_Vertex* tri, const PixelBox& clip) {
+SdlRenderer::PixelBox SdlRenderer::rasterTriangle(SDL_Texture* copy, const SDL_Vertex* tri, const PixelBox& clip) {
   float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
   for (int i = 0; i < 3; ++i) {
     minX = std::min(minX, tri[i].position.x);
@@ -197,7 +197,7 @@ SdlBackend::PixelBox SdlBackend::rasterTriangle(SDL_Texture* copy, const SDL_Ver
   return box;
 }
 
-void SdlBackend::layerTriangle(SDL_Texture* copy, size_t first, const PixelBox& clip, bool additive) {
+void SdlRenderer::layerTriangle(SDL_Texture* copy, size_t first, const PixelBox& clip, bool additive) {
   const PixelBox box = rasterTriangle(copy, &rest_[first], clip);
   if (box.empty()) return;
   SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
@@ -282,7 +282,7 @@ uint64_t triangleKey(const SDL_Vertex (&tris)[2][3], int texW, int texH, uint64_
 
 }  // namespace
 
-SdlBackend::TriangleCache* SdlBackend::triangleCache(const Command& c, const PixelBox& clip, uint64_t raw) {
+SdlRenderer::TriangleCache* SdlRenderer::triangleCache(const Command& c, const PixelBox& clip, uint64_t raw) {
   if (!c.texture || !software_ || !ownSurface_ || !surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888)
     return nullptr;
   const int* q = &commandIndices_[c.index0];
@@ -343,7 +343,7 @@ SdlBackend::TriangleCache* SdlBackend::triangleCache(const Command& c, const Pix
   return out;
 }
 
-void SdlBackend::drawCachedTriangles(const TriangleCache& cache, BlendMode blend) {
+void SdlRenderer::drawCachedTriangles(const TriangleCache& cache, BlendMode blend) {
   if (!scissors_.empty() && scissors_.back().empty()) return;
   const PixelBox clip = frameClip();
   if (clip.empty()) return;
