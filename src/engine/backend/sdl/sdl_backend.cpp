@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/backend/sdl/sdl_gpu_renderer.h"
 #include "engine/core/director.h"
 #include "engine/gfx/texture.h"
 #include "engine/io/log.h"
@@ -47,7 +48,8 @@ void SdlBackend::makeRenderer() {
     const Texture* picture = Director::getInstance()->getBackdrop();
     return picture ? picture->getGpuTexture() : nullptr;
   };
-  renderer_ = std::make_unique<SdlRenderer>(*win_, std::move(source));
+  if (win_->isSoftware()) renderer_ = std::make_unique<SdlRenderer>(*win_, std::move(source));
+  else renderer_ = std::make_unique<SdlGpuRenderer>(*win_, std::move(source));
 }
 
 SdlBackend::~SdlBackend() {

@@ -341,7 +341,7 @@ void SdlRenderer::replay(const PixelBox& limit, bool whole, uint32_t from, Under
   limit_ = whole ? frameBox() : build ? build->box : limit;
   runClear(clear_, whole, from == 0);
   // A GPU frame is drawn whole: runs of draws from one page with one blend go out as one call.
-  const bool batch = !software_ && whole && !build;
+  const bool batch = batchesWholeFrames() && whole && !build;
   size_t next = 0;  // the next item to start
   for (uint32_t i = 0; i < uint32_t(commands_.size()); ++i) {
     if (next < items_.size() && items_[next].begin == i) {

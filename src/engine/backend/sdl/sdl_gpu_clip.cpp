@@ -7,6 +7,8 @@
 //   below = content + below·(1 − content alpha)
 // An alpha-tested mask is first turned into 0 or 1 where it was above the threshold: subtract the
 // threshold from its alpha, then double what is left eight times (1/255 becomes 1, 0 stays 0).
+#include "engine/backend/sdl/sdl_gpu_renderer.h"
+
 #include "engine/backend/sdl/sdl_internal.h"
 
 #include <algorithm>
@@ -31,12 +33,12 @@ const SDL_BlendMode kOverPremultiplied = custom(SDL_BLENDFACTOR_ONE, SDL_BLENDFA
 
 }  // namespace
 
-bool SdlRenderer::composeClipOnGpu(Clip& c, const PixelBox& region) {
-  if (software_ || !c.maskLayer || !c.contentLayer || c.pending) return false;
+bool SdlGpuRenderer::composeClipOnGpu(Clip& c, const PixelBox& region) {
+  if (!c.maskLayer || !c.contentLayer || c.pending) return false;
   // A renderer that cannot blend like this (none of SDL's GPU drivers, but say so) composes on the CPU.
-  if (!gpuBlendChecked_) {
-    gpuBlendChecked_ = true;
-    gpuBlendOk_ = SDL_SetTextureBlendMode(c.maskLayer, kKeepInside) == 0 &&
+  if (!blendChecked_) {
+    blendChecked_ = true;
+    blendOk_ = SDL_SetTextureBlendMode(c.maskLayer, kKeepInside) == 0 &&
                   SDL_SetTextureBlendMode(c.maskLayer, kKeepOutside) == 0 &&
                   SDL_SetTextureBlendMode(c.contentLayer, kOverPremultiplied) == 0 &&
                   SDL_SetRenderDrawBlendMode(renderer_, kSubtract) == 0 &&
@@ -44,7 +46,7 @@ bool SdlRenderer::composeClipOnGpu(Clip& c, const PixelBox& region) {
     SDL_SetTextureBlendMode(c.maskLayer, SDL_BLENDMODE_NONE);
     SDL_SetTextureBlendMode(c.contentLayer, SDL_BLENDMODE_NONE);
   }
-  if (!gpuBlendOk_) return false;
+  if (!blendOk_) return false;
   if (region.empty()) return true;
   SDL_Texture* parent = currentTarget();
   const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/backend/compositor/blend.h"
 #include "engine/backend/compositor/turned_copy.h"
 #include "engine/backend/sdl/sdl_renderer.h"
+#include "engine/io/log.h"
 
 namespace hx {
 
@@ -93,6 +95,13 @@ class SdlTexture : public GpuTexture {
   PagePlace place_;
   std::function<void()> release_;
 };
+
+// A fault that would repeat every frame is logged the first time only.
+inline void warnOnceSdl(bool& flag, const std::string& message) {
+  if (flag) return;
+  flag = true;
+  logWarn("sdl", message);
+}
 
 // Beyond this many pixels from the frame a vertex is garbage (a runaway scale); SDL's rasteriser
 // works in fixed point and must not see it.

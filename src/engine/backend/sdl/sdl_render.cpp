@@ -17,18 +17,11 @@
 namespace hx {
 namespace {
 
-const char* kTag = "sdl";
 // A turned picture covering at least this share of the frame (1 / n) is turned by our own copy:
 // the prize's rays (a fifth of a portrait frame, a twelfth of a landscape one), not a turned strip.
 constexpr double kLargeTurnedShare = 16;
 // Clipping nodes inside clipping nodes: deeper ones are drawn unclipped (layers cost memory).
 constexpr size_t kMaxClipDepth = 8;
-
-void warnOnceSdl(bool& flag, const std::string& message) {
-  if (flag) return;
-  flag = true;
-  logWarn(kTag, message);
-}
 
 }  // namespace
 
@@ -93,64 +86,16 @@ void SdlRenderer::runDraw(const GpuTexture* texture, const Vertex* vertices, int
       warnOnceSdl(warned, "drawTriangles: a texture of another backend (or of a closed one) was skipped");
       return;
     }
-    if (const SdlTexture* st = SdlTexture::of(texture); st->inPage()) {
-      pageVerts_.clear();
-      appendOnPage(st->place(), vertices, vertexCount, pageVerts_);
-      vertices = pageVerts_.data();
-    }
+    if (const SdlTexture* st = SdlTexture::of(texture); st->inPage()) vertices = pageVertices(*st, vertices, vertexCount);
   }
   drawResolved(tex, vertices, vertexCount, indices, indexCount, blend);
 }
 
-void SdlRenderer::appendOnPage(const PagePlace& place, const Vertex* vertices, int vertexCount, std::vector<Vertex>& out) {
-  for (int i = 0; i < vertexCount; ++i) {
-    Vertex v = vertices[i];
-    // A place's neighbours on the page are other pictures: coordinates stay on the picture, as a
-    // texture of its own would clamp them.
-    v.u = place.u0 + std::clamp(v.u, 0.0f, 1.0f) * place.su;
-    v.v = place.v0 + std::clamp(v.v, 0.0f, 1.0f) * place.sv;
-    out.push_back(v);
-  }
-}
-
 uint32_t SdlRenderer::drawBatch(uint32_t first) {
-  const Command& head = commands_[first];
-  SDL_Texture* page = head.texture ? sdlTextureOf(head.texture, this) : nullptr;
-  auto drawable = [this](const Command& c) {
-    const Vertex* v = &commandVertices_[c.vertex0];
-    for (uint32_t k = 0; k < c.vertexCount; ++k)
-      if (!(std::fabs(barX_ + v[k].x * scale_) < kMaxCoord) || !(std::fabs(float(height_) - v[k].y * scale_) < kMaxCoord))
-        return false;
-    const int* idx = &commandIndices_[c.index0];
-    for (uint32_t k = 0; k < c.indexCount; ++k)
-      if (idx[k] < 0 || uint32_t(idx[k]) >= c.vertexCount) return false;
-    return true;
-  };
-  auto alone = [&] {
-    runDraw(head.texture, &commandVertices_[head.vertex0], int(head.vertexCount), &commandIndices_[head.index0],
-            int(head.indexCount), head.blend);
-    return first;
-  };
-  if ((head.texture && !page) || !drawable(head)) return alone();  // skipped there, with its warning
-  batchVerts_.clear();
-  batchIndices_.clear();
-  uint32_t last = first;
-  for (uint32_t j = first; j < uint32_t(commands_.size()); ++j) {
-    const Command& c = commands_[j];
-    if (c.kind != Command::Kind::Draw || c.blend != head.blend) break;
-    if (j < commandCaches_.size() && commandCaches_[j]) break;
-    SDL_Texture* t = c.texture ? sdlTextureOf(c.texture, this) : nullptr;
-    if (t != page || (c.texture && !t) || (j > first && !drawable(c))) break;
-    const int base = int(batchVerts_.size());
-    const SdlTexture* st = SdlTexture::of(c.texture);
-    if (st && st->inPage()) appendOnPage(st->place(), &commandVertices_[c.vertex0], int(c.vertexCount), batchVerts_);
-    else batchVerts_.insert(batchVerts_.end(), &commandVertices_[c.vertex0], &commandVertices_[c.vertex0] + c.vertexCount);
-    for (uint32_t k = 0; k < c.indexCount; ++k) batchIndices_.push_back(base + commandIndices_[c.index0 + k]);
-    last = j;
-  }
-  drawResolved(page, batchVerts_.data(), int(batchVerts_.size()), batchIndices_.data(), int(batchIndices_.size()),
-               head.blend);
-  return last;
+  const Command& c = commands_[first];
+  runDraw(c.texture, &commandVertices_[c.vertex0], int(c.vertexCount), &commandIndices_[c.index0], int(c.indexCount),
+          c.blend);
+  return first;
 }
 
 void SdlRenderer::drawResolved(SDL_Texture* tex, const Vertex* vertices, int vertexCount, const int* indices,
@@ -198,24 +143,8 @@ void SdlRenderer::submit(SDL_Texture* tex, const Vertex* v, int n, const int* id
     minY = std::min(minY, py);
     maxY = std::max(maxY, py);
   }
-  SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-  if (software_ && !clips_.empty()) {
-    if (Clip* owner = layerOwner(target_)) {
-      if (owner->pending) settleFill(*owner);
-      else if (owner->contentBox.empty() && deferFill(*owner, tex, idx, ni, mode)) return;
-    }
-  }
-  if (software_) {
-    submitSoftware(tex, idx, ni, mode);
-  } else {
-    if (tex) SDL_SetTextureBlendMode(tex, mode);
-    else SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (SDL_RenderGeometry(renderer_, tex, verts_.data(), n, idx, ni) != 0) {
-      static bool warned = false;
-      warnOnceSdl(warned, std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
-      return;
-    }
-  }
+  if (!submitTriangles(tex, n, idx, ni, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND))
+    return;
   // Record what the draw may have touched in the open layer (one pixel of slack for rounding).
   if (clips_.empty()) return;
   PixelBox box{int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, int(std::ceil(maxX)) + 1,
@@ -233,6 +162,17 @@ void SdlRenderer::submit(SDL_Texture* tex, const Vertex* v, int n, const int* id
       }
     }
   }
+}
+
+bool SdlRenderer::submitTriangles(SDL_Texture* tex, int, const int* idx, int ni, int sdlBlendMode) {
+  if (!clips_.empty()) {
+    if (Clip* owner = layerOwner(target_)) {
+      if (owner->pending) settleFill(*owner);
+      else if (owner->contentBox.empty() && deferFill(*owner, tex, idx, ni, sdlBlendMode)) return false;
+    }
+  }
+  submitSoftware(tex, idx, ni, sdlBlendMode);
+  return true;
 }
 
 // SDL's software renderer rasterises triangles pixel by pixel, some twenty times slower than its

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "engine/backend/sdl/sdl_atlas.h"
 #include "engine/backend/sdl/sdl_internal.h"
 #include "engine/backend/sdl/sdl_window.h"
 #include "engine/io/log.h"
@@ -49,7 +48,6 @@ SdlRenderer::SdlRenderer(SdlWindow& win, FrameSource source)
   ownSurface_ = win_.ownsSurface();
   width_ = win_.frameWidth();
   height_ = win_.frameHeight();
-  if (!software_) atlas_ = std::make_unique<SdlAtlas>(renderer_);
   partial_ = ownSurface_ && !win_.isOffscreen();  // a software window redraws what changed; a GPU one whole frames
 }
 
@@ -68,6 +66,10 @@ void SdlRenderer::leaveSharedImage() {
   forceFull_ = true;
 }
 
+std::unique_ptr<SdlTexture> SdlRenderer::onPage(SDL_Surface*) { return nullptr; }
+
+std::unique_ptr<SdlTexture> SdlRenderer::onPage(int, int, const uint8_t*) { return nullptr; }
+
 // --- Pictures -----------------------------------------------------------------------------------
 
 bool SdlRenderer::loadImage(const std::string& fullPath, int& width, int& height,
@@ -78,14 +80,12 @@ bool SdlRenderer::loadImage(const std::string& fullPath, int& width, int& height
   if (!s) return false;
   s = toFrameFormat(s);
   if (!s) return false;
-  if (atlas_) {
-    if (std::unique_ptr<SdlTexture> placed = atlas_->add(s, this, alive_)) {
-      width = s->w;
-      height = s->h;
-      SDL_FreeSurface(s);
-      out = std::move(placed);
-      return true;
-    }
+  if (std::unique_ptr<SdlTexture> placed = onPage(s)) {
+    width = s->w;
+    height = s->h;
+    SDL_FreeSurface(s);
+    out = std::move(placed);
+    return true;
   }
   SDL_Texture* t = ownSurface_ ? sharedTexture(s) : SDL_CreateTextureFromSurface(renderer_, s);
   width = s->w;
@@ -106,9 +106,7 @@ bool SdlRenderer::loadImage(const std::string& fullPath, int& width, int& height
 
 std::unique_ptr<GpuTexture> SdlRenderer::createTexture(int width, int height, const uint8_t* rgba) {
   if (width <= 0 || height <= 0 || !rgba) return nullptr;
-  if (atlas_) {
-    if (std::unique_ptr<SdlTexture> placed = atlas_->add(width, height, rgba, this, alive_)) return placed;
-  }
+  if (std::unique_ptr<SdlTexture> placed = onPage(width, height, rgba)) return placed;
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      ownSurface_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t) {

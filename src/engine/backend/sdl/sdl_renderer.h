@@ -27,7 +27,7 @@ struct SDL_Vertex;
 
 namespace hx {
 
-class SdlAtlas;
+class SdlTexture;
 class SdlWindow;
 struct PagePlace;
 struct PictureInfo;
@@ -97,12 +97,30 @@ class SdlRenderer : public Renderer {
   // Short of memory: all but the last frame's quad rasters go.
   void dropCaches() { dropTriangleCaches(cacheFrame_); }
 
- private:
+ protected:
   struct Clip;
   using PixelBox = hx::PixelBox;
   using Item = FrameItem;
   struct RecordedDraw;
   struct Command;
+
+  // --- What a path does its own way (the GPU path's in SdlGpuRenderer) -------------------------
+  // A picture on a shared page, or null where pictures keep textures of their own.
+  virtual std::unique_ptr<SdlTexture> onPage(SDL_Surface* s);
+  virtual std::unique_ptr<SdlTexture> onPage(int width, int height, const uint8_t* rgba);
+  // A draw of a picture on a page: its vertices with texture coordinates on the page.
+  virtual const Vertex* pageVertices(const SdlTexture&, const Vertex* vertices, int) { return vertices; }
+  // Whether a frame drawn whole goes out in batches (drawBatch).
+  virtual bool batchesWholeFrames() const { return false; }
+  // The run of draws from commands_[first] that go out as one call; returns the last command drawn.
+  virtual uint32_t drawBatch(uint32_t first);
+  // Composes a clip without the CPU; false when this renderer cannot, and the CPU composes.
+  virtual bool composeClipOnGpu(Clip&, const PixelBox&) { return false; }
+  // Draws verts_ by idx into the current target; false when nothing was drawn there (it failed,
+  // or the draw was kept back).
+  virtual bool submitTriangles(SDL_Texture* texture, int vertexCount, const int* indices, int indexCount,
+                               int sdlBlendMode);
+
 
   // The window leaves its shared image (sdl_window.h); the next frame is drawn whole.
   void leaveSharedImage();
@@ -181,15 +199,6 @@ class SdlRenderer : public Renderer {
   // The same with the SDL texture found (a page's, with the vertices already on it).
   void drawResolved(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                     int indexCount, BlendMode blend);
-  // The run of draws from commands_[first] that share a texture (or page) and a blend, drawn as
-  // one; returns the last command drawn.
-  uint32_t drawBatch(uint32_t first);
-  // vertices with their texture coordinates moved onto the page place, appended to out.
-  static void appendOnPage(const PagePlace& place, const Vertex* vertices, int vertexCount, std::vector<Vertex>& out);
-  std::vector<Vertex> pageVerts_, batchVerts_;
-  std::vector<int> batchIndices_;
-  // The GPU path's shared texture pages (null on the software path, where pictures stay apart).
-  std::unique_ptr<SdlAtlas> atlas_;
   void runBeginStencil();
   void runBeginContent(bool inverted, float alphaThreshold);
   void runEndClipping();
@@ -242,9 +251,6 @@ class SdlRenderer : public Renderer {
   SDL_Texture* scratchTexture();
   void clearBox(SDL_Texture* target, const PixelBox& box);
   void composeClip(Clip& clip, const PixelBox& region);
-  // The same by the GPU's blending, no pixels read back (sdl_gpu_clip.cpp); false when this
-  // renderer cannot, and the CPU composes.
-  bool composeClipOnGpu(Clip& clip, const PixelBox& region);
   PixelBox frameBox() const { return {0, 0, width_, height_}; }
 
   // The window owns the renderer and the frame's surface; renderer_, surface_ and the two flags
@@ -277,7 +283,6 @@ class SdlRenderer : public Renderer {
   SDL_Surface* probeSurface_ = nullptr;  // 1 x 1, for blendOnClear
   SDL_Renderer* probe_ = nullptr;
   bool probeValid_ = false;
-  bool gpuBlendChecked_ = false, gpuBlendOk_ = false;
   uint32_t probeColor_ = 0, probePixel_ = 0;  // the last colour probed (RGBA bytes) and its result
 
   // The frame being recorded, and what the last drawn one held.
