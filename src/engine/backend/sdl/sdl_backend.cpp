@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "engine/backend/sdl/sdl_gpu_renderer.h"
+#include "engine/backend/sdl/sdl_software_renderer.h"
 #include "engine/core/director.h"
 #include "engine/gfx/texture.h"
 #include "engine/io/log.h"
@@ -48,7 +49,7 @@ void SdlBackend::makeRenderer() {
     const Texture* picture = Director::getInstance()->getBackdrop();
     return picture ? picture->getGpuTexture() : nullptr;
   };
-  if (win_->isSoftware()) renderer_ = std::make_unique<SdlRenderer>(*win_, std::move(source));
+  if (win_->isSoftware()) renderer_ = std::make_unique<SdlSoftwareRenderer>(*win_, std::move(source));
   else renderer_ = std::make_unique<SdlGpuRenderer>(*win_, std::move(source));
 }
 

@@ -1,15 +1,23 @@
 #pragma once
 // The SDL2 machine behind the engine, as the program sees it: one object that owns the parts and
-// is the engine's Backend and Renderer.
+// is the engine's Backend; its renderer() is the renderer it chose when the frame was made.
 //
 //   SdlWindow     (sdl_window.h)     the window or offscreen surface, its renderer, size, F11, the
 //                                    X11 shared image the software frame is drawn into
 //   SdlInput      (sdl_input.h)      the mouse, fingers and keys as touch 0, Escape / back, the key handler
 //   SdlLifecycle  (sdl_lifecycle.h)  background, foreground, low memory, the lifecycle watch
 //   SdlLoop       (sdl_loop.h)       the frame loop, its clock and frame hook, the browser's loop
-//   this class    the Renderer: recording and drawing the frame (sdl_frame.cpp, sdl_render.cpp,
-//                 sdl_soft_draw.cpp, sdl_gpu_clip.cpp, sdl_atlas.cpp, sdl_side_bars.cpp), and what
-//                 joins the parts (events to the part they concern, a new frame size)
+//   a renderer    the Renderer the director draws with, by the path SDL's renderer takes:
+//     SdlRenderer          (sdl_renderer.h)           what both paths share: pictures, recording,
+//                          the items and frame diff, replaying with scissors and clipping layers
+//                          (CPU compose), the side bars, the present's bookkeeping
+//     SdlGpuRenderer       (sdl_gpu_renderer.h)       texture pages, batched geometry, clips by
+//                          blending; whole frames when anything changed
+//     SdlSoftwareRenderer  (sdl_software_renderer.h)  changed regions, underlays and the base,
+//                          quad rasters, draws to SDL's bit onto our own frame, showing its regions
+//   this class    what joins the parts: events to the part they concern, a new frame size, the
+//                 frame's scale, bars and backdrop from the director handed to the renderer, and
+//                 the renderer's frame calls forwarded for its callers
 //
 // The software frame's pure parts (the frame diff, the underlay store, the blend kernels, the turned
 // copy, the X11 shared image) are the compositor's (engine/backend/compositor): no SDL, no director
@@ -33,6 +41,8 @@
 // Changes only: a frame's draws are recorded and compared with the last frame's (sdl_frame.cpp).
 // A frame that draws what the last one drew touches no pixel and presents nothing; on the software
 // path (offscreen, or a window whose only OpenGL is a CPU rasteriser) only the regions that changed
+// are drawn again and sent to the window (sdl_software_renderer.cpp). A GPU window draws whole
+// frames when anything changed.
 #include <functional>
 #include <memory>
 #include <string>

@@ -62,7 +62,6 @@ uint32_t SdlGpuRenderer::drawBatch(uint32_t first) {
   for (uint32_t j = first; j < uint32_t(commands_.size()); ++j) {
     const Command& c = commands_[j];
     if (c.kind != Command::Kind::Draw || c.blend != head.blend) break;
-    if (j < commandCaches_.size() && commandCaches_[j]) break;
     SDL_Texture* t = c.texture ? sdlTextureOf(c.texture, this) : nullptr;
     if (t != page || (c.texture && !t) || (j > first && !drawable(c))) break;
     const int base = int(batchVerts_.size());

@@ -12,6 +12,7 @@
 #include "engine/backend/compositor/blend.h"
 #include "engine/backend/compositor/turned_copy.h"
 #include "engine/backend/sdl/sdl_renderer.h"
+#include "engine/backend/sdl/sdl_software_renderer.h"
 #include "engine/io/log.h"
 
 namespace hx {
@@ -219,7 +220,7 @@ struct SdlRenderer::RectCopy {
 // A one-quad draw that goes out as two triangles, as SDL rasterised them into the layer: kept by
 // what decides those pixels (corners in whole pixels and texels, colours, picture, clip), so a
 // quad that moved by a hair is neither rasterised again nor counted as changed.
-struct SdlRenderer::TriangleCache {
+struct SdlSoftwareRenderer::TriangleCache {
   struct Part {
     PixelBox box;  // the triangle's pixels under the clip it was drawn with
     std::vector<uint32_t> pixels;
@@ -231,7 +232,7 @@ struct SdlRenderer::TriangleCache {
 
 // An opaque scaled copy that the redrawn region cut, resampled whole once and kept while it stays
 // the same (the background of every partial frame).
-struct SdlRenderer::CoverCache {
+struct SdlSoftwareRenderer::CoverCache {
   uint64_t serial = 0;
   SDL_Rect src{}, cell{};
   PixelBox clip;  // the cell as cut by frame and scissor: what the pixels cover
@@ -242,7 +243,7 @@ struct SdlRenderer::CoverCache {
 // A picture part scaled to a size, as SDL scales a copy that leaves the frame: whole, into a
 // picture of its own, before it is blitted unscaled. Kept while it is used: the source column of
 // each of its columns and the source row of each row (nearest-neighbour scaling).
-struct SdlRenderer::Resampled {
+struct SdlSoftwareRenderer::Resampled {
   uint64_t serial = 0;
   SDL_Rect src{};
   int w = 0, h = 0;
@@ -251,7 +252,7 @@ struct SdlRenderer::Resampled {
 };
 
 // A picture part made ready for drawing turned (premultiplied, bordered), kept while it turns.
-struct SdlRenderer::TurnedKept {
+struct SdlSoftwareRenderer::TurnedKept {
   uint64_t serial = 0;
   SDL_Rect src{};
   unsigned long long lastUse = 0;

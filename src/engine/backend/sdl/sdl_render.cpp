@@ -17,9 +17,6 @@
 namespace hx {
 namespace {
 
-// A turned picture covering at least this share of the frame (1 / n) is turned by our own copy:
-// the prize's rays (a fifth of a portrait frame, a twelfth of a landscape one), not a turned strip.
-constexpr double kLargeTurnedShare = 16;
 // Clipping nodes inside clipping nodes: deeper ones are drawn unclipped (layers cost memory).
 constexpr size_t kMaxClipDepth = 8;
 
@@ -164,63 +161,6 @@ void SdlRenderer::submit(SDL_Texture* tex, const Vertex* v, int n, const int* id
   }
 }
 
-bool SdlRenderer::submitTriangles(SDL_Texture* tex, int, const int* idx, int ni, int sdlBlendMode) {
-  if (!clips_.empty()) {
-    if (Clip* owner = layerOwner(target_)) {
-      if (owner->pending) settleFill(*owner);
-      else if (owner->contentBox.empty() && deferFill(*owner, tex, idx, ni, sdlBlendMode)) return false;
-    }
-  }
-  submitSoftware(tex, idx, ni, sdlBlendMode);
-  return true;
-}
-
-// SDL's software renderer rasterises triangles pixel by pixel, some twenty times slower than its
-// rectangle blits. Most of what a 2D game draws is upright rectangles (sprites, labels, particles
-// without spin), so those go out as rectangle copies and fills here, and only the rest as
-// triangles, in the order they came.
-//
-// SDL has a rectangle shortcut of its own inside SDL_RenderGeometry, but it takes the texture
-// rectangle from two opposite corners only (a picture turned a quarter comes out mirrored), misses
-// rectangles wound the other way, and crashes on some windings. Every triangle sent on is therefore
-// nudged off exact upright edges by a hair so the shortcut never fires.
-void SdlRenderer::submitSoftware(SDL_Texture* tex, const int* idx, int ni, int sdlBlendMode) {
-  const SDL_BlendMode mode = SDL_BlendMode(sdlBlendMode);
-  int texW = 0, texH = 0;
-  if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
-  rest_.clear();
-  auto flush = [&] {
-    if (rest_.empty()) return;
-    if (trianglesThroughLayer(tex, mode)) {
-      rest_.clear();
-      return;
-    }
-    if (tex) SDL_SetTextureBlendMode(tex, mode);
-    else SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (SDL_RenderGeometry(renderer_, tex, rest_.data(), int(rest_.size()), nullptr, 0) != 0) {
-      static bool warned = false;
-      warnOnceSdl(warned, std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
-    }
-    rest_.clear();
-  };
-  for (int i = 0; i + 2 < ni;) {
-    if (i + 5 < ni && (drawRectangle(tex, texW, texH, idx + i, mode) || drawTurnedPicture(tex, texW, texH, idx + i, mode))) {
-      i += 6;
-      continue;
-    }
-    // The rectangle drawn above must not overtake triangles that came before it.
-    for (int k = 0; k < 3; ++k) rest_.push_back(verts_[size_t(idx[i + k])]);
-    nudgeOffUpright(&rest_[rest_.size() - 3]);
-    i += 3;
-    if (i + 5 < ni) {
-      // Peek: keep order by flushing before the next triangle pair turns out to be a rectangle.
-      const int* nx = idx + i;
-      if (isRectangle(nx) || (tex && isTurnedPicture(nx))) flush();
-    }
-  }
-  flush();
-}
-
 // Triangles (a, b, c), (a, c, d) that make an upright rectangle of one colour, with the texture
 // running along its edges (u with x, v with y, either way round).
 bool SdlRenderer::isRectangle(const int* q) const {
@@ -286,66 +226,6 @@ bool SdlRenderer::rectangleCopy(const int* q, int texW, int texH, bool textured,
   return true;
 }
 
-bool SdlRenderer::drawRectangle(SDL_Texture* tex, int texW, int texH, const int* q, int sdlBlendMode) {
-  const SDL_BlendMode mode = SDL_BlendMode(sdlBlendMode);
-  RectCopy r;
-  if (!rectangleCopy(q, texW, texH, tex != nullptr, r)) return false;
-  if (r.empty) return true;
-  const SDL_Rect& cell = r.cell;
-  const SDL_Color col = r.color;
-  if (!tex) {
-    if (fillDirect(cell, col, mode)) return true;
-    SDL_SetRenderDrawBlendMode(renderer_, mode);
-    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-    SDL_RenderFillRect(renderer_, &cell);
-    return true;
-  }
-  const SDL_Rect& src = r.src;
-  const SDL_FRect& dst = r.dst;
-  const int flip = r.flip;
-  const PictureInfo* info = pictureInfo(tex);
-  if (flip == SDL_FLIP_NONE && blitDirect(info, src, dst, col, mode)) return true;
-  // An opaque picture drawn opaque covers what lies below: a plain copy, no blending.
-  const bool cover = mode == SDL_BLENDMODE_BLEND && col.a == 255 && info && info->opaque;
-  if (flip == SDL_FLIP_NONE && (src.w != cell.w || src.h != cell.h) &&
-      ((!cover && blendScaled(tex, src, cell, mode, col)) || copyCut(tex, src, cell, mode, col, cover)))
-    return true;
-  SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : mode);
-  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(tex, col.a);
-  if (flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer_, tex, &src, &cell);
-  else SDL_RenderCopyEx(renderer_, tex, &src, &cell, 0.0, nullptr, SDL_RendererFlip(flip));
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
-  return true;
-}
-
-// Offscreen, an unscaled, untinted picture onto the frame itself is blended here, four pixels a
-// step, instead of by SDL's blitter (several times slower, more so with an alpha multiplier).
-bool SdlRenderer::blitDirect(const PictureInfo* info, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& col,
-                            int sdlBlendMode) {
-  if (!info || !info->pixels || target_ || !surface_ || col.r != 255 || col.g != 255 || col.b != 255) return false;
-  if (sdlBlendMode != SDL_BLENDMODE_BLEND && sdlBlendMode != SDL_BLENDMODE_ADD) return false;
-  if (std::fabs(dst.w - float(src.w)) > 0.01f || std::fabs(dst.h - float(src.h)) > 0.01f) return false;
-  if (src.x < 0 || src.y < 0 || src.x + src.w > info->pixels->w || src.y + src.h > info->pixels->h) return false;
-  const int x0 = int(std::lround(dst.x)), y0 = int(std::lround(dst.y));
-  PixelBox box{x0, y0, x0 + src.w, y0 + src.h};
-  box = box.intersect(frameClip());
-  if (box.empty()) return true;
-  SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
-  const SDL_Surface* p = info->pixels;
-  const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(p->pixels) +
-                                                       (src.y + box.y0 - y0) * p->pitch) + (src.x + box.x0 - x0);
-  auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) + box.y0 * surface_->pitch) + box.x0;
-  const int w = box.x1 - box.x0, h = box.y1 - box.y0;
-  if (sdlBlendMode == SDL_BLENDMODE_BLEND && col.a == 255 && info->opaque) {
-    for (int y = 0; y < h; ++y) std::memcpy(to + y * (surface_->pitch / 4), from + y * (p->pitch / 4), size_t(w) * 4);
-    return true;
-  }
-  blitOver(from, p->pitch / 4, to, surface_->pitch / 4, w, h, col.a, sdlBlendMode == SDL_BLENDMODE_ADD);
-  return true;
-}
-
 // Triangles (a, b, c), (a, c, d) of one colour that make a turned rectangle (no shear) showing an
 // upright part of a picture: a rotated sprite. SDL copies those with a rotated blit, several times
 // faster than its triangles.
@@ -372,103 +252,6 @@ bool SdlRenderer::isTurnedPicture(const int* q) const {
     return false;
   for (const SDL_Vertex* p : k)
     if (p->tex_coord.x < 0 || p->tex_coord.x > 1 || p->tex_coord.y < 0 || p->tex_coord.y > 1) return false;
-  return true;
-}
-
-bool SdlRenderer::drawTurnedPicture(SDL_Texture* tex, int texW, int texH, const int* q, int sdlBlendMode) {
-  if (!tex || !isTurnedPicture(q)) return false;
-  const SDL_Vertex* k[4] = {&verts_[size_t(q[0])], &verts_[size_t(q[1])], &verts_[size_t(q[2])], &verts_[size_t(q[5])]};
-  float uMin = 1, uMax = 0, vMin = 1, vMax = 0;
-  for (const SDL_Vertex* p : k) {
-    uMin = std::min(uMin, p->tex_coord.x);
-    uMax = std::max(uMax, p->tex_coord.x);
-    vMin = std::min(vMin, p->tex_coord.y);
-    vMax = std::max(vMax, p->tex_coord.y);
-  }
-  // The corners showing the picture's top-left, top-right and bottom-left.
-  const SDL_Vertex *tl = nullptr, *tr = nullptr, *bl = nullptr;
-  for (const SDL_Vertex* p : k) {
-    if (p->tex_coord.x == uMin && p->tex_coord.y == vMin) tl = p;
-    if (p->tex_coord.x == uMax && p->tex_coord.y == vMin) tr = p;
-    if (p->tex_coord.x == uMin && p->tex_coord.y == vMax) bl = p;
-  }
-  if (!tl || !tr || !bl) return false;
-  const int sx0 = int(std::lround(uMin * float(texW))), sx1 = int(std::lround(uMax * float(texW)));
-  const int sy0 = int(std::lround(vMin * float(texH))), sy1 = int(std::lround(vMax * float(texH)));
-  if (sx1 <= sx0 || sy1 <= sy0) return false;
-  const float xx = tr->position.x - tl->position.x, xy = tr->position.y - tl->position.y;
-  const float yx = bl->position.x - tl->position.x, yy = bl->position.y - tl->position.y;
-  const float w = std::hypot(xx, xy), h = std::hypot(yx, yy);
-  const double angle = std::atan2(double(xy), double(xx));
-  // Turning the picture's down direction (0, 1) by the angle must give its left edge's direction;
-  // the opposite one means the picture is mirrored top to bottom as well.
-  const bool mirrored = (-std::sin(angle) * yx + std::cos(angle) * yy) < 0;
-  // The centre is the middle of the diagonal from top-left to bottom-right (tr + bl - tl).
-  const float mx = (tr->position.x + bl->position.x) / 2, my = (tr->position.y + bl->position.y) / 2;
-  const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-  const SDL_FRect dst{mx - w / 2, my - h / 2, w, h};
-  const SDL_Color col = k[0]->color;
-  if (turnDirect(tex, src, tl->position, tr->position, bl->position, col, sdlBlendMode)) return true;
-  SDL_SetTextureBlendMode(tex, SDL_BlendMode(sdlBlendMode));
-  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(tex, col.a);
-  SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle * 180.0 / 3.14159265358979323846, nullptr,
-                    mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
-  return true;
-}
-
-// SDL's software renderer turns a picture by making a whole rotated (and first a whole scaled)
-// copy of it for every draw, however little of it the region being redrawn shows: a large picture
-// turning all the time (the prize's rays) costs most of its frame there. Onto our own frame such a
-// one is sampled straight in instead, only where it lands inside the clip (smoother than SDL's
-// nearest texel, so its pixels differ a little). Small ones (a ball, a star) SDL turns cheaply, and
-// they keep SDL's pixels.
-bool SdlRenderer::turnDirect(SDL_Texture* tex, const SDL_Rect& src, const SDL_FPoint& topLeft,
-                            const SDL_FPoint& topRight, const SDL_FPoint& bottomLeft, const SDL_Color& col,
-                            int sdlBlendMode) {
-  if (target_ || !surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-  if (sdlBlendMode != SDL_BLENDMODE_BLEND && sdlBlendMode != SDL_BLENDMODE_ADD) return false;
-  const PictureInfo* info = pictureInfo(tex);
-  if (!info || !info->pixels || info->pixels->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-  const SDL_Surface* pic = info->pixels;
-  if (src.x < 0 || src.y < 0 || src.x + src.w > pic->w || src.y + src.h > pic->h) return false;
-  // A picture kept ready costs its own size again (and a byte a texel): larger ones stay with SDL,
-  // so that the four kept hold at most about 5 MB.
-  constexpr long long kMaxTexels = 512 * 512;
-  if ((long long)src.w * src.h > kMaxTexels) return false;
-  const double landing = std::fabs(double(topRight.x - topLeft.x) * double(bottomLeft.y - topLeft.y) -
-                                   double(topRight.y - topLeft.y) * double(bottomLeft.x - topLeft.x));
-  if (landing * kLargeTurnedShare < double(width_) * double(height_)) return false;
-  const PixelBox clip = frameClip();
-  if (clip.empty()) return true;
-  TurnedKept* hit = nullptr;
-  for (auto& k : turnedKept_)
-    if (k->serial == info->serial && k->src.x == src.x && k->src.y == src.y && k->src.w == src.w && k->src.h == src.h)
-      hit = k.get();
-  if (!hit) {
-    // A few at a time: the rays, the win screen's stars.
-    constexpr size_t kKept = 4;
-    if (turnedKept_.size() >= kKept)
-      turnedKept_.erase(std::min_element(turnedKept_.begin(), turnedKept_.end(),
-                                         [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; }));
-    const auto* rows = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pic->pixels) + src.y * pic->pitch) + src.x;
-    turnedKept_.push_back(std::make_unique<TurnedKept>(
-        TurnedKept{info->serial, src, 0, TurnedPicture(rows, size_t(pic->pitch / 4), src.w, src.h)}));
-    hit = turnedKept_.back().get();
-  }
-  hit->lastUse = ++turnedUses_;
-  TurnedPlace place;
-  place.x = topLeft.x;
-  place.y = topLeft.y;
-  place.exX = double(topRight.x - topLeft.x) / src.w;
-  place.exY = double(topRight.y - topLeft.y) / src.w;
-  place.eyX = double(bottomLeft.x - topLeft.x) / src.h;
-  place.eyY = double(bottomLeft.y - topLeft.y) / src.h;
-  SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
-  hit->picture.draw(place, static_cast<uint32_t*>(surface_->pixels), size_t(surface_->pitch / 4), clip,
-                    {col.r, col.g, col.b, col.a}, sdlBlendMode == SDL_BLENDMODE_ADD);
   return true;
 }
 
@@ -531,21 +314,6 @@ SdlRenderer::Clip* SdlRenderer::layerOwner(SDL_Texture* t) {
   return nullptr;
 }
 
-bool SdlRenderer::deferFill(Clip& owner, SDL_Texture* tex, const int* idx, int ni, int sdlBlendMode) {
-  if (tex || ni != 6 || sdlBlendMode != SDL_BLENDMODE_BLEND || !isRectangle(idx)) return false;
-  const SDL_Rect cell = rectangleCell(idx);
-  PixelBox box;
-  if (cell.w > 0 && cell.h > 0) box = PixelBox{cell.x, cell.y, cell.x + cell.w, cell.y + cell.h}.intersect(frameBox());
-  if (!scissors_.empty()) box = box.intersect(scissors_.back());
-  if (box.empty()) return true;  // SDL would draw nothing either
-  uint32_t pixel = 0;
-  if (!blendOnClear(verts_[size_t(idx[0])].color, pixel)) return false;
-  owner.pending = true;
-  owner.pendingBox = box;
-  owner.pendingPixel = pixel;
-  return true;
-}
-
 void SdlRenderer::settleFill(Clip& c) {
   if (!c.pending) return;
   c.pending = false;
@@ -561,33 +329,6 @@ void SdlRenderer::settleFill(Clip& c) {
   c.contentBox.add(c.pendingBox);
   setTarget(was);
   applyScissor();
-}
-
-bool SdlRenderer::blendOnClear(const SDL_Color& col, uint32_t& argb) {
-  const uint32_t key = uint32_t(col.r) | uint32_t(col.g) << 8 | uint32_t(col.b) << 16 | uint32_t(col.a) << 24;
-  if (probeValid_ && probeColor_ == key) {
-    argb = probePixel_;
-    return true;
-  }
-  if (!probe_) {
-    // SDL's own blend decides the pixel, rounding included; a 1 x 1 surface asks it once per colour.
-    if (!probeSurface_) probeSurface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (probeSurface_) probe_ = SDL_CreateSoftwareRenderer(probeSurface_);
-    if (!probe_) return false;
-  }
-  SDL_SetRenderDrawColor(probe_, 0, 0, 0, 0);
-  SDL_RenderClear(probe_);
-  SDL_SetRenderDrawBlendMode(probe_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(probe_, col.r, col.g, col.b, col.a);
-  SDL_RenderFillRect(probe_, nullptr);
-  SDL_RenderFlush(probe_);
-  if (SDL_MUSTLOCK(probeSurface_)) SDL_LockSurface(probeSurface_);
-  probePixel_ = *static_cast<const uint32_t*>(probeSurface_->pixels);
-  if (SDL_MUSTLOCK(probeSurface_)) SDL_UnlockSurface(probeSurface_);
-  probeColor_ = key;
-  probeValid_ = true;
-  argb = probePixel_;
-  return true;
 }
 
 SDL_Texture* SdlRenderer::layerTexture(std::vector<SDL_Texture*>& pool, size_t depth) {

@@ -44,26 +44,13 @@ SdlRenderer::SdlRenderer(SdlWindow& win, FrameSource source)
     : win_(win), source_(std::move(source)), alive_(std::make_shared<int>(0)) {
   renderer_ = win_.renderer();
   surface_ = win_.surface();
-  software_ = win_.isSoftware();
-  ownSurface_ = win_.ownsSurface();
   width_ = win_.frameWidth();
   height_ = win_.frameHeight();
-  partial_ = ownSurface_ && !win_.isOffscreen();  // a software window redraws what changed; a GPU one whole frames
 }
 
 SdlRenderer::~SdlRenderer() {
   // Textures still held by engine objects must not touch the renderer any more.
   alive_.reset();
-  if (probe_) SDL_DestroyRenderer(probe_);
-  if (probeSurface_) SDL_FreeSurface(probeSurface_);
-  dropMeshLayer();
-  if (fillProbe_) SDL_DestroyRenderer(fillProbe_);
-  if (fillProbeSurface_) SDL_FreeSurface(fillProbeSurface_);
-}
-
-void SdlRenderer::leaveSharedImage() {
-  win_.leaveSharedImage();
-  forceFull_ = true;
 }
 
 std::unique_ptr<SdlTexture> SdlRenderer::onPage(SDL_Surface*) { return nullptr; }
@@ -87,19 +74,19 @@ bool SdlRenderer::loadImage(const std::string& fullPath, int& width, int& height
     out = std::move(placed);
     return true;
   }
-  SDL_Texture* t = ownSurface_ ? sharedTexture(s) : SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_Texture* t = lendsPixels() ? sharedTexture(s) : SDL_CreateTextureFromSurface(renderer_, s);
   width = s->w;
   height = s->h;
   PictureInfo info;
   info.opaque = isOpaque(s);
-  if (ownSurface_ && t) info.pixels = texturePixels(t, s->w, s->h);  // for direct blits onto the frame
+  if (lendsPixels() && t) info.pixels = texturePixels(t, s->w, s->h);  // for direct blits onto the frame
   SDL_FreeSurface(s);
   if (!t) {
     logWarn(kTag, fullPath + ": cannot make a texture: " + SDL_GetError());
     return false;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(t, samplesNearest() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   out = std::make_unique<SdlTexture>(t, this, alive_, width, height, info);
   return true;
 }
@@ -108,7 +95,7 @@ std::unique_ptr<GpuTexture> SdlRenderer::createTexture(int width, int height, co
   if (width <= 0 || height <= 0 || !rgba) return nullptr;
   if (std::unique_ptr<SdlTexture> placed = onPage(width, height, rgba)) return placed;
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     ownSurface_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+                                     lendsPixels() ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t) {
     logWarn(kTag, "createTexture " + std::to_string(width) + "x" + std::to_string(height) + ": " + SDL_GetError());
     return nullptr;
@@ -123,10 +110,10 @@ std::unique_ptr<GpuTexture> SdlRenderer::createTexture(int width, int height, co
                     argb->pitch);
   SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(t, samplesNearest() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   PictureInfo info;
   info.opaque = isOpaque(argb);
-  if (ownSurface_) info.pixels = texturePixels(t, width, height);  // for direct blits onto the frame
+  if (lendsPixels()) info.pixels = texturePixels(t, width, height);  // for direct blits onto the frame
   SDL_FreeSurface(argb);
   return std::make_unique<SdlTexture>(t, this, alive_, width, height, info);
 }
@@ -180,12 +167,6 @@ Vec2 SdlRenderer::designToPixel(float x, float y) const {
   return {barX_ + x * scale_, float(height_) - y * scale_};
 }
 
-void SdlRenderer::windowExposed() {
-  // The software path sends what it holds again; a GPU redraws.
-  if (ownSurface_) presentAll_ = true;
-  else forceFull_ = true;
-}
-
 // --- The frame's size ---------------------------------------------------------------------------
 
 bool SdlRenderer::resize(int w, int h) {
@@ -198,18 +179,10 @@ bool SdlRenderer::resize(int w, int h) {
   scratch_ = nullptr;
   if (bars_) SDL_DestroyTexture(bars_);
   bars_ = nullptr;
-  dropMeshLayer();
-  triangleCaches_.clear();
-  spareCaches_.clear();
-  trianglePixels_ = 0;
-  // Our own frame takes the new size; pictures resampled for the old frame go.
-  if (ownSurface_ && !win_.resizeSurface(w, h)) {
+  if (!frameResizing(w, h)) {
     forceFull_ = true;  // it may have left the shared image
     return false;
   }
-  covers_.clear();
-  resampled_.clear();
-  sampleMaps_.clear();
   width_ = w;
   height_ = h;
   // Nothing of the last frame is where it was: the next one is drawn and shown whole.

@@ -1,13 +1,12 @@
 #pragma once
-// Drawing a frame with SDL: the Renderer the SDL backend hands the director. It records the
-// frame's calls, finds what changed since the last frame, and draws it into the window's
-// renderer (see sdl_backend.h for the paths, clipping and changed regions).
+// What both of SDL's drawing paths share: the Renderer the SDL backend hands the director. It
+// records the frame's calls, cuts them into items, compares them with the last frame's, and
+// replays them into the window's renderer with scissors, clipping layers and the side bars. What
+// a path does its own way is behind the hooks below: SdlGpuRenderer (sdl_gpu_renderer.h) and
+// SdlSoftwareRenderer (sdl_software_renderer.h); sdl_backend.h tells which is chosen.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/backend/compositor/frame_diff.h"
@@ -31,7 +30,6 @@ class SdlTexture;
 class SdlWindow;
 struct PagePlace;
 struct PictureInfo;
-struct FillTable;
 
 class SdlRenderer : public Renderer {
  public:
@@ -72,7 +70,7 @@ class SdlRenderer : public Renderer {
   void setDrawingEnabled(bool on) { drawing_ = on; }
   bool isDrawingEnabled() const { return drawing_; }
   void setPartialRedraw(bool on) { partial_ = on; }
-  bool isPartialRedraw() const { return partial_ && software_; }
+  bool isPartialRedraw() const { return partial_ && drawsRegions(); }
   void invalidate() { forceFull_ = true; }
   struct Box {
     int x = 0, y = 0, w = 0, h = 0;
@@ -84,7 +82,7 @@ class SdlRenderer : public Renderer {
   unsigned long long framesDrawn() const { return framesDrawn_; }
   unsigned long long underlayHits() const { return underlayHits_; }
   unsigned long long underlayUses() const { return underlayUses_; }
-  void setUnderlays(bool on);
+  virtual void setUnderlays(bool on) { underlaysOn_ = on; }
   unsigned long long framesPresented() const { return framesPresented_; }
   // Before a frame is drawn: a new backdrop of the running scene redraws the bars with the frame.
   void noteBackdrop();
@@ -93,9 +91,9 @@ class SdlRenderer : public Renderer {
   // frame kept its old size (the software frame could not be made anew).
   bool resize(int width, int height);
   // The window lost what it showed: the next present sends the whole frame (a GPU redraws it).
-  void windowExposed();
-  // Short of memory: all but the last frame's quad rasters go.
-  void dropCaches() { dropTriangleCaches(cacheFrame_); }
+  virtual void windowExposed() { forceFull_ = true; }
+  // Short of memory: what the path keeps to draw faster goes.
+  virtual void dropCaches() {}
 
  protected:
   struct Clip;
@@ -104,28 +102,56 @@ class SdlRenderer : public Renderer {
   struct RecordedDraw;
   struct Command;
 
-  // --- What a path does its own way (the GPU path's in SdlGpuRenderer) -------------------------
-  // A picture on a shared page, or null where pictures keep textures of their own.
+  // --- What a path does its own way ------------------------------------------------------------
+  // Pictures. On a shared page, or null where pictures keep textures of their own:
   virtual std::unique_ptr<SdlTexture> onPage(SDL_Surface* s);
   virtual std::unique_ptr<SdlTexture> onPage(int width, int height, const uint8_t* rgba);
   // A draw of a picture on a page: its vertices with texture coordinates on the page.
   virtual const Vertex* pageVertices(const SdlTexture&, const Vertex* vertices, int) { return vertices; }
+  // Pictures lend their pixels to the drawing code (streaming textures, PictureInfo::pixels).
+  virtual bool lendsPixels() const { return false; }
+  // Pictures are scaled by their nearest texel, not filtered.
+  virtual bool samplesNearest() const { return false; }
+  SDL_Texture* sharedTexture(SDL_Surface* s);
+  SDL_Surface* texturePixels(SDL_Texture* t, int w, int h);
+
+  // Recording: batches of a few quads are recorded quad by quad.
+  virtual bool splitsBatches() const { return false; }
+  // Items: before and after they are cut, and a top-level draw whose pixels the path keeps (its
+  // hash then becomes theirs).
+  virtual void beginItems() {}
+  virtual void endItems() {}
+  virtual bool keptRaster(uint32_t, const Command&, const PixelBox&, uint64_t&) { return false; }
+  // Replaying: a command drawn from what the path kept for it.
+  virtual bool drawKept(uint32_t, const Command&) { return false; }
   // Whether a frame drawn whole goes out in batches (drawBatch).
   virtual bool batchesWholeFrames() const { return false; }
   // The run of draws from commands_[first] that go out as one call; returns the last command drawn.
   virtual uint32_t drawBatch(uint32_t first);
-  // Composes a clip without the CPU; false when this renderer cannot, and the CPU composes.
-  virtual bool composeClipOnGpu(Clip&, const PixelBox&) { return false; }
   // Draws verts_ by idx into the current target; false when nothing was drawn there (it failed,
   // or the draw was kept back).
   virtual bool submitTriangles(SDL_Texture* texture, int vertexCount, const int* indices, int indexCount,
-                               int sdlBlendMode);
+                               int sdlBlendMode) = 0;
+  // Composes a clip without the CPU; false when this renderer cannot, and the CPU composes.
+  virtual bool composeClipOnGpu(Clip&, const PixelBox&) { return false; }
 
-
-  // The window leaves its shared image (sdl_window.h); the next frame is drawn whole.
-  void leaveSharedImage();
-  SDL_Texture* sharedTexture(SDL_Surface* s);
-  SDL_Surface* texturePixels(SDL_Texture* t, int w, int h);
+  // Changed regions: whether the path draws only them, and how.
+  virtual bool drawsRegions() const { return false; }
+  // Before anything of a frame is drawn.
+  virtual void beforeDrawing() {}
+  // Before a frame's regions are drawn (kept: the items unchanged since the last frame).
+  virtual void prepareBase(const std::vector<char>&) {}
+  virtual void redrawRegion(const PixelBox& region, const std::vector<char>&) { replay(region, false); }
+  // With build given to replay: keeps what the frame holds in u.box as u's pixels and goes on
+  // drawing inside region only.
+  virtual void takeUnderlay(Underlay&, const PixelBox&) {}
+  // The redraw check (setRedrawCheck) after a frame drawn in regions.
+  virtual void checkRedraw() {}
+  // Shows what was drawn since the last present.
+  virtual void showFrame();
+  // The frame-sized things of the path go, for a frame of w x h; false when the frame keeps its
+  // old size.
+  virtual bool frameResizing(int, int) { return true; }
 
   // --- The side bars (sdl_side_bars.cpp) -----------------------------------------------------
   const GpuTexture* backdropNow() const;
@@ -143,22 +169,6 @@ class SdlRenderer : public Renderer {
   bool commandPixels(const Command& c);
   // What decides a draw's pixels, as a hash (for an upright rectangle: its whole-pixel copy).
   uint64_t drawHash(const Command& c, const PixelBox& clip, bool* rectangle = nullptr);
-  // A top-level one-quad draw that goes out as two triangles: its rasterised pixels (found again
-  // by what decides them, or made now from verts_; raw, the hash of its vertices, stands in for
-  // texture coordinates out of any range); null for any other draw.
-  struct TriangleCache;
-  TriangleCache* triangleCache(const Command& c, const PixelBox& clip, uint64_t raw);
-  void drawCachedTriangles(const TriangleCache& cache, BlendMode blend);
-  // Rasterises one triangle (pixels, after nudgeOffUpright) of a layer copy into meshLayer_
-  // under clip; returns the box it may have touched, which the layer holds.
-  PixelBox rasterTriangle(SDL_Texture* layerCopy, const SDL_Vertex* triangle, const PixelBox& clip);
-  std::unordered_map<uint64_t, std::unique_ptr<TriangleCache>> triangleCaches_;
-  std::vector<const TriangleCache*> commandCaches_;  // per command of this frame
-  std::vector<std::unique_ptr<TriangleCache>> spareCaches_;
-  size_t trianglePixels_ = 0;  // held by triangleCaches_
-  // Lets go of the rasters last drawn before frame `before`, then of the oldest while over budget.
-  void dropTriangleCaches(unsigned long long before);
-  unsigned long long cacheFrame_ = 0;
   bool splitsIntoQuads(int vertexCount, const int* indices, int indexCount) const;
   // Whether SDL's turned copy draws any quad of c.
   bool hasTurnedCopy(const Command& c);
@@ -171,23 +181,10 @@ class SdlRenderer : public Renderer {
     std::vector<std::pair<unsigned long long, uint64_t>> cacheUses;  // (last frame drawn, key)
   };
   mutable DiffScratch diff_;
-  std::vector<SDL_Rect> presentRects_;
   // Runs the recorded commands inside limit (every command when whole). With from > 0 the items
   // before it are taken as drawn already (the region holds their underlay); with build, the
   // items before build->items are drawn inside build->box and their result kept there first.
   void replay(const PixelBox& limit, bool whole, uint32_t from = 0, Underlay* build = nullptr);
-  // One changed region redrawn, from a kept underlay where one still holds.
-  void redrawRegion(const PixelBox& region, const std::vector<char>& kept);
-  uint64_t underlayHash(const PixelBox& box, uint32_t items) const;
-  // Keeps what the frame holds in u.box as u's pixels, puts back what u's pixels held there (the
-  // frame before) around region, and goes on drawing inside region only.
-  void takeUnderlay(Underlay& u, const PixelBox& region);
-  void putUnderlay(const Underlay& u, const PixelBox& region);
-  // Redraws region from u: its pixels, then the items above it.
-  void redrawOver(const Underlay& u, const PixelBox& region);
-  // Before a partial frame: the frame-wide underlay of the items unchanged everywhere, when the
-  // regions move too much for their own underlays to be used again.
-  void prepareBase(const std::vector<char>& kept);
   PixelBox drawBox(const Command& c) const;
   PixelBox scissorBox(const Rect& designRect) const;
 
@@ -206,12 +203,6 @@ class SdlRenderer : public Renderer {
   void runPopScissor();
   // Where draws onto the frame may go now: the scissor, cut by the redrawn region.
   PixelBox frameClip() const;
-  // A scaled copy onto the frame that leaves it, or an opaque one that the redrawn region cuts:
-  // SDL resamples a cut copy from a different start, so such copies come from pictures resampled
-  // whole and kept.
-  bool copyCut(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode, const SDL_Color& color,
-               bool cover);
-  void presentWindowSurface();
   void logFirstFrame();
   // The texture current draws go to: the innermost clip's content layer, or null for the frame.
   SDL_Texture* currentTarget() const;
@@ -220,45 +211,28 @@ class SdlRenderer : public Renderer {
   // Draws converted vertices; records the touched pixels in the innermost content layer.
   void submit(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
               BlendMode blend, bool solidWhite);
-  // sdlBlendMode: an SDL_BlendMode.
-  void submitSoftware(SDL_Texture* texture, const int* indices, int indexCount, int sdlBlendMode);
   bool isRectangle(const int* quadIndices) const;
-  bool drawRectangle(SDL_Texture* texture, int texW, int texH, const int* quadIndices, int sdlBlendMode);
   // What an upright rectangle quad of verts_ shows, in whole pixels: everything its pixels depend
   // on. False when it is no rectangle copy (it goes out as triangles).
   struct RectCopy;
   bool rectangleCopy(const int* quadIndices, int texW, int texH, bool textured, RectCopy& out) const;
-  bool blitDirect(const PictureInfo* info, const SDL_Rect& src, const SDL_FRect& dst, const SDL_Color& color,
-                  int sdlBlendMode);
   bool isTurnedPicture(const int* quadIndices) const;
-  bool drawTurnedPicture(SDL_Texture* texture, int texW, int texH, const int* quadIndices, int sdlBlendMode);
-  // A turned picture straight into our own frame (compositor/turned_copy.h) over the clip only;
-  // false where it cannot go there (a layer, a picture without pixels, a mode of SDL's own).
-  bool turnDirect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FPoint& topLeft, const SDL_FPoint& topRight,
-                  const SDL_FPoint& bottomLeft, const SDL_Color& color, int sdlBlendMode);
   // The rectangle's whole pixels, each edge rounded on its own (quadIndices: an isRectangle quad).
   SDL_Rect rectangleCell(const int* quadIndices) const;
   // The open clip whose content layer is target, or null.
   Clip* layerOwner(SDL_Texture* target);
-  // Keeps back a lone blended fill into a still clear content layer (see Clip::pending).
-  bool deferFill(Clip& owner, SDL_Texture* texture, const int* indices, int indexCount, int sdlBlendMode);
   // Draws a kept-back fill into its layer.
   void settleFill(Clip& owner);
-  // What SDL's software blend of colour over transparent black writes, as ARGB. False if the
-  // probe surface cannot be made.
-  bool blendOnClear(const SDL_Color& color, uint32_t& argb);
   SDL_Texture* layerTexture(std::vector<SDL_Texture*>& pool, size_t depth);
   SDL_Texture* scratchTexture();
   void clearBox(SDL_Texture* target, const PixelBox& box);
   void composeClip(Clip& clip, const PixelBox& region);
   PixelBox frameBox() const { return {0, 0, width_, height_}; }
 
-  // The window owns the renderer and the frame's surface; renderer_, surface_ and the two flags
-  // below are what it made (they stay for the renderer's life).
+  // The window owns the renderer and the frame's surface; renderer_ and surface_ are what it made
+  // (they stay for the renderer's life).
   SdlWindow& win_;
   FrameSource source_;
-  bool software_ = false;           // SDL's software renderer (offscreen, or a window without GPU)
-  bool ownSurface_ = false;         // software: drawing into surface_, a window shows copies of it
   int width_ = 0, height_ = 0;      // the frame's size now
   uint64_t backdropSerial_ = 0;        // the backdrop the bars show (0: none)
   SDL_Texture* bars_ = nullptr;        // the bars' kept picture: the backdrop widened and dimmed
@@ -273,17 +247,12 @@ class SdlRenderer : public Renderer {
   float scale_ = 1.0f;  // pixels per design unit for this frame
   float barX_ = 0;      // pixels of each side bar this frame (a frame wider than the design)
   std::vector<SDL_Vertex> verts_;   // scratch: the current draw in pixels
-  std::vector<SDL_Vertex> rest_;    // scratch: its triangles that are not rectangles
   std::vector<PixelBox> scissors_;  // pixel rects, each already intersected with the one below
   std::vector<std::unique_ptr<Clip>> clips_;
   int ignoredClips_ = 0;            // clipping nodes drawn inside a mask (their mask is drawn flat)
   std::vector<SDL_Texture*> maskPool_, contentPool_;
   SDL_Texture* scratch_ = nullptr;  // streaming, frame size: composed pixels go back through it
   std::vector<uint32_t> bufMask_, bufContent_, bufParent_;
-  SDL_Surface* probeSurface_ = nullptr;  // 1 x 1, for blendOnClear
-  SDL_Renderer* probe_ = nullptr;
-  bool probeValid_ = false;
-  uint32_t probeColor_ = 0, probePixel_ = 0;  // the last colour probed (RGBA bytes) and its result
 
   // The frame being recorded, and what the last drawn one held.
   bool recording_ = false;
@@ -305,90 +274,9 @@ class SdlRenderer : public Renderer {
   unsigned long long framesDrawn_ = 0, framesPresented_ = 0;
   bool redrawCheck_ = false;
   unsigned long long redrawMismatches_ = 0;
-  void checkRedraw();
-
-  // What the items below a changed region compose to, by region: an idle frame redraws only the
-  // animated items on top instead of the full-frame layers under them.
-  static constexpr size_t kMaxUnderlays = 8;
-  UnderlayStore underlays_{kMaxUnderlays};
-  std::unique_ptr<Underlay> base_;
-  bool baseReady_ = false;
-  unsigned long long baseBuiltAt_ = 0;
-  int baseBehind_ = 0;     // frames in a row with more unchanged items than the base holds
-  uint32_t baseLow_ = 0;   // the fewest unchanged items in those frames
-  std::vector<uint32_t> outsideRow_;  // copyOutside's gathered row
+  // Regions redrawn from a kept underlay (the software path's), and whether underlays are kept.
   unsigned long long underlayUses_ = 0, underlayHits_ = 0;
   bool underlaysOn_ = true;
-  // Pictures made ready for turnDirect, by serial and part, the least recently drawn first out.
-  struct TurnedKept;
-  std::vector<std::unique_ptr<TurnedKept>> turnedKept_;
-  unsigned long long turnedUses_ = 0;
-  struct CoverCache;
-  std::vector<std::unique_ptr<CoverCache>> covers_;  // cut opaque copies resampled whole, newest last
-  struct Resampled;
-  std::vector<std::unique_ptr<Resampled>> resampled_;
-  // A scaled blended copy onto our own frame: SDL's own sampling (sampleMap) and arithmetic, but
-  // only over the region being redrawn and several times faster.
-  bool blendScaled(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
-                   const SDL_Color& color);
-  // Which source column (vertical: row) each frame column (row) in [clip0, clip1) of a scaled
-  // copy shows when SDL's blender draws it cut only by clip; -1 where it draws nothing.
-  const std::vector<int>& sampleMap(int pictureLength, int srcAt, int srcLength, int cellAt, int cellLength, int clip0,
-                                    int clip1, bool vertical);
-  using SampleKey = std::tuple<int, int, int, int, int, int, int, bool>;
-  struct SampleKeyHash {
-    size_t operator()(const SampleKey& k) const {
-      size_t h = size_t(std::get<7>(k));
-      auto add = [&h](int v) { h = (h ^ size_t(uint32_t(v))) * 0x100000001b3ull; };
-      add(std::get<0>(k)), add(std::get<1>(k)), add(std::get<2>(k)), add(std::get<3>(k));
-      add(std::get<4>(k)), add(std::get<5>(k)), add(std::get<6>(k));
-      return h ^ (h >> 29);
-    }
-  };
-  // Looked up a few dozen times a frame: hashed, not a tree (an idle frame starts with cold caches).
-  std::unordered_map<SampleKey, std::vector<int>, SampleKeyHash> sampleMaps_;
-  // Blended fills and mesh triangles onto our own frame, to SDL's bit but without its slow
-  // per-pixel paths (sdl_soft_draw.cpp). False: not this kind of draw, SDL draws it.
-  bool fillDirect(const SDL_Rect& cell, const SDL_Color& color, int sdlBlendMode);
-  FillTable* fillTable(const SDL_Color& color, int sdlBlendMode);
-  // rest_'s triangles: drawn unblended into a clear layer, then blended onto the frame.
-  bool trianglesThroughLayer(SDL_Texture* texture, int sdlBlendMode);
-  void layerTriangle(SDL_Texture* layerCopy, size_t first, const PixelBox& clip, bool additive);
-  // The picture's copy for the layer's renderer (made on first use); null if it cannot be made.
-  SDL_Texture* meshPicture(SDL_Texture* texture);
-  void dropMeshLayer();
-  std::vector<std::unique_ptr<FillTable>> fillTables_;
-  unsigned long long fillUses_ = 0;
-  SDL_Surface* fillProbeSurface_ = nullptr;  // 256 x 1: every channel value once
-  SDL_Renderer* fillProbe_ = nullptr;
-  SDL_Surface* meshLayer_ = nullptr;      // frame size, clear outside the triangle being drawn
-  // Zeroed pixels straight from the system: only the pages written are in memory.
-  class MappedPixels {
-   public:
-    MappedPixels() = default;
-    explicit MappedPixels(size_t bytes);
-    ~MappedPixels();
-    MappedPixels(const MappedPixels&) = delete;
-    MappedPixels& operator=(MappedPixels&& o) noexcept;
-    void* data() const { return data_; }
-
-   private:
-    void* data_ = nullptr;
-    size_t bytes_ = 0;
-  };
-  MappedPixels meshLayerPixels_;  // meshLayer_'s
-  SDL_Renderer* meshRenderer_ = nullptr;  // SDL's software renderer drawing into it
-  struct MeshPicture {
-    uint64_t serial;
-    SDL_Texture* texture;
-    unsigned long long lastUse;
-  };
-  std::vector<MeshPicture> meshPictures_;
-  unsigned long long meshUses_ = 0;
-  std::vector<uint32_t> bufTriangles_;
-  // A scaled copy onto the frame that leaves the frame, drawn from a kept resampled picture.
-  bool copyOutside(const PictureInfo* info, const SDL_Rect& src, const SDL_Rect& cell, int sdlBlendMode,
-                   const SDL_Color& color);
 };
 
 }  // namespace hx

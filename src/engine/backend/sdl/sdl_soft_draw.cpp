@@ -28,7 +28,7 @@ constexpr size_t kMaxMeshPictures = 16;
 
 }  // namespace
 
-FillTable* SdlRenderer::fillTable(const SDL_Color& col, int sdlBlendMode) {
+FillTable* SdlSoftwareRenderer::fillTable(const SDL_Color& col, int sdlBlendMode) {
   const uint32_t key = uint32_t(col.r) | uint32_t(col.g) << 8 | uint32_t(col.b) << 16 | uint32_t(col.a) << 24;
   ++fillUses_;
   for (auto& t : fillTables_)
@@ -72,7 +72,7 @@ FillTable* SdlRenderer::fillTable(const SDL_Color& col, int sdlBlendMode) {
   return fillTables_.back().get();
 }
 
-bool SdlRenderer::fillDirect(const SDL_Rect& cell, const SDL_Color& col, int sdlBlendMode) {
+bool SdlSoftwareRenderer::fillDirect(const SDL_Rect& cell, const SDL_Color& col, int sdlBlendMode) {
   if (target_ || !ownSurface_ || !surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
   if (sdlBlendMode != SDL_BLENDMODE_BLEND && sdlBlendMode != SDL_BLENDMODE_ADD) return false;
   const PixelBox box = PixelBox{cell.x, cell.y, cell.x + cell.w, cell.y + cell.h}.intersect(frameClip());
@@ -86,7 +86,7 @@ bool SdlRenderer::fillDirect(const SDL_Rect& cell, const SDL_Color& col, int sdl
   return true;
 }
 
-bool SdlRenderer::trianglesThroughLayer(SDL_Texture* tex, int sdlBlendMode) {
+bool SdlSoftwareRenderer::trianglesThroughLayer(SDL_Texture* tex, int sdlBlendMode) {
   if (!tex || target_ || !ownSurface_ || !surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
   if (sdlBlendMode != SDL_BLENDMODE_BLEND && sdlBlendMode != SDL_BLENDMODE_ADD) return false;
   const PixelBox clip = frameClip();
@@ -99,7 +99,7 @@ bool SdlRenderer::trianglesThroughLayer(SDL_Texture* tex, int sdlBlendMode) {
   return true;
 }
 
-SdlRenderer::MappedPixels::MappedPixels(size_t bytes) : bytes_(bytes) {
+SdlSoftwareRenderer::MappedPixels::MappedPixels(size_t bytes) : bytes_(bytes) {
 #if defined(__unix__)
   void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   data_ = p == MAP_FAILED ? nullptr : p;
@@ -108,7 +108,7 @@ SdlRenderer::MappedPixels::MappedPixels(size_t bytes) : bytes_(bytes) {
 #endif
 }
 
-SdlRenderer::MappedPixels::~MappedPixels() {
+SdlSoftwareRenderer::MappedPixels::~MappedPixels() {
   if (!data_) return;
 #if defined(__unix__)
   munmap(data_, bytes_);
@@ -117,13 +117,13 @@ SdlRenderer::MappedPixels::~MappedPixels() {
 #endif
 }
 
-SdlRenderer::MappedPixels& SdlRenderer::MappedPixels::operator=(MappedPixels&& o) noexcept {
+SdlSoftwareRenderer::MappedPixels& SdlSoftwareRenderer::MappedPixels::operator=(MappedPixels&& o) noexcept {
   std::swap(data_, o.data_);
   std::swap(bytes_, o.bytes_);
   return *this;
 }
 
-SDL_Texture* SdlRenderer::meshPicture(SDL_Texture* tex) {
+SDL_Texture* SdlSoftwareRenderer::meshPicture(SDL_Texture* tex) {
   const PictureInfo* info = pictureInfo(tex);
   if (!info || !info->pixels) return nullptr;
   if (!meshRenderer_) {
@@ -164,7 +164,7 @@ SDL_Texture* SdlRenderer::meshPicture(SDL_Texture* tex) {
   return t;
 }
 
-void SdlRenderer::dropMeshLayer() {
+void SdlSoftwareRenderer::dropMeshLayer() {
   meshPictures_.clear();
   if (meshRenderer_) SDL_DestroyRenderer(meshRenderer_);  // frees its pictures
   meshRenderer_ = nullptr;
@@ -173,7 +173,7 @@ void SdlRenderer::dropMeshLayer() {
   meshLayerPixels_ = MappedPixels();
 }
 
-SdlRenderer::PixelBox SdlRenderer::rasterTriangle(SDL_Texture* copy, const SDL_Vertex* tri, const PixelBox& clip) {
+SdlSoftwareRenderer::PixelBox SdlSoftwareRenderer::rasterTriangle(SDL_Texture* copy, const SDL_Vertex* tri, const PixelBox& clip) {
   float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
   for (int i = 0; i < 3; ++i) {
     minX = std::min(minX, tri[i].position.x);
@@ -197,7 +197,7 @@ SdlRenderer::PixelBox SdlRenderer::rasterTriangle(SDL_Texture* copy, const SDL_V
   return box;
 }
 
-void SdlRenderer::layerTriangle(SDL_Texture* copy, size_t first, const PixelBox& clip, bool additive) {
+void SdlSoftwareRenderer::layerTriangle(SDL_Texture* copy, size_t first, const PixelBox& clip, bool additive) {
   const PixelBox box = rasterTriangle(copy, &rest_[first], clip);
   if (box.empty()) return;
   SDL_RenderFlush(renderer_);  // what SDL still holds goes under this
@@ -282,8 +282,8 @@ uint64_t triangleKey(const SDL_Vertex (&tris)[2][3], int texW, int texH, uint64_
 
 }  // namespace
 
-SdlRenderer::TriangleCache* SdlRenderer::triangleCache(const Command& c, const PixelBox& clip, uint64_t raw) {
-  if (!c.texture || !software_ || !ownSurface_ || !surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888)
+SdlSoftwareRenderer::TriangleCache* SdlSoftwareRenderer::triangleCache(const Command& c, const PixelBox& clip, uint64_t raw) {
+  if (!c.texture || !ownSurface_ || !surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888)
     return nullptr;
   const int* q = &commandIndices_[c.index0];
   if (c.vertexCount != 4 || c.indexCount != 6 || q[0] != 0 || q[1] != 1 || q[2] != 2 || q[3] != 0 || q[4] != 2 ||
@@ -343,7 +343,7 @@ SdlRenderer::TriangleCache* SdlRenderer::triangleCache(const Command& c, const P
   return out;
 }
 
-void SdlRenderer::drawCachedTriangles(const TriangleCache& cache, BlendMode blend) {
+void SdlSoftwareRenderer::drawCachedTriangles(const TriangleCache& cache, BlendMode blend) {
   if (!scissors_.empty() && scissors_.back().empty()) return;
   const PixelBox clip = frameClip();
   if (clip.empty()) return;
