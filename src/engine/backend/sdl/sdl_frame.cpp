@@ -3,7 +3,9 @@
 // The renderer calls of a frame are recorded, cut into items (a draw, or a clipping node with all
 // it holds) and each item hashed with everything that decides its pixels: picture, vertices,
 // blend, scissor. FrameDiff (compositor/frame_diff.h) matches them with the last frame's and gives
-// the regions that changed; those are redrawn here, with every item that touches them, in order.
+// the regions that changed. An unchanged frame is left as it is; a path that draws regions
+// (the software one) redraws those, with every item that touches them, in order; any other draws
+// the frame whole.
 #include <unistd.h>
 
 #include <algorithm>

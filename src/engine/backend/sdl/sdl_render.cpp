@@ -1,5 +1,5 @@
-// Drawing: triangle lists through SDL_RenderGeometry, scissors, and stencil clipping composed from
-// target textures.
+// Replaying the frame's commands on either path: triangle lists to the path's submitTriangles,
+// scissors, and stencil clipping composed from target textures.
 //
 // Layers hold premultiplied colour: drawing straight-alpha pixels with the usual blend onto a
 // transparent layer gives rgb = c·a, alpha = a, and later draws keep that form. So a layer goes
