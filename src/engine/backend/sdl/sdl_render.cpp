@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "engine/backend/sdl/sdl_internal.h"
-#include "engine/core/director.h"
 #include "engine/io/log.h"
 
 namespace hx {
