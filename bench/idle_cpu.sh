@@ -87,7 +87,10 @@ hRss=$(rss $hp); fRss=$(rss $fp); xRss=$(rss $xp)
 
 # Aiming Hexpop: press on the board and sweep the aim left and right, a step every 20 ms. A new
 # player's level 1 opens with a guide that the first touch only closes: one tap first.
+# The three windows overlap and a click goes to the one on top: Hexpop's is raised first.
 hw=$(xdotool search --pid $hp 2>/dev/null | head -1)
+xdotool windowraise "$hw" 2>/dev/null || true
+sleep 0.2
 xdotool mousemove --window "$hw" 250 500 click 1
 sleep 0.5
 xdotool mousemove --window "$hw" 250 500 mousedown 1
