@@ -22,11 +22,14 @@ const char* kTag = "sdl";
 // used for kUnderlayFrames (an animation that stopped).
 constexpr int kUnderlayMargin = 32;
 constexpr unsigned long long kUnderlayFrames = 120;
-// The frame-wide base is made again higher up once the items above it have held still for this
-// many frames in a row, and only for a good many items more (a popup's worth): an animation that
-// now and then touches the item just above would otherwise have it made over and over.
-constexpr int kBaseBehindFrames = 20;
+// The frame-wide base is made again higher up once the items above it have held still for a few
+// frames in a row (SdlSoftwareRenderer::baseRecent_), and only for a good many items more (a
+// popup's worth): an animation that now and then touches the item just above would otherwise have
+// it made over and over. A raised base broken again within kBaseRaiseHeld frames doubles the
+// frames the next raise waits for, up to kBaseRaiseWaitMax.
 constexpr uint32_t kBaseRaiseItems = 16;
+constexpr unsigned long long kBaseRaiseHeld = 60;
+constexpr size_t kBaseRaiseWaitMax = 240;
 // Quad rasters are kept this many frames after their last use, and at most this many pixels of
 // them (8 MB; level 1's bear and chef come back to 1.3 million pixels of them breath after breath).
 constexpr unsigned long long kTriangleFrames = 600;
@@ -199,27 +202,43 @@ void SdlSoftwareRenderer::prepareBase(const std::vector<char>& kept) {
   uint32_t unchanged = 0;  // the items below the lowest one that changed anywhere
   while (unchanged < items_.size() && kept[unchanged]) ++unchanged;
   if (unchanged == 0 || unchanged == items_.size()) return;
-  if (base_ && base_->items <= unchanged && base_->pixels.size() == size_t(width_) * size_t(height_) &&
-      underlayHash(frameBox(), base_->items) == base_->hash) {
+  const bool baseHolds = base_ && base_->items <= unchanged &&
+                         base_->pixels.size() == size_t(width_) * size_t(height_) &&
+                         underlayHash(frameBox(), base_->items) == base_->hash;
+  // A raised base that something soon broke again (an animation that touches the items above it
+  // now and then) makes the next raise wait twice as long; one that held resets the wait.
+  if (baseRaisedAt_ != 0 && framesDrawn_ < baseRaisedAt_ + kBaseRaiseHeld && !baseHolds) {
+    baseRaiseWait_ = std::min(2 * baseRaiseWait_, kBaseRaiseWaitMax);
+    baseRaisedAt_ = 0;
+  } else if (baseRaisedAt_ != 0 && framesDrawn_ >= baseRaisedAt_ + kBaseRaiseHeld) {
+    baseRaiseWait_ = baseRecent_.size();
+    baseRaisedAt_ = 0;
+  }
+  bool raise = false;
+  if (baseHolds) {
     // A base made while more was moving (a popup opening, reels turning) stays right but leaves
     // every region to redraw what has since come to rest: once the items above it have held
-    // still for a while, it is made again as high as the lowest change of that while reached.
+    // still for a few frames, it is made again as high as the last of those frames allow.
     if (base_->items < unchanged) {
-      baseLow_ = baseBehind_ == 0 ? unchanged : std::min(baseLow_, unchanged);
+      baseRecent_[baseBehind_ % baseRecent_.size()] = unchanged;
       ++baseBehind_;
     } else {
       baseBehind_ = 0;
     }
-    if (baseBehind_ < kBaseBehindFrames || baseLow_ < base_->items + kBaseRaiseItems ||
-        framesDrawn_ < baseBuiltAt_ + 30) {
+    const uint32_t low = *std::min_element(baseRecent_.begin(), baseRecent_.end());
+    if (baseBehind_ < baseRaiseWait_ || low < base_->items + kBaseRaiseItems ||
+        framesDrawn_ < baseBuiltAt_ + baseRecent_.size()) {
       baseReady_ = true;
       return;
     }
-    unchanged = baseLow_;
+    unchanged = low;
+    raise = true;
+  } else if (framesDrawn_ < baseBuiltAt_ + 30 && baseBuiltAt_ != 0) {
+    // Made afresh at most twice a second: a backdrop that keeps changing is not worth it.
+    return;
   }
   baseBehind_ = 0;
-  // Made afresh at most twice a second: a backdrop that keeps changing is not worth it.
-  if (framesDrawn_ < baseBuiltAt_ + 30 && baseBuiltAt_ != 0) return;
+  if (raise) baseRaisedAt_ = framesDrawn_ + 1;
   if (!base_) base_ = std::make_unique<Underlay>();
   base_->box = frameBox();
   base_->items = unchanged;

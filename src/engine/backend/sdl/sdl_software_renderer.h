@@ -5,6 +5,7 @@
 // as rectangle copies and direct blits, turned ones by our own turned copy, fills through tables,
 // mesh triangles through a layer (sdl_soft_draw.cpp), cut and scaled copies resampled as SDL
 // would (sdl_software_copies.cpp). A window is shown the changed regions of our own frame.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <tuple>
@@ -122,8 +123,10 @@ class SdlSoftwareRenderer : public SdlRenderer {
   std::unique_ptr<Underlay> base_;
   bool baseReady_ = false;
   unsigned long long baseBuiltAt_ = 0;
-  int baseBehind_ = 0;     // frames in a row with more unchanged items than the base holds
-  uint32_t baseLow_ = 0;   // the fewest unchanged items in those frames
+  size_t baseBehind_ = 0;                 // frames in a row with more unchanged items than the base holds
+  std::array<uint32_t, 8> baseRecent_{};  // the unchanged items of the last of those frames
+  size_t baseRaiseWait_ = 8;              // how many of them a raise waits for
+  unsigned long long baseRaisedAt_ = 0;   // the frame of the last raise, until it is known to hold
   std::vector<uint32_t> outsideRow_;  // copyOutside's gathered row
 
   // Pictures made ready for turnDirect, by serial and part, the least recently drawn first out.
