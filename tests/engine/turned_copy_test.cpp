@@ -1,12 +1,16 @@
 // The software frame's turned copy: where a turned picture lands, what it samples, and that a
-// frame drawn in parts (and by the portable arithmetic) comes out as the one drawn whole.
+// frame drawn in parts (and by every path: one pixel, vectors, the widest) comes out as the one
+// drawn whole by the portable arithmetic.
 #include "engine/backend/compositor/turned_copy.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
+
+#include "engine/backend/compositor/blend.h"
 
 namespace hx {
 namespace {
@@ -42,6 +46,7 @@ struct Case {
   double deg, k;
   TurnedTint tint;
   bool additive;
+  double cx = 57.3, cy = 48.6;
 };
 
 const Case kCases[] = {
@@ -50,26 +55,47 @@ const Case kCases[] = {
     {"turned back, tinted and faded", -131, 1.9, {255, 128, 40, 150}, false},
     {"additive light", 200, 3.1, {}, true},
     {"additive, faded", 33, 1.3, {255, 255, 255, 90}, true},
+    {"over the top-left corner", 101, 4.3, {}, false, 6.2, -3.9},
+    {"over the right edge, tinted, added", -17, 3.6, {90, 255, 200, 230}, true, 118.4, 71.5},
 };
 
-TEST(TurnedCopy, PartsAndThePortablePathDrawWhatTheWholeDraws) {
+// Each path the machine has (one pixel, vectors, the widest) against the portable arithmetic.
+class TurnedCopyPaths : public ::testing::TestWithParam<BlendPath> {
+ protected:
+  void SetUp() override { setBlendPath(GetParam()); }
+  void TearDown() override { setBlendPath(BlendPath::Best); }
+};
+
+TEST_P(TurnedCopyPaths, PartsAndThePortablePathDrawWhatTheWholeDraws) {
   const std::vector<uint32_t> pic = picture();
   const TurnedPicture t(pic.data(), 24, 24, 16);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const TurnedPlace place = turnedAbout(57.3, 48.6, c.deg, c.k, 24, 16);
-    std::vector<uint32_t> whole = frame(), parts = frame(), portable = frame();
+    const TurnedPlace place = turnedAbout(c.cx, c.cy, c.deg, c.k, 24, 16);
+    std::vector<uint32_t> whole = frame(), parts = frame(), strips = frame(), portable = frame();
     t.draw(place, whole.data(), kW, {0, 0, kW, kH}, c.tint, c.additive);
     // Uneven tiles, so that cuts fall across every part of the picture.
     for (int y = 0; y < kH; y += 13)
       for (int x = 0; x < kW; x += 17)
         t.draw(place, parts.data(), kW, {x, y, std::min(kW, x + 17), std::min(kH, y + 13)}, c.tint, c.additive);
+    // Strips 1 to 11 pixels wide: every count left over after the wide steps.
+    for (int x = 0, w = 1; x < kW; x += w, w = w % 11 + 1)
+      t.draw(place, strips.data(), kW, {x, 0, std::min(kW, x + w), kH}, c.tint, c.additive);
     t.drawPortable(place, portable.data(), kW, {0, 0, kW, kH}, c.tint, c.additive);
     EXPECT_NE(whole, frame()) << "nothing was drawn";
     EXPECT_EQ(parts, whole);
+    EXPECT_EQ(strips, whole);
     EXPECT_EQ(portable, whole);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, TurnedCopyPaths,
+                         ::testing::Values(BlendPath::Portable, BlendPath::Vector, BlendPath::Best),
+                         [](const ::testing::TestParamInfo<BlendPath>& info) {
+                           return std::string(info.param == BlendPath::Portable ? "Portable"
+                                              : info.param == BlendPath::Vector ? "Vector"
+                                                                                : "Best");
+                         });
 
 TEST(TurnedCopy, UprightAtWholePixelsCopiesEachTexelOverWhatLiesBelow) {
   const std::vector<uint32_t> pic = picture();

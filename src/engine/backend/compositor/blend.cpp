@@ -119,6 +119,15 @@ void setBlendPath(BlendPath path) { g_path.store(path, std::memory_order_relaxed
 
 BlendPath blendPath() { return g_path.load(std::memory_order_relaxed); }
 
+bool wideVectors() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has && blendPath() == BlendPath::Best;
+#else
+  return false;
+#endif
+}
+
 void blitOver(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w, int h, unsigned mod,
               bool additive) {
   [[maybe_unused]] const bool vec = vectors();
@@ -251,10 +260,7 @@ inline uint16x8_t modLanes(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 #define HEXPOP_AVX2 1
 #define HEXPOP_AVX2_FN __attribute__((target("avx2")))
 
-bool hasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has && g_path.load(std::memory_order_relaxed) == BlendPath::Best;
-}
+bool hasAvx2() { return wideVectors(); }
 
 HEXPOP_AVX2_FN inline __m256i div255Floor16(__m256i x) {
   return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);

@@ -20,6 +20,8 @@ enum class BlendPath {
 };
 void setBlendPath(BlendPath path);
 BlendPath blendPath();
+// Whether the 256-bit paths run: an x86-64 with AVX2 (found at run time) and the path is Best.
+bool wideVectors();
 
 // Pixels of src over the frame's dst, alpha scaled by alphaMod (0..255), or added (additive
 // light). Both rectangles w x h.

@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/compositor/blend.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #elif defined(__ARM_NEON)
 #include <arm_neon.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define HEXPOP_TURNED_AVX2 1
+#define HEXPOP_AVX2_FN __attribute__((target("avx2")))
 #endif
 
 namespace hx {
@@ -170,6 +177,93 @@ inline uint16x8_t spreadAlpha(uint16x8_t v) {
 }
 #endif
 
+#if defined(HEXPOP_TURNED_AVX2)
+// Eight pixels at a time where the machine has AVX2 (chosen at run time), with the very arithmetic
+// of sample, tinted and put. Each 16-bit lane holds one channel; the weights come from the
+// positions in registers, not from a table.
+
+// (a (256 - w) + b w) >> 8 as a a * 256 + (b - a) w: the true sum fits 16 bits, so lanes that
+// wrap on the way still end on it.
+HEXPOP_AVX2_FN inline __m256i lerp16(__m256i a, __m256i b, __m256i w) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w)), 8);
+}
+
+// div255 in each lane for x up to 255 * 255: (x + 127) / 255 truncated, as a multiply-high.
+HEXPOP_AVX2_FN inline __m256i div255w(__m256i x) {
+  return _mm256_srli_epi16(
+      _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(127)), _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+// The texel pairs (left, right) at at + i[a] and i[b] in the low half, i[c] and i[d] in the high.
+HEXPOP_AVX2_FN inline __m256i pairs(const uint32_t* p, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  auto two = [p](uint32_t x, uint32_t y) {
+    const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + x));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(p + y)));
+  };
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(two(a, b)), two(c, d), 1);
+}
+
+// Byte k of each 32-bit lane j (of the four in a 128-bit half) into every 16-bit lane of a
+// pixel: the control for pixels j0 (lanes 0..3) and j1 (lanes 4..7) of each half.
+HEXPOP_AVX2_FN inline __m256i spread(__m256i w, int j0, int j1) {
+  const char a = char(4 * j0), b = char(4 * j1), z = char(0x80);
+  return _mm256_shuffle_epi8(w, _mm256_setr_epi8(a, z, a, z, a, z, a, z, b, z, b, z, b, z, b, z, a, z, a, z, a, z,
+                                                 a, z, b, z, b, z, b, z, b, z));
+}
+
+// One row from position (u, v) on, n pixels: how many it drew (a whole number of eights).
+template <bool kPlain, bool kAdditive>
+HEXPOP_AVX2_FN int64_t rowAvx2(const uint32_t* at, const uint8_t* clear, size_t pitch, uint32_t u, uint32_t v,
+                               uint32_t du, uint32_t dv, uint32_t* to, int64_t n, TurnedTint tint) {
+  const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(255);
+  const __m256i rowCol = _mm256_set1_epi32(int(1u << 16 | uint32_t(pitch)));
+  const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i u8 = _mm256_add_epi32(_mm256_set1_epi32(int(u)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(du))));
+  __m256i v8 = _mm256_add_epi32(_mm256_set1_epi32(int(v)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(dv))));
+  const __m256i du8 = _mm256_set1_epi32(int(8 * du)), dv8 = _mm256_set1_epi32(int(8 * dv));
+  const short mr = short(tint.r), mg = short(tint.g), mb = short(tint.b), ma = short(tint.a);
+  const __m256i mod = _mm256_setr_epi16(mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma);
+  const __m256i modA = _mm256_setr_epi16(ma, ma, ma, 255, ma, ma, ma, 255, ma, ma, ma, 255, ma, ma, ma, 255);
+  const __m256i noAlpha = _mm256_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0);
+  auto put = [&](__m256i s, __m256i d) HEXPOP_AVX2_FN {
+    if (!kPlain) s = div255w(_mm256_mullo_epi16(div255w(_mm256_mullo_epi16(s, mod)), modA));
+    if (kAdditive) return _mm256_add_epi16(d, _mm256_and_si256(s, noAlpha));
+    const __m256i k =
+        _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF));
+    return _mm256_add_epi16(s, div255w(_mm256_mullo_epi16(d, k)));
+  };
+  alignas(32) uint32_t is[8];
+  int64_t done = 0;
+  for (; done + 8 <= n; done += 8, to += 8, u8 = _mm256_add_epi32(u8, du8), v8 = _mm256_add_epi32(v8, dv8)) {
+    const __m256i rc = _mm256_or_si256(_mm256_srli_epi32(v8, 16), _mm256_slli_epi32(_mm256_srli_epi32(u8, 16), 16));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(is), _mm256_madd_epi16(rc, rowCol));
+    // All eight round clear: nothing to add. (A clear one among drawn ones comes out as it was.)
+    if (clear[is[0]] & clear[is[1]] & clear[is[2]] & clear[is[3]] & clear[is[4]] & clear[is[5]] & clear[is[6]] &
+        clear[is[7]])
+      continue;
+    const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(u8, 8), byte);
+    const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(v8, 8), byte);
+    // Pixels 0, 1, 4, 5 and 2, 3, 6, 7: unpacking widens within each half, so the lanes come out
+    // as pixel pairs [0 | 4], [1 | 5], [2 | 6], [3 | 7].
+    const __m256i t0 = pairs(at, is[0], is[1], is[4], is[5]), t1 = pairs(at, is[2], is[3], is[6], is[7]);
+    const __m256i b0 = pairs(at + pitch, is[0], is[1], is[4], is[5]);
+    const __m256i b1 = pairs(at + pitch, is[2], is[3], is[6], is[7]);
+    const __m256i c0 = lerp16(_mm256_unpacklo_epi8(t0, zero), _mm256_unpacklo_epi8(b0, zero), spread(wy, 0, 0));
+    const __m256i c1 = lerp16(_mm256_unpackhi_epi8(t0, zero), _mm256_unpackhi_epi8(b0, zero), spread(wy, 1, 1));
+    const __m256i c2 = lerp16(_mm256_unpacklo_epi8(t1, zero), _mm256_unpacklo_epi8(b1, zero), spread(wy, 2, 2));
+    const __m256i c3 = lerp16(_mm256_unpackhi_epi8(t1, zero), _mm256_unpackhi_epi8(b1, zero), spread(wy, 3, 3));
+    // Left texels of pixels [0 1 | 4 5] against their right ones, then [2 3 | 6 7]: the order in
+    // which the frame's eight pixels unpack.
+    const __m256i s01 = lerp16(_mm256_unpacklo_epi64(c0, c1), _mm256_unpackhi_epi64(c0, c1), spread(wx, 0, 1));
+    const __m256i s23 = lerp16(_mm256_unpacklo_epi64(c2, c3), _mm256_unpackhi_epi64(c2, c3), spread(wx, 2, 3));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to));
+    const __m256i out = _mm256_packus_epi16(put(s01, _mm256_unpacklo_epi8(d, zero)), put(s23, _mm256_unpackhi_epi8(d, zero)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), out);
+  }
+  return done;
+}
+#endif
+
 }  // namespace
 
 TurnedPicture::TurnedPicture(const uint32_t* rows, size_t pitch, int w, int h)
@@ -192,7 +286,8 @@ TurnedPicture::TurnedPicture(const uint32_t* rows, size_t pitch, int w, int h)
 void TurnedPicture::draw(const TurnedPlace& place, uint32_t* frame, size_t framePitch, const PixelBox& clip,
                          TurnedTint tint, bool additive) const {
 #if defined(__SSE2__) || defined(__ARM_NEON)
-  drawWith<true>(place, frame, framePitch, clip, tint, additive);
+  if (blendPath() == BlendPath::Portable) drawWith<false>(place, frame, framePitch, clip, tint, additive);
+  else drawWith<true>(place, frame, framePitch, clip, tint, additive);
 #else
   drawWith<false>(place, frame, framePitch, clip, tint, additive);
 #endif
@@ -252,6 +347,9 @@ void TurnedPicture::rows(const Map& m, uint32_t* frame, size_t framePitch, const
   const size_t pitch = pitch_;
   // Rows and columns fit the 16-bit lanes of the four-at-a-time index.
   [[maybe_unused]] const bool quads = pitch < 32768 && h_ + 2 < 32768;
+#if defined(HEXPOP_TURNED_AVX2)
+  const bool wide = kVector && wideVectors();
+#endif
 #if defined(__SSE2__)
   // The sample (one pixel or two side by side), tinted, over (or added to) what lies below.
   auto put8 = [&](__m128i s, __m128i d) {
@@ -320,6 +418,14 @@ void TurnedPicture::rows(const Map& m, uint32_t* frame, size_t framePitch, const
     const auto du = uint32_t(int32_t(m.sx)), dv = uint32_t(int32_t(m.tx));
     uint32_t* to = frame + size_t(y) * framePitch + size_t(x0);
     int64_t n = x1 - x0 + 1;
+#if defined(HEXPOP_TURNED_AVX2)
+    if constexpr (kVector) {
+      if (quads && wide) {
+        const int64_t done = rowAvx2<kPlain, kAdditive>(at, clear, pitch, u, v, du, dv, to, n, tint);
+        n -= done, to += done, u += uint32_t(done) * du, v += uint32_t(done) * dv;
+      }
+    }
+#endif
 #if defined(__SSE2__)
     if constexpr (kVector) {
       if (quads) {
