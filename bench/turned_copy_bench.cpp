@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/backend/compositor/blend.h"
 #include "engine/backend/compositor/turned_copy.h"
 
 namespace {
@@ -26,9 +27,11 @@ std::vector<uint32_t> rays() {
   return p;
 }
 
-// state.range(0): the frame's width (its height twice that), the rays a third of it wide.
+// state.range(0): the frame's width (its height twice that), the rays two thirds of it wide;
+// state.range(1): the path (0 portable, 1 128-bit vectors, 2 the machine's widest).
 void BM_TurnedCopyRays(benchmark::State& state) {
   const int w = int(state.range(0)), h = 2 * w;
+  hx::setBlendPath(hx::BlendPath(state.range(1)));
   const std::vector<uint32_t> pic = rays();
   const hx::TurnedPicture t(pic.data(), 240, 240, 240);
   std::vector<uint32_t> frame(size_t(w) * size_t(h), 0xff305070u);
@@ -44,9 +47,12 @@ void BM_TurnedCopyRays(benchmark::State& state) {
     t.draw(p, frame.data(), size_t(w), {0, 0, w, h}, {}, false);
     benchmark::DoNotOptimize(frame.data());
   }
+  hx::setBlendPath(hx::BlendPath::Best);
 }
 // A fixed count of draws: under callgrind the total divides by it.
-BENCHMARK(BM_TurnedCopyRays)->Arg(500)->Arg(1080)->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnedCopyRays)
+    ->ArgsProduct({{500, 1080}, {0, 1, 2}})
+    ->Iterations(120)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
