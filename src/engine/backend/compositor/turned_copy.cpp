@@ -182,10 +182,10 @@ inline uint16x8_t spreadAlpha(uint16x8_t v) {
 // of sample, tinted and put. Each 16-bit lane holds one channel; the weights come from the
 // positions in registers, not from a table.
 
-// (a (256 - w) + b w) >> 8 as a a * 256 + (b - a) w: the true sum fits 16 bits, so lanes that
-// wrap on the way still end on it.
-HEXPOP_AVX2_FN inline __m256i lerp16(__m256i a, __m256i b, __m256i w) {
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w)), 8);
+// (a (256 - w) + b w) >> 8 = a + floor((b - a) w / 256), the product taken as 2 (b - a) times
+// 128 w (w7 holds 128 w) in a multiply-high: both fit the signed lanes.
+HEXPOP_AVX2_FN inline __m256i lerp16(__m256i a, __m256i b, __m256i w7) {
+  return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 1), w7));
 }
 
 // div255 in each lane for x up to 255 * 255: (x + 127) / 255 truncated, as a multiply-high.
@@ -203,19 +203,22 @@ HEXPOP_AVX2_FN inline __m256i pairs(const uint32_t* p, uint32_t a, uint32_t b, u
   return _mm256_inserti128_si256(_mm256_castsi128_si256(two(a, b)), two(c, d), 1);
 }
 
-// Byte k of each 32-bit lane j (of the four in a 128-bit half) into every 16-bit lane of a
-// pixel: the control for pixels j0 (lanes 0..3) and j1 (lanes 4..7) of each half.
+// The low 16 bits of 32-bit lane j (of the four in a 128-bit half) in every lane of a pixel: pixel
+// j0 in lanes 0..3 of each half, j1 in lanes 4..7.
 HEXPOP_AVX2_FN inline __m256i spread(__m256i w, int j0, int j1) {
-  const char a = char(4 * j0), b = char(4 * j1), z = char(0x80);
-  return _mm256_shuffle_epi8(w, _mm256_setr_epi8(a, z, a, z, a, z, a, z, b, z, b, z, b, z, b, z, a, z, a, z, a, z,
-                                                 a, z, b, z, b, z, b, z, b, z));
+  const char a = char(4 * j0), a1 = char(4 * j0 + 1), b = char(4 * j1), b1 = char(4 * j1 + 1);
+  return _mm256_shuffle_epi8(w, _mm256_setr_epi8(a, a1, a, a1, a, a1, a, a1, b, b1, b, b1, b, b1, b, b1, a, a1, a, a1,
+                                                 a, a1, a, a1, b, b1, b, b1, b, b1, b, b1));
 }
 
 // One row from position (u, v) on, n pixels: how many it drew (a whole number of eights).
 template <bool kPlain, bool kAdditive>
 HEXPOP_AVX2_FN int64_t rowAvx2(const uint32_t* at, const uint8_t* clear, size_t pitch, uint32_t u, uint32_t v,
                                uint32_t du, uint32_t dv, uint32_t* to, int64_t n, TurnedTint tint) {
-  const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(255);
+  const __m256i zero = _mm256_setzero_si256(), fraction = _mm256_set1_epi32(255 << 7);
+  // Each pixel's alpha lane in its four lanes.
+  const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6,
+                                          7, 14, 15, 14, 15, 14, 15, 14, 15);
   const __m256i rowCol = _mm256_set1_epi32(int(1u << 16 | uint32_t(pitch)));
   const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   __m256i u8 = _mm256_add_epi32(_mm256_set1_epi32(int(u)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(du))));
@@ -229,7 +232,7 @@ HEXPOP_AVX2_FN int64_t rowAvx2(const uint32_t* at, const uint8_t* clear, size_t 
     if (!kPlain) s = div255w(_mm256_mullo_epi16(div255w(_mm256_mullo_epi16(s, mod)), modA));
     if (kAdditive) return _mm256_add_epi16(d, _mm256_and_si256(s, noAlpha));
     const __m256i k =
-        _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF));
+        _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_shuffle_epi8(s, alphas));
     return _mm256_add_epi16(s, div255w(_mm256_mullo_epi16(d, k)));
   };
   alignas(32) uint32_t is[8];
@@ -241,8 +244,9 @@ HEXPOP_AVX2_FN int64_t rowAvx2(const uint32_t* at, const uint8_t* clear, size_t 
     if (clear[is[0]] & clear[is[1]] & clear[is[2]] & clear[is[3]] & clear[is[4]] & clear[is[5]] & clear[is[6]] &
         clear[is[7]])
       continue;
-    const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(u8, 8), byte);
-    const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(v8, 8), byte);
+    // The weights times 128, as lerp16 takes them.
+    const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(u8, 1), fraction);
+    const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(v8, 1), fraction);
     // Pixels 0, 1, 4, 5 and 2, 3, 6, 7: unpacking widens within each half, so the lanes come out
     // as pixel pairs [0 | 4], [1 | 5], [2 | 6], [3 | 7].
     const __m256i t0 = pairs(at, is[0], is[1], is[4], is[5]), t1 = pairs(at, is[2], is[3], is[6], is[7]);
