@@ -231,14 +231,14 @@ HEXPOP_AVX2_FN int64_t rowAvx2(const uint32_t* at, const uint8_t* clear, size_t 
   auto put = [&](__m256i s, __m256i d) HEXPOP_AVX2_FN {
     if (!kPlain) s = div255w(_mm256_mullo_epi16(div255w(_mm256_mullo_epi16(s, mod)), modA));
     if (kAdditive) return _mm256_add_epi16(d, _mm256_and_si256(s, noAlpha));
-    const __m256i k =
-        _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_shuffle_epi8(s, alphas));
+    const __m256i k = _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_shuffle_epi8(s, alphas));
     return _mm256_add_epi16(s, div255w(_mm256_mullo_epi16(d, k)));
   };
   alignas(32) uint32_t is[8];
   int64_t done = 0;
   for (; done + 8 <= n; done += 8, to += 8, u8 = _mm256_add_epi32(u8, du8), v8 = _mm256_add_epi32(v8, dv8)) {
-    const __m256i rc = _mm256_or_si256(_mm256_srli_epi32(v8, 16), _mm256_slli_epi32(_mm256_srli_epi32(u8, 16), 16));
+    const __m256i col = _mm256_slli_epi32(_mm256_srli_epi32(u8, 16), 16);
+    const __m256i rc = _mm256_or_si256(_mm256_srli_epi32(v8, 16), col);
     _mm256_store_si256(reinterpret_cast<__m256i*>(is), _mm256_madd_epi16(rc, rowCol));
     // All eight round clear: nothing to add. (A clear one among drawn ones comes out as it was.)
     if (clear[is[0]] & clear[is[1]] & clear[is[2]] & clear[is[3]] & clear[is[4]] & clear[is[5]] & clear[is[6]] &
@@ -261,8 +261,8 @@ HEXPOP_AVX2_FN int64_t rowAvx2(const uint32_t* at, const uint8_t* clear, size_t 
     const __m256i s01 = lerp16(_mm256_unpacklo_epi64(c0, c1), _mm256_unpackhi_epi64(c0, c1), spread(wx, 0, 1));
     const __m256i s23 = lerp16(_mm256_unpacklo_epi64(c2, c3), _mm256_unpackhi_epi64(c2, c3), spread(wx, 2, 3));
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to));
-    const __m256i out = _mm256_packus_epi16(put(s01, _mm256_unpacklo_epi8(d, zero)), put(s23, _mm256_unpackhi_epi8(d, zero)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), out);
+    const __m256i lo = put(s01, _mm256_unpacklo_epi8(d, zero)), hi = put(s23, _mm256_unpackhi_epi8(d, zero));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_packus_epi16(lo, hi));
   }
   return done;
 }

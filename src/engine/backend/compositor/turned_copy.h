@@ -34,7 +34,8 @@ class TurnedPicture {
   int height() const { return h_; }
   size_t bytes() const { return pixels_.size() * sizeof(uint32_t) + clear_.size(); }
 
-  // Over (or added to) the ARGB frame, within clip (frame pixels, already inside the frame).
+  // Over (or added to) the ARGB frame, within clip (frame pixels, already inside the frame), by
+  // the widest path the machine has that setBlendPath allows (AVX2, SSE2, NEON): the same pixels.
   void draw(const TurnedPlace& place, uint32_t* frame, size_t framePitch, const PixelBox& clip, TurnedTint tint,
             bool additive) const;
   // The same with the portable arithmetic, what a processor without SSE2 or NEON draws (the same
