@@ -120,17 +120,18 @@ bool SdlSoftwareRenderer::copyOutside(const PictureInfo* info, const SDL_Rect& s
   const int w = shown.x1 - shown.x0, h = shown.y1 - shown.y0;
   const int* columns = &hit->columns[size_t(shown.x0 - cell.x)];
   const int* rows = &hit->rows[size_t(shown.y0 - cell.y)];
-  // Row y of the shown part of the resample into out; a row that shows the same source row as
-  // the one before (a picture scaled up) is a copy of it.
+  // Row y of the shown part of the resample into to.
+  auto gatherRow = [&](int y, uint32_t* to) {
+    const uint32_t* from = picPixels + size_t(rows[y]) * picPitch;
+    for (int x = 0; x < w; ++x) to[x] = from[columns[x]];
+  };
+  // The whole shown part into out; a row that shows the same source row as the one before (a
+  // picture scaled up) is a copy of it.
   auto gather = [&](uint32_t* out, size_t outPitch) {
     for (int y = 0; y < h; ++y) {
       uint32_t* to = out + size_t(y) * outPitch;
-      if (y > 0 && rows[y] == rows[y - 1]) {
-        std::memcpy(to, to - outPitch, size_t(w) * 4);
-        continue;
-      }
-      const uint32_t* from = picPixels + size_t(rows[y]) * picPitch;
-      for (int x = 0; x < w; ++x) to[x] = from[columns[x]];
+      if (y > 0 && rows[y] == rows[y - 1]) std::memcpy(to, to - outPitch, size_t(w) * 4);
+      else gatherRow(y, to);
     }
   };
   const bool untinted = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
@@ -151,10 +152,7 @@ bool SdlSoftwareRenderer::copyOutside(const PictureInfo* info, const SDL_Rect& s
     uint32_t* row = outsideRow_.data();
     auto* dst = static_cast<uint32_t*>(surface_->pixels) + size_t(shown.y0) * pitch + size_t(shown.x0);
     for (int y = 0; y < h; ++y) {
-      if (y == 0 || rows[y] != rows[y - 1]) {
-        const uint32_t* from = picPixels + size_t(rows[y]) * picPitch;
-        for (int x = 0; x < w; ++x) row[x] = from[columns[x]];
-      }
+      if (y == 0 || rows[y] != rows[y - 1]) gatherRow(y, row);
       blitBlendRows(row, size_t(w), dst + size_t(y) * pitch, pitch, w, 1);
     }
     return true;
